@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Resource search paths (first match wins), whole-file reads, the writable directory and an
+// atomic whole-file write.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Absolute paths and paths that exist as given are returned unchanged; otherwise the first search
+    // path holding the file; empty when none does.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    // The whole file; empty (and `ok` false) when it cannot be read.
+    std::vector<unsigned char> getDataFromFile(const std::string& filename, bool* ok = nullptr) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // Ends with a '/'. Created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    // Writes to a temporary file beside `fullPath`, flushes it to disk and renames it over the
+    // target, so the old content stays whole if anything fails. Returns false (and logs) on failure.
+    bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
+
+private:
+    FileUtils() = default;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// The simple audio engine: one looping background music and one-shot effects, by file path
+// (resolved through FileUtils). A missing file logs one line and plays nothing.
+class AudioEngine {
+public:
+    virtual ~AudioEngine() = default;
+
+    virtual void preloadBackgroundMusic(const std::string& path) = 0;
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    virtual void stopBackgroundMusic(bool releaseData) = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+
+    virtual void preloadEffect(const std::string& path) = 0;
+    // Returns an id for the playing effect (0 when nothing plays).
+    virtual unsigned playEffect(const std::string& path) = 0;
+    virtual void unloadEffect(const std::string& path) = 0;
+
+    // The installed engine; a recording engine until a backend installs another.
+    static AudioEngine& getInstance();
+    static void install(std::unique_ptr<AudioEngine> engine);
+};
+
+}  // namespace eng

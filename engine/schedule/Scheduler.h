@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "base/Ref.h"
+#include "schedule/Selector.h"
+
+namespace eng {
+
+// Runs per-frame updates and timed member call-backs. update(dt) first scales dt by the
+// time scale. Targets are not retained: whoever schedules must unschedule before dying
+// (Node::cleanup and ~Node do).
+class Scheduler : public Ref {
+public:
+    static Scheduler* create();
+    ~Scheduler() override;
+
+    void update(float dt);
+    float getTimeScale() const { return _timeScale; }
+    void setTimeScale(float scale) { _timeScale = scale; }
+
+    // Per-frame callbacks keyed by target; lower priority runs first, equal ones in order of scheduling.
+    void scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback);
+    void unscheduleUpdate(Ref* target);
+
+    // A timer fires first after `delay` (or after `interval` when delay is 0) and then every
+    // `interval`, `repeat` more times (kRepeatForever: no end). Scheduling the same selector for the
+    // same target again only updates its interval.
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay, bool paused);
+    void unschedule(SEL_SCHEDULE selector, Ref* target);
+    bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+    void unscheduleAllForTarget(Ref* target);
+
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(const Ref* target) const;
+
+    // Thread-safe: the function runs on the main thread at the start of the next update.
+    void performFunctionInMainThread(std::function<void()> function);
+
+private:
+    Scheduler();
+    struct Timer;
+    struct UpdateEntry;
+    struct TargetEntry;
+    TargetEntry& entryFor(Ref* target);
+    void runMainThreadFunctions();
+
+    float _timeScale = 1.0f;
+    std::map<const Ref*, std::unique_ptr<TargetEntry>> _targets;
+    std::vector<std::unique_ptr<UpdateEntry>> _updates;
+    std::vector<const Ref*> _targetOrder;
+    bool _updating = false;
+    std::mutex _functionsMutex;
+    std::vector<std::function<void()>> _functions;
+};
+
+}  // namespace eng

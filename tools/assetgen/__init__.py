@@ -1,0 +1,1 @@
+"""Generators for Melonade's pictures, fonts, particles, skeletons, layouts and sounds."""

@@ -1,0 +1,126 @@
+"""Atlas packing and the text formats that describe packed pictures."""
+import os
+from xml.sax.saxutils import escape
+
+from PIL import Image
+
+
+def shelf_pack(sizes, width, pad=2):
+    """Place rectangles (in the given order, tallest first works best) on shelves.
+    Returns positions and the height used."""
+    x = y = pad
+    shelf_h = 0
+    out = []
+    for w, h in sizes:
+        if w + 2 * pad > width:
+            raise ValueError(f"picture {w}x{h} wider than atlas {width}")
+        if x + w + pad > width:
+            x = pad
+            y += shelf_h + pad
+            shelf_h = 0
+        out.append((x, y))
+        x += w + pad
+        shelf_h = max(shelf_h, h)
+    return out, y + shelf_h + pad
+
+
+def pack(named, width=1024, pad=2):
+    """named: list of (name, image). Returns (page image, {name: (x, y, w, h)})."""
+    order = sorted(range(len(named)), key=lambda i: (-named[i][1].height, named[i][0]))
+    sizes = [named[i][1].size for i in order]
+    pos, used = shelf_pack(sizes, width, pad)
+    height = 1
+    while height < used:
+        height *= 2
+    page = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    rects = {}
+    for i, (x, y) in zip(order, pos):
+        name, img = named[i]
+        page.paste(img, (x, y))
+        rects[name] = (x, y, img.width, img.height)
+    return page, rects
+
+
+def plist_value(v, indent):
+    pad = "\t" * indent
+    if isinstance(v, bool):
+        return f"{pad}<{'true' if v else 'false'}/>\n"
+    if isinstance(v, int):
+        return f"{pad}<integer>{v}</integer>\n"
+    if isinstance(v, float):
+        return f"{pad}<real>{v:g}</real>\n"
+    if isinstance(v, str):
+        return f"{pad}<string>{escape(v)}</string>\n"
+    if isinstance(v, dict):
+        out = f"{pad}<dict>\n"
+        for k, item in v.items():
+            out += f"{pad}\t<key>{escape(k)}</key>\n" + plist_value(item, indent + 1)
+        return out + f"{pad}</dict>\n"
+    raise TypeError(type(v))
+
+
+def write_plist(path, root):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+            '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+            '<plist version="1.0">\n' + plist_value(root, 0) + "</plist>\n")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_frames(plist_path, named, width=1024):
+    """Pack pictures into one page beside the plist and describe them as sprite frames."""
+    page, rects = pack(named, width)
+    png_name = os.path.splitext(os.path.basename(plist_path))[0] + ".png"
+    os.makedirs(os.path.dirname(plist_path), exist_ok=True)
+    save_png(page, os.path.join(os.path.dirname(plist_path), png_name))
+    frames = {}
+    for name, _ in sorted(named, key=lambda n: n[0]):
+        x, y, w, h = rects[name]
+        frames[name] = {
+            "frame": f"{{{{{x},{y}}},{{{w},{h}}}}}",
+            "offset": "{0,0}",
+            "rotated": False,
+            "sourceColorRect": f"{{{{0,0}},{{{w},{h}}}}}",
+            "sourceSize": f"{{{w},{h}}}",
+        }
+    write_plist(plist_path, {
+        "frames": frames,
+        "metadata": {
+            "format": 2,
+            "realTextureFileName": png_name,
+            "size": f"{{{page.width},{page.height}}}",
+            "textureFileName": png_name,
+        },
+    })
+    return rects
+
+
+def write_atlas(atlas_path, named, width=512):
+    """Pack skeleton part pictures and write the text atlas beside them."""
+    page, rects = pack(named, width)
+    png_name = os.path.splitext(os.path.basename(atlas_path))[0] + ".png"
+    save_png(page, os.path.join(os.path.dirname(atlas_path), png_name))
+    lines = ["", png_name, f"size: {page.width},{page.height}", "format: RGBA8888",
+             "filter: Linear,Linear", "repeat: none"]
+    for name, _ in sorted(named, key=lambda n: n[0]):
+        x, y, w, h = rects[name]
+        lines += [name, "  rotate: false", f"  xy: {x}, {y}", f"  size: {w}, {h}",
+                  f"  orig: {w}, {h}", "  offset: 0, 0", "  index: -1"]
+    with open(atlas_path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    return rects
+
+
+def save_png(img, path):
+    """Save RGBA with fully transparent pixels zeroed, so the files compress well."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img = img.convert("RGBA")
+    r, g, b, a = img.split()
+    zero = a.point(lambda v: 255 if v else 0)
+    black = Image.new("L", img.size, 0)
+    r = Image.composite(r, black, zero)
+    g = Image.composite(g, black, zero)
+    b = Image.composite(b, black, zero)
+    Image.merge("RGBA", (r, g, b, a)).save(path, optimize=True)

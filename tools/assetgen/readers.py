@@ -1,0 +1,64 @@
+"""Reads the generated files back the way the game does, for checks and previews."""
+import json
+import os
+import re
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+
+def plist(path):
+    def val(e):
+        if e.tag == "dict":
+            kids = list(e)
+            return {kids[i].text: val(kids[i + 1]) for i in range(0, len(kids), 2)}
+        if e.tag in ("string", "key"):
+            return e.text or ""
+        if e.tag == "integer":
+            return int(e.text)
+        if e.tag == "real":
+            return float(e.text)
+        if e.tag in ("true", "false"):
+            return e.tag == "true"
+        raise ValueError(e.tag)
+    return val(ET.parse(path).getroot()[0])
+
+
+def frames(path):
+    """Sprite frames of a plist: name -> picture cut from its page."""
+    doc = plist(path)
+    page = Image.open(os.path.join(os.path.dirname(path), doc["metadata"]["textureFileName"])).convert("RGBA")
+    out = {}
+    for name, f in doc["frames"].items():
+        x, y, w, h = map(int, re.findall(r"-?\d+", f["frame"]))
+        out[name] = page.crop((x, y, x + w, y + h))
+    return out
+
+
+def atlas(path):
+    lines = open(path, encoding="utf-8").read().splitlines()
+    page = Image.open(os.path.join(os.path.dirname(path), lines[1].strip())).convert("RGBA")
+    regions, name = {}, None
+    for line in lines[6:]:
+        if not line.startswith(" "):
+            name = line.strip()
+            regions[name] = {}
+        elif ":" in line:
+            k, v = line.strip().split(":", 1)
+            regions[name][k] = [int(p) for p in re.findall(r"-?\d+", v)] if k in ("xy", "size") else v.strip()
+    return {n: page.crop((r["xy"][0], r["xy"][1], r["xy"][0] + r["size"][0], r["xy"][1] + r["size"][1]))
+            for n, r in regions.items()}
+
+
+def skeleton(json_path, atlas_path):
+    """A Skeleton rebuilt from the files, so it can be posed and rendered."""
+    from .skeleton import Skeleton
+    doc = json.load(open(json_path, encoding="utf-8"))
+    sk = Skeleton(os.path.basename(json_path))
+    sk.bones = doc["bones"]
+    sk.slots = doc["slots"]
+    sk.skins = doc["skins"]
+    sk.animations = doc["animations"]
+    sk.images = atlas(atlas_path)
+    sk.box = doc["skeleton"]
+    return sk

@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Checks that every asset the game loads exists and is well formed. Exit status 1 on a problem."""
+import json
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from PIL import Image  # noqa: E402
+
+from assetgen import readers  # noqa: E402
+
+STEMS = ["boluo", "caomei", "huolongguo", "xiangjiao", "xigua", "chengzi", "lizi", "mangguo", "mihoutao", "pingguo",
+         "putao", "qingpingg", "yezi", "shiliu", "taozi"]
+SUPER = ["huolongguo_super", "lizi_super", "shiliu_super", "xiangjiao_super"]
+PARTS = ["", "_1a", "_1b", "_2a", "_2b", "_2c", "_2d"]
+CUT_SOUNDS = ["Fruit-Pineapple", "Fruit-Strawberry", "Fruit-other", "Fruit-Banana", "Fruit-Watermelon",
+              "Fruit-Orange", "Fruit-kiwifruit", "Fruit-Apple", "Fruit-Plum", "Fruit-Coconut", "Fruit-bomb"]
+FILES = """background/concept800.png background/newhigh.png course/shouzhi.png course/fingertouch.png
+course/yuan.png course/kuang_1.png fonts/70.fnt fonts/160.fnt fruit/plash/fruitplash.plist
+fruit/super_star/superfruitstar.plist fruit/super_star/huolongguo_super_star.png
+fruit/super_star/lizi_super_star.png fruit/super_star/shiliu_super_star.png
+fruit/super_star/xiangjiao_super_start.png specially_effect/double_event/doubleevent.plist
+specially_effect/double_event/texiao_fang.png specially_effect/double_event/texiao_xin.png
+specially_effect/double_event/texiao_yuan.png specially_effect/superEvent/bgsprite.plist
+status/power_1.png status/power_1b.png status/power_2.png status/power_2b.png status/power_3.png
+status/xue_1.png status/xue_2.png sound/MD_Music_Backgroud.mp3 sound/MD_Music_Logo.mp3
+sound/Bow-deflect-explode.mp3 sound/warrior/knifecut-normal.mp3 sound/warrior/niuzai_shot_normal.mp3
+sound/warrior/gank.mp3 sound/warrior/gameover.mp3 sound/fruitevent/Throw-fruit.mp3
+sound/fruitevent/Throw-bomb.mp3 sound/course/childsteppass.mp3 sound/course/stepspass.mp3
+sound/course/coursepass.mp3 sound/fruitevent/noenergy.mp3 sound/fruitevent/gameover_10_sec.mp3
+sound/fruitevent/frozen_event.mp3 sound/fruitevent/cut_combo.mp3 sound/fruitevent/double_event.mp3
+sound/fruitevent/jet_event.mp3 sound/fruitevent/arcade_over.mp3 sound/menu/button.mp3 sound/menu/Pause.mp3
+sound/menu/voice.mp3 sound/menu/music.mp3 sound/menu/Game_Start.mp3""".split()
+JUICE = ["blue", "red", "yellow", "purple", "green", "white"]
+
+
+class Checker:
+    def __init__(self, res):
+        self.res = res
+        self.problems = []
+
+    def need(self, ok, what):
+        if not ok:
+            self.problems.append(what)
+        return ok
+
+    def path(self, rel):
+        return os.path.join(self.res, rel)
+
+    def exists(self, rel):
+        return self.need(os.path.isfile(self.path(rel)) and os.path.getsize(self.path(rel)) > 0, f"missing {rel}")
+
+    def files(self):
+        for rel in FILES + [f"fruit/plash/{c}.png" for c in JUICE]:
+            self.exists(rel)
+        for who in ("wushi", "niuzai"):
+            for s in CUT_SOUNDS:
+                self.exists(f"sound/fruit/{who}/{s}.mp3")
+        for rel in FILES:
+            if rel.endswith(".png"):
+                self.need(Image.open(self.path(rel)).mode == "RGBA", f"{rel} is not RGBA")
+        self.need(Image.open(self.path("course/yuan.png")).size == (252, 252), "course/yuan.png is not 252 across")
+        bar = [Image.open(self.path(f"status/power_{n}.png")).size for n in ("1", "1b", "2", "2b", "3")]
+        self.need(len(set(bar)) == 1 and bar[0][0] > bar[0][1], "energy bars must be horizontal and of one size")
+
+    def frames(self):
+        need = {"fruit/scheme2/fruitscheme2.plist": [s + p + ".png" for s in STEMS for p in PARTS] + ["zhadan.png"],
+                "fruit/scheme2/superfruit.plist": [s + p + ".png" for s in SUPER for p in PARTS],
+                "specially_effect/superEvent/superEffectSprite.plist":
+                    ["texiao_bingdong.png", "double.png", "disco_ball.png", "disco_light.png"]}
+        for rel, names in need.items():
+            if not self.exists(rel):
+                continue
+            got = readers.frames(self.path(rel))
+            for n in names:
+                self.need(n in got and got[n].getbbox() is not None, f"{rel}: frame {n} missing or empty")
+
+    def particles(self):
+        for rel in ("fruit/plash/fruitplash.plist", "fruit/super_star/superfruitstar.plist",
+                    "specially_effect/double_event/doubleevent.plist", "specially_effect/superEvent/bgsprite.plist"):
+            if not os.path.isfile(self.path(rel)):
+                continue
+            doc = readers.plist(self.path(rel))
+            tex = os.path.join(os.path.dirname(rel), doc.get("textureFileName", ""))
+            self.need(os.path.isfile(self.path(tex)), f"{rel}: texture {tex} missing")
+            for k in ("maxParticles", "duration", "particleLifespan", "startParticleSize", "blendFuncSource"):
+                self.need(k in doc, f"{rel}: key {k} missing")
+
+    def skeletons(self):
+        pairs = [(f"warrior/{w}/{w}.json", f"warrior/{w}/{w}.atlas", ["stand", "attack1", "attack2", "bruise1",
+                                                                      "bruise2"]) for w in ("wushi", "niuzai")]
+        pairs += [(f"specially_effect/{e}/skeleton.json", f"specially_effect/{e}/skeleton.atlas", ["animation"])
+                  for e in ("daoguang", "kaiqiang", "baozha1", "baozha2")]
+        for js, at, anims in pairs:
+            if not (self.exists(js) and self.exists(at)):
+                continue
+            sk = readers.skeleton(self.path(js), self.path(at))
+            bones = {b["name"] for b in sk.bones}
+            slots = {s["name"] for s in sk.slots}
+            for b in sk.bones:
+                self.need(b.get("parent") in (None, *bones), f"{js}: bone {b['name']} has an unknown parent")
+            for s in sk.slots:
+                self.need(s["bone"] in bones, f"{js}: slot {s['name']} on unknown bone")
+            self.need("1" in sk.skins, f"{js}: no skin \"1\"")
+            for skin, per_slot in sk.skins.items():
+                for slot, atts in per_slot.items():
+                    self.need(slot in slots, f"{js}: skin {skin} names unknown slot {slot}")
+                    for key, a in atts.items():
+                        self.need(a.get("name", key) in sk.images, f"{js}: region {a.get('name', key)} not in atlas")
+            for a in anims:
+                self.need(a in sk.animations, f"{js}: animation {a} missing")
+            for name, anim in sk.animations.items():
+                for b in anim.get("bones", {}):
+                    self.need(b in bones, f"{js}: {name} animates unknown bone {b}")
+                for s in anim.get("slots", {}):
+                    self.need(s in slots, f"{js}: {name} animates unknown slot {s}")
+
+    def fonts(self):
+        for rel in ("fonts/70.fnt", "fonts/160.fnt"):
+            if not self.exists(rel):
+                continue
+            text = open(self.path(rel), encoding="utf-8").read()
+            ids = {int(m) for m in re.findall(r"^char id=(\d+)", text, re.M)}
+            self.need(set(range(32, 127)) <= ids, f"{rel}: printable ASCII incomplete")
+            page = re.search(r'page id=0 file="([^"]+)"', text).group(1)
+            self.exists(os.path.join("fonts", page))
+
+    def layouts(self):
+        main = {102: True, 201: True, 211: True, 212: True, 202: False, 203: False, 204: False, 210: False,
+                552: False, 553: False, 554: False, 206: None, 207: None, 208: None, 209: None}
+        for rel, tags in (("UI/MelonadeUi_Main.ExportJson", main), ("UI/MelonadeUi_Pause.ExportJson", {205: None})):
+            if not self.exists(rel):
+                continue
+            doc = json.load(open(self.path(rel), encoding="utf-8"))
+            tree = doc["widgetTree"]
+            self.need(tree["classname"] == "Layout", f"{rel}: root is not a Layout")
+            kids = {c["options"].get("tag"): c for c in tree["children"]}
+            for tag, visible in tags.items():
+                if not self.need(tag in kids, f"{rel}: tag {tag} is not a child of the root"):
+                    continue
+                o = kids[tag]["options"]
+                if visible is not None:
+                    self.need(o["visible"] == visible, f"{rel}: tag {tag} should start {'shown' if visible else 'hidden'}")
+                for key in ("normal", "pressed", "disabled", "image", "font"):
+                    if key in o:
+                        self.exists(o[key])
+
+
+def main():
+    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                             "Resources")
+    c = Checker(os.path.abspath(res))
+    for step in (c.files, c.frames, c.particles, c.skeletons, c.fonts, c.layouts):
+        step()
+    for p in c.problems:
+        print("PROBLEM:", p)
+    print("assets ok" if not c.problems else f"{len(c.problems)} problem(s)")
+    sys.exit(1 if c.problems else 0)
+
+
+if __name__ == "__main__":
+    main()
