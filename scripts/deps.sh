@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need (only those missing).
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-      libjsoncpp-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless)
+      libjsoncpp-dev libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless)
 if [ "${MELONADE_ASSET_TOOLS:-0}" = 1 ]; then
   pkgs+=(python3 python3-pil sox lame fonts-dejavu-core)
 fi

@@ -49,10 +49,12 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return _elapsed; }
+    float getElapsed() const { return static_cast<float>(_elapsed); }
 
 protected:
-    float _elapsed = 0;
+    // The normalised time this step reaches: elapsed / duration, 1 once the duration is reached.
+    float progress() const;
+    double _elapsed = 0;  // double: long runs of float frame steps must not drift
     bool _firstTick = true;
 };
 

@@ -35,9 +35,10 @@ public:
 private:
     ActionManager() = default;
     struct TargetActions;
-    std::map<const Node*, std::unique_ptr<TargetActions>> _targets;
-    std::vector<const Node*> _order;
-    bool _updating = false;
+    void dropIfIdle(const Node* target);
+
+    std::map<const Node*, std::shared_ptr<TargetActions>> _targets;
+    std::vector<const Node*> _order;  // targets in order of their first action
 };
 
 }  // namespace eng

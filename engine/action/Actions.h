@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "action/Action.h"
+#include "base/Ref.h"
 #include "math/Math.h"
 
 namespace eng {
@@ -178,8 +179,8 @@ public:
     void stop() override;
     void update(float t) override;
 private:
-    std::vector<FiniteTimeAction*> _actions;  // retained
-    std::vector<float> _ends;                 // cumulative end times
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    std::vector<double> _ends;  // cumulative end times
     std::size_t _current = 0;
     bool _started = false;
 };
@@ -194,7 +195,8 @@ public:
     void stop() override;
     void update(float t) override;
 private:
-    std::vector<FiniteTimeAction*> _actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    std::vector<bool> _finished;
 };
 
 class Repeat : public ActionInterval {
@@ -206,7 +208,7 @@ public:
     void update(float t) override;
     bool isDone() const override;
 private:
-    FiniteTimeAction* _inner = nullptr;  // retained
+    RefPtr<FiniteTimeAction> _inner;
     unsigned _times = 0, _total = 0;
 };
 
@@ -219,7 +221,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 private:
-    ActionInterval* _inner = nullptr;  // retained
+    RefPtr<ActionInterval> _inner;
 };
 
 }  // namespace eng

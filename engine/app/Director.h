@@ -61,6 +61,7 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    bool hasDesignedView() const;
 
     std::unique_ptr<GLView> _view;
     Renderer* _renderer = nullptr;

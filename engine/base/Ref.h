@@ -64,6 +64,13 @@ RefPtr<T> adopt(T* p) {
     return r;
 }
 
+// Hands a new object's first reference to the autorelease pool and passes it on.
+template <class T>
+T* autoreleased(T* p) {
+    p->autorelease();
+    return p;
+}
+
 // Builds the usual "create" of an engine class: construct, run init(), autorelease; null when init fails.
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {

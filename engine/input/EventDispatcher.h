@@ -34,11 +34,21 @@ public:
     void cancelAllTouches();
 
 private:
-    std::vector<EventListener*> listenersInDispatchOrder(EventListener::Type type) const;
-    std::vector<EventListener*> _listeners;
-    std::vector<Touch*> _activeTouches;  // retained
+    // Listeners of the given type that may hear events now, nodes drawn on top first.
+    std::vector<RefPtr<EventListener>> listenersInDispatchOrder(EventListener::Type type) const;
+    void forEachListenerOf(Node* node, bool recursive, void (*apply)(EventDispatcher&, EventListener*));
+    void dispatchOneByOne(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches,
+                          std::vector<Touch*>& remaining);
+    void dispatchAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches);
+    void dropClaimsOf(const EventListener* listener);
+
+    std::vector<RefPtr<EventListener>> _listeners;  // in order of registration
+    std::vector<RefPtr<Touch>> _activeTouches;
     struct Claim { int touchId; EventListener* listener; };
     std::vector<Claim> _claims;
+    // Fingers a swallowing listener took at their start: hidden from the all-at-once listeners for
+    // their whole life, even if that listener goes away before the finger lifts.
+    std::vector<int> _swallowedTouches;
 };
 
 }  // namespace eng

@@ -107,11 +107,11 @@ public:
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
     void setActionManager(ActionManager* manager);
-    ActionManager* getActionManager() const { return _actionManager; }
+    ActionManager* getActionManager() const { return _actionManager.get(); }
 
     // Scheduling (on the node's scheduler: the director's unless set otherwise)
     void setScheduler(Scheduler* scheduler);
-    Scheduler* getScheduler() const { return _scheduler; }
+    Scheduler* getScheduler() const { return _scheduler.get(); }
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
@@ -144,6 +144,8 @@ public:
 protected:
     Node();
     void sortChildrenIfNeeded();
+    // Pauses or resumes what this node itself has on its scheduler, action manager and dispatcher.
+    void setOwnWorkPaused(bool paused);
 
     std::vector<Node*> _children;  // retained
     Node* _parent = nullptr;
@@ -163,8 +165,8 @@ protected:
     bool _cascadeColor = false, _cascadeOpacity = false;
     bool _running = false;
 
-    ActionManager* _actionManager = nullptr;  // retained
-    Scheduler* _scheduler = nullptr;          // retained
+    RefPtr<ActionManager> _actionManager;
+    RefPtr<Scheduler> _scheduler;
 };
 
 }  // namespace eng

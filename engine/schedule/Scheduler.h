@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,8 +28,10 @@ public:
     void unscheduleUpdate(Ref* target);
 
     // A timer fires first after `delay` (or after `interval` when delay is 0) and then every
-    // `interval`, `repeat` more times (kRepeatForever: no end). Scheduling the same selector for the
-    // same target again only updates its interval.
+    // `interval`, `repeat` more times (kRepeatForever: no end). It fires at most once per update, on
+    // the first update whose gathered time reaches its deadline; one scheduled during an update
+    // starts counting with the next. Scheduling the same selector for the same target again only
+    // updates its interval.
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay, bool paused);
     void unschedule(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
@@ -47,15 +48,24 @@ private:
     Scheduler();
     struct Timer;
     struct UpdateEntry;
-    struct TargetEntry;
-    TargetEntry& entryFor(Ref* target);
+    struct TargetEntry {
+        bool paused = false;
+        std::shared_ptr<UpdateEntry> update;
+        std::vector<std::shared_ptr<Timer>> timers;
+    };
+    TargetEntry& entryFor(Ref* target, bool paused);
+    void dropEntryIfEmpty(const Ref* target);
     void runMainThreadFunctions();
+    void runTimer(const std::shared_ptr<Timer>& timer, float dt);
+    void removeTimer(const std::shared_ptr<Timer>& timer);
 
     float _timeScale = 1.0f;
-    std::map<const Ref*, std::unique_ptr<TargetEntry>> _targets;
-    std::vector<std::unique_ptr<UpdateEntry>> _updates;
-    std::vector<const Ref*> _targetOrder;
-    bool _updating = false;
+    std::map<const Ref*, TargetEntry> _targets;
+    // Sorted by priority, then by order of scheduling.
+    std::vector<std::shared_ptr<UpdateEntry>> _updates;
+    // In order of scheduling; an update walks a copy, so call-backs may add and remove freely.
+    std::vector<std::shared_ptr<Timer>> _timers;
+    unsigned _nextSequence = 0;
     std::mutex _functionsMutex;
     std::vector<std::function<void()>> _functions;
 };

@@ -1,0 +1,156 @@
+#include "app/DesktopHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+
+#include "app/HostSignIn.h"
+#include "assets/FileUtils.h"
+#include "base/Log.h"
+#include "common/GameEnums.h"
+
+namespace {
+
+bool isGameEvents(const HostMethod& method) {
+    return std::string(method.name) == "onPlayEvent";
+}
+
+// Leaderboard identifiers become file names: nothing but letters, digits, '-' and '_'.
+bool isPlainName(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(float signInDelaySeconds) : _delay(std::max(0.0f, signInDelaySeconds)) {}
+
+DesktopHost::~DesktopHost() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
+
+bool DesktopHost::callStaticVoid(const HostMethod& method, int id, const char* text, int value) {
+    if (!isGameEvents(method)) return false;
+    const std::string argument = text ? text : "";
+    switch (id) {
+    case GAME_EVENT_SIGN_IN:
+        answerLater(0);
+        break;
+    case GAME_EVENT_SIGN_OUT:
+        answerLater(1);
+        break;
+    case GAME_EVENT_SHOW_RANKING:
+        showRanking(argument);
+        break;
+    case GAME_EVENT_SUBMIT_SCORE:
+        submitScore(argument, value);
+        break;
+    default:
+        eng::log("desktop host: unknown game event %d", id);
+        break;
+    }
+    return true;
+}
+
+bool DesktopHost::callStaticVoid(const HostMethod& method, int id) {
+    if (isGameEvents(method)) return false;
+    eng::log("desktop host: advert event %d", id);
+    if (id == ADVERT_EVENT_EXIT && _quit) _quit();
+    return true;
+}
+
+void DesktopHost::answerLater(int state) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _pending.push_back(state);
+        if (!_worker.joinable()) _worker = std::thread([this] { answerLoop(); });
+    }
+    _wake.notify_all();
+}
+
+// One worker answers the requests in the order they came, so the last report is the last request.
+void DesktopHost::answerLoop() {
+    const auto delay = std::chrono::duration<float>(_delay);
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stopping || !_pending.empty(); });
+        if (_pending.empty()) return;
+        // Shutting down skips the wait, not the answer: the entry only queues work for the main thread.
+        _wake.wait_for(lock, delay, [this] { return _stopping; });
+        const int state = _pending.front();
+        _pending.pop_front();
+        _answering = true;
+        lock.unlock();
+        hostGameCall(0, state);
+        lock.lock();
+        _answering = false;
+        _wake.notify_all();
+    }
+}
+
+void DesktopHost::waitForAnswers() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _wake.wait(lock, [this] { return _pending.empty() && !_answering; });
+}
+
+std::string DesktopHost::leaderboardPath(const std::string& leaderboardId) {
+    if (!isPlainName(leaderboardId)) return {};
+    return eng::FileUtils::getInstance().getWritablePath() + "leaderboard_" + leaderboardId + ".txt";
+}
+
+std::vector<int> DesktopHost::readLeaderboard(const std::string& leaderboardId) {
+    std::vector<int> scores;
+    const std::string path = leaderboardPath(leaderboardId);
+    if (path.empty() || !eng::FileUtils::getInstance().isFileExist(path)) return scores;
+    std::istringstream in(eng::FileUtils::getInstance().getStringFromFile(path));
+    int score = 0;
+    while (in >> score && scores.size() < static_cast<std::size_t>(kMaxLeaderboardEntries)) scores.push_back(score);
+    std::sort(scores.begin(), scores.end(), std::greater<int>());
+    return scores;
+}
+
+void DesktopHost::submitScore(const std::string& leaderboardId, int score) {
+    const std::string path = leaderboardPath(leaderboardId);
+    if (path.empty()) {
+        eng::log("desktop host: score %d refused, leaderboard id [%s] is not a plain name", score,
+                 leaderboardId.c_str());
+        return;
+    }
+    std::vector<int> scores = readLeaderboard(leaderboardId);
+    // The game submits its best score after every game; keep it once.
+    if (std::find(scores.begin(), scores.end(), score) == scores.end()) scores.push_back(score);
+    std::sort(scores.begin(), scores.end(), std::greater<int>());
+    if (scores.size() > static_cast<std::size_t>(kMaxLeaderboardEntries)) scores.resize(kMaxLeaderboardEntries);
+    std::string text;
+    for (int s : scores) text += std::to_string(s) + "\n";
+    if (!eng::FileUtils::getInstance().writeDataToFile(std::vector<unsigned char>(text.begin(), text.end()), path)) {
+        eng::log("desktop host: leaderboard [%s] not written", leaderboardId.c_str());
+    }
+}
+
+void DesktopHost::showRanking(const std::string& leaderboardId) {
+    if (leaderboardId.empty()) {
+        eng::log("desktop host: ranking of every leaderboard");
+        const std::string prefix = "leaderboard_", suffix = ".txt";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(eng::FileUtils::getInstance().getWritablePath(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                showRanking(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+            }
+        }
+        return;
+    }
+    std::string line;
+    for (int s : readLeaderboard(leaderboardId)) line += " " + std::to_string(s);
+    eng::log("desktop host: ranking [%s]:%s", leaderboardId.c_str(), line.empty() ? " (none)" : line.c_str());
+}

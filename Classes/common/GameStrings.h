@@ -1,0 +1,19 @@
+#pragma once
+
+// The string table every unit shares.
+
+// Stored settings
+extern const char* const kKeyIsFirstRun;    // "IsFirstRun"
+extern const char* const kKeyMaxScore;      // "MaxScore"
+extern const char* const kKeyMaxArcScore;   // "MaxArcScore"
+extern const char* const kKeyMaxZenScore;   // "MaxZenScore"
+extern const char* const kKeySoundEnable;   // "SoundEnable"
+extern const char* const kKeyMusicEnable;   // "MusicEnable"
+
+// Warrior animations and the skin of the dead warrior
+extern const char* const kAnimAttack1;  // "attack1"
+extern const char* const kAnimAttack2;  // "attack2"
+extern const char* const kAnimStand;    // "stand"
+extern const char* const kAnimBruise1;  // "bruise1"
+extern const char* const kAnimBruise2;  // "bruise2"
+extern const char* const kSkinDead;     // "1"

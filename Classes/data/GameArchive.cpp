@@ -1,0 +1,53 @@
+#include "data/GameArchive.h"
+
+#include <new>
+
+#include "assets/FileUtils.h"
+#include "base/Log.h"
+#include "data/KoData.h"
+#include "data/SaveFile.h"
+
+GameArchive::GameArchive() : _values(10) {}
+
+GameArchive* GameArchive::getInstance() {
+    static GameArchive* instance = [] {
+        GameArchive* archive = new (std::nothrow) GameArchive();
+        if (archive) archive->readData();
+        return archive;
+    }();
+    return instance;
+}
+
+void GameArchive::readData() {
+    _values.clear();
+    SaveDecodeResult decoded = decodeSaveFile(saveFilePath());
+    if (!decoded.ok) return;
+    eng::ValueMap loaded;
+    if (saveValuesFromText(decoded.text, loaded)) _values = std::move(loaded);
+}
+
+bool GameArchive::writeDataToFile() {
+    std::string text = saveTextFromValues(_values);
+    KoStatus status = KoStatus::OK;
+    KoBuffer bytes = KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                                   KoData::kSaveKey, &status);
+    const std::string path = saveFilePath();
+    if (bytes.empty()) {
+        eng::log("save not written (%s), [%s] kept as it was", koStatusText(status), path.c_str());
+        return false;
+    }
+    if (!eng::FileUtils::getInstance().writeDataToFile(bytes, path)) {
+        eng::log("save not written, [%s] kept as it was", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void GameArchive::setValueByKey(const std::string& key, const eng::Value& value) {
+    _values[key] = value;
+    writeDataToFile();
+}
+
+eng::Value GameArchive::getValueByKey(const std::string& key) {
+    return _values[key];
+}

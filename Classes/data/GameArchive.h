@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "base/Value.h"
+
+// The stored settings: one key/value map loaded from "datasv" in the writable directory on
+// first use and written back in full after every change.
+class GameArchive {
+public:
+    // Created, and the file read, on the first call.
+    static GameArchive* getInstance();
+
+    // Empties the map and loads it from the file; a missing or broken file leaves it empty.
+    void readData();
+    // Replaces the file with the whole map. On failure the previous file stays as it was and a
+    // line is logged; returns whether the new file is in place.
+    bool writeDataToFile();
+
+    void setValueByKey(const std::string& key, const eng::Value& value);
+    // A value of kind none for a key that was never stored.
+    eng::Value getValueByKey(const std::string& key);
+
+    const eng::ValueMap& values() const { return _values; }
+
+private:
+    GameArchive();
+    eng::ValueMap _values;
+};

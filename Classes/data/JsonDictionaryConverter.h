@@ -1,0 +1,17 @@
+#pragma once
+
+#include <json/json.h>
+
+#include "base/Containers.h"
+#include "base/Value.h"
+
+// Copies parsed JSON into the engine's containers. Nulls add nothing; integers become integer
+// boxes, reals single-precision float boxes.
+class JsonDictionaryConverter {
+public:
+    static void parseJsonToDic(eng::Dictionary* dictionary, Json::Value value);
+    static void parseMemberToDic(eng::Dictionary* dictionary, Json::Value value);
+    static void parseMemberToArray(eng::Array* array, Json::Value value);
+    // Scalars only (integers, reals as doubles, strings, booleans); nulls, arrays and objects skipped.
+    static void parseMemberToValueMap(eng::ValueMap& valueMap, Json::Value value);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "base/Value.h"
+#include "data/KoData.h"
+
+extern const char* const kSaveFileName;  // "datasv"
+
+// Full path of the save file in the engine's writable directory.
+std::string saveFilePath();
+
+struct SaveDecodeResult {
+    bool ok = false;
+    std::string text;    // the JSON text when ok
+    std::string reason;  // one line saying why not otherwise
+};
+
+// Descrambles and inflates a save file's bytes to its text.
+SaveDecodeResult decodeSaveBytes(const KoBuffer& bytes);
+// The same for a file on disk (the command line's save dump).
+SaveDecodeResult decodeSaveFile(const std::string& path);
+
+// The save text of a map: members in ascending key order, one per line, three-space indentation; entries of kind none are left
+// out, containers are left out with an "Invalid type!" assertion line.
+std::string saveTextFromValues(const eng::ValueMap& values);
+// The map of a save text; false (and a log line) when the text is not a JSON object.
+bool saveValuesFromText(const std::string& text, eng::ValueMap& values);

@@ -1,0 +1,108 @@
+#include "fruit/FunnySpriteManger.h"
+
+#include "action/ActionManager.h"
+#include "app/Director.h"
+#include "assets/SpriteFrameCache.h"
+#include "assets/TextureCache.h"
+#include "game/GameControl.h"
+#include "schedule/Scheduler.h"
+
+namespace {
+
+const char* const kFruitFrameFiles[] = {"fruit/scheme2/fruitscheme2.plist", "fruit/scheme2/superfruit.plist"};
+
+}  // namespace
+
+bool FunnySpriteManger::_isPreLoad = false;
+FunnySpriteManger* FunnySpriteManger::_instance = nullptr;
+
+FunnySpriteManger* FunnySpriteManger::getInstance() {
+    if (!_instance) {
+        _instance = create();
+    }
+    return _instance;
+}
+
+FunnySpriteManger* FunnySpriteManger::create() {
+    auto* manager = new FunnySpriteManger();
+    manager->init();
+    return manager;
+}
+
+bool FunnySpriteManger::init() {
+    buildSoundResource();
+    preloadTxtureCache();
+    preLoadFruitFrame();
+    return true;
+}
+
+FunnySpriteManger::~FunnySpriteManger() {
+    unloadFruitFrameCache();
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+void FunnySpriteManger::preloadTxtureCache() {
+    eng::TextureCache& textures = eng::TextureCache::getInstance();
+    for (const char* file : _FruitColorFileArr) {
+        if (*file) {
+            textures.addImage(file);
+        }
+    }
+    for (const char* file : _FruitStarFileArr) {
+        textures.addImage(file);
+    }
+}
+
+void FunnySpriteManger::preLoadFruitFrame() {
+    if (_isPreLoad) {
+        return;
+    }
+    _frameCache = &eng::SpriteFrameCache::getInstance();
+    for (const char* file : kFruitFrameFiles) {
+        _frameCache->addSpriteFramesWithFile(file);
+    }
+    _isPreLoad = true;
+}
+
+void FunnySpriteManger::unloadFruitFrameCache() {
+    if (!_isPreLoad || !_frameCache) {
+        return;
+    }
+    for (const char* file : kFruitFrameFiles) {
+        _frameCache->removeSpriteFramesFromFile(file);
+    }
+    _isPreLoad = false;
+}
+
+void FunnySpriteManger::initFruitScheduler(GameControl* control) {
+    // The fruit pictures and sounds are ready before the first throw.
+    getInstance();
+    eng::Scheduler* scheduler = eng::Scheduler::create();
+    scheduler->retain();
+    control->_fruitScheduler = scheduler;
+    eng::Director::getInstance().getScheduler()->scheduleUpdate(
+        scheduler, 0, false, [scheduler](float dt) { scheduler->update(dt); });
+
+    eng::ActionManager* actions = eng::ActionManager::create();
+    actions->retain();
+    control->_fruitActionManager = actions;
+    scheduler->scheduleUpdate(actions, 0, false, [actions](float dt) { actions->update(dt); });
+}
+
+void FunnySpriteManger::releaseFruitScheduler(GameControl* control) {
+    if (control->_fruitActionManager) {
+        control->_fruitActionManager->removeAllActions();
+        if (control->_fruitScheduler) {
+            control->_fruitScheduler->unscheduleUpdate(control->_fruitActionManager);
+        }
+        control->_fruitActionManager->release();
+        control->_fruitActionManager = nullptr;
+    }
+    if (control->_fruitScheduler) {
+        eng::Director::getInstance().getScheduler()->unscheduleUpdate(control->_fruitScheduler);
+        control->_fruitScheduler->release();
+        control->_fruitScheduler = nullptr;
+    }
+}

@@ -1,0 +1,442 @@
+#include "game/GameControl.h"
+
+#include <cstdlib>
+
+#include "app/Director.h"
+#include "app/JavaInterface.h"
+#include "app/RandomSeed.h"
+#include "app/ScreenAdaptation.h"
+#include "base/Log.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameModeInterface.h"
+#include "input/EventDispatcher.h"
+#include "scene/Sprite.h"
+#include "schedule/Scheduler.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "ui/Button.h"
+#include "ui/GameSound.h"
+#include "ui/ScoreBoard.h"
+#include "warrior/CatSpriteManager.h"
+
+GameState GameControl::_gameState = GAME_STATE_OUT;
+GameMode GameControl::_curMode = GAME_MODE_CLASSIC;
+bool GameControl::_isFirstRun = true;
+bool GameControl::_isRestart = true;
+int32_t GameControl::_max_score = 0;
+int32_t GameControl::_max_arcade_score = 0;
+int32_t GameControl::_max_zen_score = 0;
+GameControl* GameControl::_curGamelayer = nullptr;
+
+namespace {
+
+const char* const kLogoMusic = "sound/MD_Music_Logo.mp3";
+const char* const kGameMusic = "sound/MD_Music_Backgroud.mp3";
+const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
+
+const eng::Color3B kDimmed(169, 169, 169);
+const eng::Color3B kLit(255, 255, 255);
+
+eng::Array* createRetainedArray() {
+    eng::Array* array = eng::Array::create();
+    array->retain();
+    return array;
+}
+
+void releaseArray(eng::Array*& array) {
+    if (array) {
+        array->release();
+        array = nullptr;
+    }
+}
+
+void tint(eng::Node* node, const eng::Color3B& color) {
+    if (node) {
+        node->setColor(color);
+    }
+}
+
+// Freezes or thaws a flying picture and greys it while frozen.
+void holdNode(eng::Node* node, bool paused) {
+    if (!node) {
+        return;
+    }
+    if (paused) {
+        node->pause();
+    } else {
+        node->resume();
+    }
+    node->setColor(paused ? kDimmed : kLit);
+}
+
+void holdThrownObjects(eng::Array* list, bool paused) {
+    for (const auto& item : list->items()) {
+        holdNode(static_cast<FunnySprite*>(item.get())->getFruit(), paused);
+    }
+}
+
+}  // namespace
+
+eng::Scene* GameControl::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    GameControl* layer = GameControl::create();
+    if (scene && layer) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+GameControl* GameControl::create() {
+    GameControl* layer = new GameControl();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameControl::~GameControl() {
+    releaseArray(_fruitArray);
+    releaseArray(_starArray);
+    releaseArray(_bombArray);
+    releaseArray(_fragmentArray);
+    releaseArray(_timeOutEffects);
+    removeAllChildren();
+    FunnySpriteManger::releaseFruitScheduler(this);
+    for (AttackInfo*& info : _attackInfo) {
+        delete info;
+        info = nullptr;
+    }
+    releaseGameModeInterFace();
+    // A later layer may already have taken over; only forget ourselves.
+    if (_curGamelayer == this) {
+        _curGamelayer = nullptr;
+    }
+}
+
+bool GameControl::init() {
+    if (!eng::Layer::init()) {
+        return false;
+    }
+    _winScale = ScreenAdaptation::getWinScale();
+    _originOffset = ScreenAdaptation::_originOffset;
+    for (AttackInfo*& info : _attackInfo) {
+        info = new AttackInfo();
+    }
+    _curGamelayer = this;
+
+    _fruitArray = createRetainedArray();
+    _starArray = createRetainedArray();
+    _bombArray = createRetainedArray();
+    _fragmentArray = createRetainedArray();
+    _timeOutEffects = createRetainedArray();
+
+    srand48(gameRandomSeed());
+
+    if (_isRestart) {
+        loadDynamicData();
+        loadGameStaticData();
+        setStaticData();
+    }
+    CreatVisibleInfo();
+
+    // The menus are built here, before the best-score label.
+    ScoreBoard::getInstance()->createMaxScpreLabel(this);
+    // The pause layer is built here.
+
+    CreatCatSprine();
+    FunnySpriteManger::initFruitScheduler(this);
+    createStatus();
+
+    _effectNode = eng::Node::create();
+    addChild(_effectNode, 1);
+
+    // Music and sound effects are preloaded here.
+
+    listenKeyboard();
+
+    if (_isRestart) {
+        callAdEvent(ADVERT_EVENT_LAUNCH);
+        _isRestart = false;
+    }
+
+    if (!isInLogo()) {
+        startGame();
+    } else {
+        GameSound::getInstance()->changeBGM(kLogoMusic);
+    }
+    return true;
+}
+
+void GameControl::CreatVisibleInfo() {
+    const eng::Director& director = eng::Director::getInstance();
+    _visibleSize = director.getVisibleSize();
+    _visibleOrigin = director.getVisibleOrigin();
+}
+
+void GameControl::listenKeyboard() {
+    eng::EventListenerKeyboard* listener = eng::EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](eng::KeyCode key, eng::Event* event) { onKeyPressed(key, event); };
+    listener->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) { onKeyReleased(key, event); };
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void GameControl::onKeyPressed(eng::KeyCode, eng::Event*) {}
+
+void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
+    if (key != eng::KeyCode::KEY_BACK) {
+        return;
+    }
+    switch (_gameState) {
+        case GAME_STATE_STOP:
+            returnToLogo();
+            break;
+        case GAME_STATE_OUT:
+            closeGame();
+            break;
+        case GAME_STATE_RUN:
+            pauseGame();
+            break;
+        case GAME_STATE_PAUSE:
+            break;
+    }
+}
+
+void GameControl::adaptSpriteToScreen(eng::Sprite* sprite) {
+    const eng::Director& director = eng::Director::getInstance();
+    const eng::Size visible = director.getVisibleSize();
+    const eng::Vec2 origin = director.getVisibleOrigin();
+    sprite->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    const eng::Rect& rect = sprite->getTextureRect();
+    if (rect.getMaxX() > 0 && rect.getMaxY() > 0) {
+        sprite->setScaleX(visible.width / rect.getMaxX());
+        sprite->setScaleY(visible.height / rect.getMaxY());
+    }
+}
+
+void GameControl::darkenGameLayer() {
+    tint(_background, kDimmed);
+    for (eng::SkeletonAnimation* cat : _catSkeleton) {
+        tint(cat, kDimmed);
+    }
+}
+
+void GameControl::startGame() {
+    createGameModeInterface(_curMode);
+    if (_gameMode) {
+        _gameMode->setGameModeParam();
+    }
+    GameSound::getInstance()->playEffect(kGameStartSound);
+    showWarriorExcetingBar();
+    GameSound::getInstance()->changeBGM(kGameMusic);
+    setGameStateRun();
+    resetdifficulty();
+    if (_gameMode) {
+        _gameMode->startModeContent();
+    }
+    startSendFruits();
+
+    eng::EventListenerTouchAllAtOnce* listener = eng::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesBegan(t, e); };
+    listener->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesMoved(t, e); };
+    listener->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchesCancelled(t, e);
+    };
+    _touchListener = listener;
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+    ScoreBoard::getInstance()->CreateScoreLable(this, 2);
+    scheduleUpdate();
+}
+
+void GameControl::stopGame() {
+    if (_gameMode) {
+        _gameMode->stopModeContent();
+    }
+}
+
+void GameControl::overGame(float) {
+    _timeOutEffects->removeAllObjects();
+    unscheduleUpdate();
+    _fruitArray->removeAllObjects();
+    _bombArray->removeAllObjects();
+    _fragmentArray->removeAllObjects();
+    ScoreBoard* scores = ScoreBoard::getInstance();
+    scores->updateMaxScore(this, _curMode);
+    scores->ShowMaxScoreLable(this);
+    scores->releaseInstance(this);
+    darkenGameLayer();
+    if (_gameMode) {
+        _gameMode->overModeContent();
+    }
+    releaseGameModeInterFace();
+}
+
+void GameControl::pauseGame() {
+    setGameStatPause();
+    if (_pauseButton) {
+        _pauseButton->setEnabled(false);
+    }
+    tint(_background, kDimmed);
+    eng::Director& director = eng::Director::getInstance();
+    director.getEventDispatcher().pauseEventListenersForTarget(this);
+    director.getScheduler()->pauseTarget(this);
+    holdThrownObjects(_fruitArray, true);
+    holdThrownObjects(_bombArray, true);
+    for (const auto& piece : _fragmentArray->items()) {
+        holdNode(static_cast<eng::Node*>(piece.get()), true);
+    }
+    for (eng::Node* effect : _effectNode->getChildren()) {
+        effect->pause();
+    }
+    FunnySpriteManger::pauseAllFruitStar(this);
+    for (eng::SkeletonAnimation* cat : _catSkeleton) {
+        tint(cat, kDimmed);
+    }
+    callAdEvent(ADVERT_EVENT_PAUSE);
+}
+
+void GameControl::resumeGame() {
+    setGameStateRun();
+    if (_pauseButton) {
+        _pauseButton->setEnabled(true);
+    }
+    tint(_background, kLit);
+    eng::Director& director = eng::Director::getInstance();
+    director.getEventDispatcher().resumeEventListenersForTarget(this);
+    holdThrownObjects(_fruitArray, false);
+    holdThrownObjects(_bombArray, false);
+    for (const auto& piece : _fragmentArray->items()) {
+        holdNode(static_cast<eng::Node*>(piece.get()), false);
+    }
+    for (eng::Node* effect : _effectNode->getChildren()) {
+        effect->resume();
+    }
+    FunnySpriteManger::resumeAllFruitStar(this);
+    for (eng::SkeletonAnimation* cat : _catSkeleton) {
+        tint(cat, kLit);
+    }
+    director.getScheduler()->resumeTarget(this);
+}
+
+void GameControl::returnToLogo() {
+    setGameStateOut();
+    GameSound::getInstance()->stopBGM();
+    eng::Director::getInstance().replaceScene(createScene());
+}
+
+void GameControl::closeGame() {
+    callAdEvent(ADVERT_EVENT_EXIT);
+}
+
+void GameControl::menuCloseCallback(eng::Ref*) {
+    closeGame();
+}
+
+void GameControl::callAdEvent(AdvertEventId id) {
+    JavaInterface::getInstance()->callAdvertEventMethod(id);
+}
+
+void GameControl::createGameModeInterface(GameMode mode) {
+    releaseGameModeInterFace();
+    switch (mode) {
+        case GAME_MODE_CLASSIC:
+            _gameMode = new GameModeInterface();
+            break;
+        default:
+            eng::log("game mode %d has no rules object", static_cast<int>(mode));
+            return;
+    }
+    _gameMode->autorelease();
+    _gameMode->retain();
+}
+
+void GameControl::releaseGameModeInterFace() {
+    if (_gameMode) {
+        _gameMode->release();
+        _gameMode = nullptr;
+    }
+}
+
+// The forwarders run only while a mode object exists (between startGame and overGame); the
+// checks keep a stray timer from reaching a released one.
+void GameControl::update(float dt) {
+    if (_gameMode) {
+        _gameMode->layerUpdate(dt);
+    }
+}
+
+void GameControl::sendABatchFruits(float dt) {
+    if (_gameMode) {
+        _gameMode->sendABatchFruits(dt);
+    }
+}
+
+void GameControl::startSendFruits() {
+    if (_gameMode) {
+        _gameMode->startSendFruits();
+    }
+}
+
+void GameControl::stopSendFruits() {
+    unschedule(eng::selector(&GameControl::sendABatchFruits));
+}
+
+bool GameControl::isCutFruit() {
+    return _gameMode ? _gameMode->isCutFruit() : true;
+}
+
+bool GameControl::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
+    return _gameMode ? _gameMode->hitBombProc(bomb, warrior, removed) : false;
+}
+
+bool GameControl::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed, unsigned& cutCount) {
+    return _gameMode ? _gameMode->leaveOutFruitProc(fruit, warrior, removed, cutCount) : false;
+}
+
+void GameControl::modeTimerProc(float dt) {
+    if (!_gameMode) {
+        eng::log("exec modeTimerProc fail, only class ArcadeModeInterface could call this function!");
+        return;
+    }
+    if (_curMode != GAME_MODE_ARCADE && _curMode != GAME_MODE_ZEN) {
+        eng::log("exec modeTimerProc fail, only class ArcadeModeInterface or ZenModeInterface could call function "
+                 "modeTimerProc!");
+        return;
+    }
+    _gameMode->modeTimerProc(dt);
+}
+
+bool GameControl::isAvoidBomb() {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const eng::Rect mouth[WARRIOR_COUNT] = {cats->getMouthRect(this, WARRIOR_WUSHI),
+                                            cats->getMouthRect(this, WARRIOR_NIUZAI)};
+    std::size_t i = 0;
+    while (i < _bombArray->count()) {
+        // Hold the bomb: a judgement may drop it from the list.
+        const eng::RefPtr<FunnySprite> bomb = _bombArray->at<FunnySprite>(i);
+        bool removed = false;
+        const std::size_t countBefore = _bombArray->count();
+        const eng::Sprite* picture = bomb->getFruit();
+        const eng::Rect box = picture ? picture->getBoundingBox() : eng::Rect();
+        const WarriorIndex target = bomb->getWarrior();
+        if (picture && target == WARRIOR_WUSHI && box.intersectsRect(mouth[WARRIOR_WUSHI])) {
+            if (hitBombProc(bomb.get(), WARRIOR_WUSHI, removed)) {
+                return false;
+            }
+        } else if (picture && target == WARRIOR_NIUZAI && box.intersectsRect(mouth[WARRIOR_NIUZAI])) {
+            if (hitBombProc(bomb.get(), WARRIOR_NIUZAI, removed)) {
+                return false;
+            }
+        } else {
+            fruitFpsProtect(removed, bomb.get());
+        }
+        // A removal that did not shrink the list must not hold the walk on one bomb.
+        if (!removed || _bombArray->count() >= countBefore) {
+            ++i;
+        }
+    }
+    return true;
+}

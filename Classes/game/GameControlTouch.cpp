@@ -1,0 +1,171 @@
+#include "action/Actions.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "game/GameModeInterface.h"
+#include "game/GameControl.h"
+#include "input/Touch.h"
+#include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "ui/LoadingBar.h"
+#include "warrior/CatSpriteManager.h"
+#include "warrior/TouchZones.h"
+
+namespace {
+
+constexpr float kMonsterBlinkSeconds = 1.0f;
+constexpr int kMonsterBlinks = 3;
+// Compared with a small margin so a bar that is full up to float rounding counts as full.
+constexpr float kEnergyEpsilon = 0.00001f;
+
+void addToZone(GameControl* layer, TouchZone zone) {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    if (zone != TouchZone::LEFT) {
+        cats->addRightTouch(layer);
+        layer->generalAttakInfo(WARRIOR_NIUZAI);
+    }
+    if (zone != TouchZone::RIGHT) {
+        cats->addLeftTouch(layer);
+        layer->generalAttakInfo(WARRIOR_WUSHI);
+    }
+}
+
+void subtractFromZone(GameControl* layer, TouchZone zone) {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    if (zone != TouchZone::LEFT) cats->subRightTouch(layer);
+    if (zone != TouchZone::RIGHT) cats->subLeftTouch(layer);
+}
+
+void applyCountDelta(GameControl* layer, int delta, void (CatSpriteManager::*add)(GameControl*),
+                     void (CatSpriteManager::*sub)(GameControl*)) {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    if (delta > 0) (cats->*add)(layer);
+    if (delta < 0) (cats->*sub)(layer);
+}
+
+void updateBothWarriors(GameControl* layer) {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    cats->warriorStateProc(layer, WARRIOR_WUSHI);
+    cats->warriorStateProc(layer, WARRIOR_NIUZAI);
+}
+
+void setBarPercent(eng::ui::LoadingBar* bar, float percent) {
+    if (bar) bar->setPercent(percent);
+}
+
+void setBarVisible(eng::Node* bar, bool visible) {
+    if (bar) bar->setVisible(visible);
+}
+
+}  // namespace
+
+void GameControl::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    const TouchZoneBounds bounds = touchZoneBounds(_visibleSize.width, uTestPubAreaRange);
+    for (const eng::Touch* touch : touches) {
+        addToZone(this, touchZoneOf(touch->getLocation().x, bounds));
+    }
+    // The tutorial's own touch step goes here once the tutorial exists; it decides then whether
+    // the warriors act on the touch.
+    updateBothWarriors(this);
+}
+
+void GameControl::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    const TouchZoneBounds bounds = touchZoneBounds(_visibleSize.width, uTestPubAreaRange);
+    for (const eng::Touch* touch : touches) {
+        const TouchCountDelta delta =
+            touchMoveDelta(touch->getPreviousLocation().x, touch->getLocation().x, bounds);
+        applyCountDelta(this, delta.left, &CatSpriteManager::addLeftTouch, &CatSpriteManager::subLeftTouch);
+        applyCountDelta(this, delta.right, &CatSpriteManager::addRightTouch, &CatSpriteManager::subRightTouch);
+    }
+    updateBothWarriors(this);
+}
+
+void GameControl::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    const TouchZoneBounds bounds = touchZoneBounds(_visibleSize.width, uTestPubAreaRange);
+    for (const eng::Touch* touch : touches) {
+        subtractFromZone(this, touchZoneOf(touch->getLocation().x, bounds));
+    }
+    updateBothWarriors(this);
+}
+
+// A finger the system takes away is lifted as far as the game is concerned; counting it as still
+// held would leave its warrior attacking until the layer is replaced.
+void GameControl::onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) {
+    onTouchesEnded(touches, event);
+}
+
+void GameControl::incExcitingWithTouch() {
+    if (!_gameMode) {
+        eng::log("energy step without a game mode");
+        return;
+    }
+    _gameMode->incExcitingWithTouch();
+}
+
+void GameControl::warriorExcitingProc() {
+    incExcitingWithTouch();
+    adjustWarriorMode();
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        setBarPercent(_excetingBar[w], _excetingValue[w]);
+        setBarPercent(_monstExcetingBar[w], _excetingValue[w]);
+    }
+}
+
+void GameControl::adjustWarriorMode() {
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        eng::ui::LoadingBar* monsterBar = _monstExcetingBar[w];
+        if (_cutMode[w] == WARRIOR_CUT_CALM && _excetingValue[w] > fMaxExcetingValue - kEnergyEpsilon) {
+            _cutMode[w] = WARRIOR_CUT_MONSTER;
+            if (monsterBar) {
+                monsterBar->setVisible(true);
+                monsterBar->runAction(
+                    eng::RepeatForever::create(eng::Blink::create(kMonsterBlinkSeconds, kMonsterBlinks)));
+            }
+        } else if (_cutMode[w] == WARRIOR_CUT_MONSTER && _excetingValue[w] <= fMaxMonstLowValue - kEnergyEpsilon) {
+            _cutMode[w] = WARRIOR_CUT_CALM;
+            if (monsterBar) {
+                // Stopping a blink restores the visibility it started from, so hide after it.
+                monsterBar->setVisible(false);
+                monsterBar->stopAllActions();
+                monsterBar->setVisible(false);
+            }
+        }
+    }
+}
+
+void GameControl::repeateSpeciallyEffect() {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const uint16_t counts[WARRIOR_COUNT] = {_leftTouchCount, _rightTouchCount};
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        const auto warrior = static_cast<WarriorIndex>(w);
+        eng::SkeletonAnimation* skeleton = _catSkeleton[w];
+        if (counts[w] == 0 || !skeleton || skeleton->getCurrent(0)) continue;
+        if (_curMode == GAME_MODE_ZEN && _excetingValue[w] < fLowExcetingValue) {
+            cats->changeCatState(this, warrior, CAT_STATE_IDLE);
+            continue;
+        }
+        generalAttakInfo(warrior);
+        cats->changeActStateProc(this, warrior);
+    }
+}
+
+void GameControl::showWarriorExcetingBar() {
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        setBarVisible(_excetingBar[w], true);
+        setBarVisible(_excetingBarFrame[w], true);
+    }
+}
+
+void GameControl::hideWarriorExcetingBar() {
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        setBarVisible(_excetingBar[w], false);
+        setBarVisible(_excetingBarFrame[w], false);
+    }
+}
+
+void GameControl::hideWarriorMonstExcetingBar() {
+    for (eng::ui::LoadingBar* bar : _monstExcetingBar) {
+        if (!bar) continue;
+        bar->stopAllActions();
+        bar->setVisible(false);
+    }
+}

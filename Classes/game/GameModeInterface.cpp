@@ -1,0 +1,435 @@
+#include "game/GameModeInterface.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "action/Actions.h"
+#include "app/Director.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "fruit/FruitRandom.h"
+#include "fruit/FruitTally.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameControl.h"
+#include "input/EventDispatcher.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+#include "ui/GameSound.h"
+#include "ui/ScoreBoard.h"
+#include "ui/TextBMFont.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+constexpr int kThrowZOrder = 3;
+constexpr float kMaxEnergy = 100.0f;
+
+bool isHeld(const GameControl* layer, WarriorIndex warrior) {
+    return (warrior == WARRIOR_WUSHI ? layer->_leftTouchCount : layer->_rightTouchCount) != 0;
+}
+
+}  // namespace
+
+bool GameModeInterface::hasPassedMouth(WarriorIndex warrior, float x, float mouthX) {
+    return warrior == WARRIOR_WUSHI ? x < mouthX : x > mouthX;
+}
+
+float GameModeInterface::perFrame(float rate, float divisor) { return divisor > 0 ? rate / divisor : 0.0f; }
+
+float GameModeInterface::classicSendInterval(float difficulty) {
+    const float standard = fStandardDifficulty;
+    const float span = fMaxDifficultyUnit - standard;
+    float factor = standard;
+    if (difficulty >= standard && span > 0) {
+        factor = standard - (difficulty - standard) / span;
+    }
+    const float interval = factor * fSendIntervalOnce;
+    return interval < fMinSendInterval ? fMinSendInterval : interval;
+}
+
+void GameModeInterface::setGameModeParam() {
+    readTunable(fSendIntervalOnce, "gameControl/fSendIntervalOnce");
+    readTunable(uMaxDelayTime, "gameControl/uMaxDelayTime");
+    readTunable(fInitDifficulty, "gameControl/fInitDifficulty");
+    readTunable(uMaxFruitNumOnce, "gameControl/uMaxFruitNumOnce");
+    readTunable(uMinFruitNumOnce, "gameControl/uMinFruitNumOnce");
+    readTunable(uLowDifficultyScoreUnit, "gameControl/uLowDifficultyScoreUnit");
+    readTunable(fDoubleFruitProbability, "fruitSet/classicMode/fDoubleFruitProbability");
+    readTunable(fRejuvenationFruitbase, "fruitSet/classicMode/fRejuvenationFruitbase");
+    readTunable(fRejuvenationFruitIncBase, "fruitSet/classicMode/fRejuvenationFruitIncBase");
+}
+
+void GameModeInterface::startModeContent() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec startModeContent failed, game layer is not init!");
+        return;
+    }
+    layer->resetHP();
+}
+
+void GameModeInterface::startSendFruits() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec startSendFruits failed, game layer is not init!");
+        return;
+    }
+    layer->setLastRunTime(0, WARRIOR_WUSHI);
+    layer->setLastRunTime(0, WARRIOR_NIUZAI);
+    layer->reflushDifficulty();
+    layer->schedule(eng::selector(&GameControl::sendABatchFruits), classicSendInterval(layer->getdifficulty()),
+                    eng::kRepeatForever, fSenderdelay);
+}
+
+void GameModeInterface::sendABatchFruits(float) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec sendABatchFruits failed, game layer is not init!");
+        return;
+    }
+    FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
+    if (layer->getLowDifficultyLevel() > 0) {
+        fruit->addFruits(WARRIOR_WUSHI, layer, kThrowZOrder);
+        fruit->addFruits(WARRIOR_NIUZAI, layer, kThrowZOrder);
+    } else {
+        fruit->addFruits(static_cast<WarriorIndex>(drawBelow(2)), layer, kThrowZOrder);
+    }
+}
+
+void GameModeInterface::layerUpdate(float) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec layerUpdate failed, game layer is not init!");
+        return;
+    }
+    // Finished one-shot effects are swept before this point, paused or not, once the effects exist.
+    if (GameControl::isGamePause()) {
+        return;
+    }
+    // On the first run the tutorial drives the frame from here until its course period is over.
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    if (cats->getCatState(layer, WARRIOR_WUSHI) == CAT_STATE_DIE ||
+        cats->getCatState(layer, WARRIOR_NIUZAI) == CAT_STATE_DIE) {
+        return;
+    }
+    layer->repeateSpeciallyEffect();
+    FunnySpriteManger::adjustSuperFruitStar(layer);
+    layer->warriorExcitingProc();
+    // The bomb check first: a frame in which a bomb ended the game judges no fruit.
+    if (!layer->isAvoidBomb()) {
+        layer->stopGame();
+    } else if (!layer->isCutFruit()) {
+        layer->stopGame();
+    }
+}
+
+bool GameModeInterface::judgeFruitList(GameControl* layer, unsigned (&cutCounts)[WARRIOR_COUNT]) {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const eng::Rect ranges[WARRIOR_COUNT] = {cats->getMouthRect(layer, WARRIOR_WUSHI),
+                                             cats->getMouthRect(layer, WARRIOR_NIUZAI)};
+    eng::Array* list = layer->_fruitArray;
+    std::size_t i = 0;
+    while (i < list->count()) {
+        eng::RefPtr<FunnySprite> object(list->at<FunnySprite>(i));
+        // A flight that has ended leaves nothing to judge.
+        if (!object->isOnScreen()) {
+            list->removeObjectAtIndex(i);
+            continue;
+        }
+        bool removed = false;
+        bool stop = false;
+        const eng::Rect box = object->getFruit()->getBoundingBox();
+        const WarriorIndex warrior = object->getWarrior();
+        if (warrior == WARRIOR_WUSHI && box.intersectsRect(ranges[WARRIOR_WUSHI])) {
+            stop = leaveOutFruitProc(object.get(), WARRIOR_WUSHI, removed, cutCounts[WARRIOR_WUSHI]);
+        } else if (warrior == WARRIOR_NIUZAI && box.intersectsRect(ranges[WARRIOR_NIUZAI])) {
+            stop = leaveOutFruitProc(object.get(), WARRIOR_NIUZAI, removed, cutCounts[WARRIOR_NIUZAI]);
+        } else {
+            layer->fruitFpsProtect(removed, object.get());
+        }
+        if (stop) {
+            return false;
+        }
+        // The next object has moved into this place, unless the judged one is still here.
+        const bool stillHere = i < list->count() && list->objectAtIndex(i) == object.get();
+        if (!removed || stillHere) {
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool GameModeInterface::isCutFruit() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        return true;
+    }
+    unsigned cutCounts[WARRIOR_COUNT] = {};
+    return judgeFruitList(layer, cutCounts);
+}
+
+bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
+                                          unsigned& cutCount) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec leaveOutFruitProc failed, game layer is not init!");
+        return true;
+    }
+    eng::RefPtr<FunnySprite> keep(fruit);
+    const FunnySpriteType type = fruit->getType();
+    const float x = fruit->getFruit()->getBoundingBox().getMidX();
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const float mouthX = cats->GetMouthPoint(layer, warrior).x;
+    FunnySpriteManger* manager = FunnySpriteManger::getInstance();
+    GameSound* sound = GameSound::getInstance();
+
+    switch (cats->getCatState(layer, warrior)) {
+        case CAT_STATE_ACT: {
+            ScoreBoard* board = ScoreBoard::getInstance();
+            board->addScore(layer, layer->_cutMode[warrior]);
+            layer->raiseDifficultyWithScore(board->getScore(layer));
+            // Several fruit cut by one warrior in one frame sound once.
+            if (cutCount == 0) {
+                sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, type).c_str());
+            }
+            ++cutCount;
+            if (layer->_cutMode[warrior] == WARRIOR_CUT_CALM) {
+                manager->splitFruitCalm(fruit, layer, warrior);
+            } else {
+                manager->splitFruitMonst(fruit, layer, warrior);
+            }
+            // A cut super fruit starts its event right after the split (superFruitProcDispatch).
+            removed = true;
+            return false;
+        }
+        case CAT_STATE_IDLE: {
+            if (!hasPassedMouth(warrior, x, mouthX)) {
+                return false;
+            }
+            // Got through: the picture flies on and ends with its flight.
+            layer->_fruitArray->removeObject(fruit);
+            if (FunnySpriteManger::isSuperFruit(type)) {
+                FunnySpriteManger::removeFruitStar(layer, fruit);
+            }
+            removed = true;
+            ++FruitTally::current().missed;
+            layer->descHP();
+            cats->changeWarriorAnimation(layer, warrior, ANIMATION_BRUISE1);
+            sound->playEffect("sound/warrior/gank.mp3");
+            if (GameControl::isGameRunning() && layer->getHP() == 0) {
+                cats->changeCatState(layer, warrior, CAT_STATE_DIE);
+                return true;
+            }
+            return false;
+        }
+        case CAT_STATE_DIE:
+            break;
+    }
+    return true;
+}
+
+bool GameModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec hitBombProc failed, game layer is not init!");
+        return true;
+    }
+    eng::RefPtr<FunnySprite> keep(bomb);
+    eng::Sprite* picture = bomb->getFruit();
+    const float x = picture->getBoundingBox().getMidX();
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const float mouthX = cats->GetMouthPoint(layer, warrior).x;
+
+    if (cats->getCatState(layer, warrior) == CAT_STATE_ACT) {
+        cats->changeCatState(layer, warrior, CAT_STATE_DIE);
+        GameSound* sound = GameSound::getInstance();
+        sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+        sound->playEffect("sound/Bow-deflect-explode.mp3");
+        // The explosion effect starts at the bomb's position and joins the layer's running effects.
+        picture->removeFromParentAndCleanup(true);
+        layer->_bombArray->removeObject(bomb);
+        removed = true;
+        ++FruitTally::current().bombsHit;
+        return true;
+    }
+    if (hasPassedMouth(warrior, x, mouthX)) {
+        layer->_bombArray->removeObject(bomb);
+        removed = true;
+    }
+    return false;
+}
+
+void GameModeInterface::applyExcitement(GameControl* layer, float inc, float dec) {
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        const auto warrior = static_cast<WarriorIndex>(w);
+        float& value = layer->_excetingValue[w];
+        value += isHeld(layer, warrior) ? -dec : inc;
+        if (value > fMaxExcetingValue) {
+            value = kMaxEnergy;
+        }
+        if (value < 0) {
+            value = 0;
+        }
+    }
+}
+
+void GameModeInterface::incExcitingWithTouch() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec incExcitingWithTouch failed, game layer is not init!");
+        return;
+    }
+    float difficulty = layer->getdifficulty();
+    const int32_t level = layer->getLowDifficultyLevel();
+    float inc;
+    float dec;
+    if (level >= 3) {
+        if (difficulty < (fMaxDifficultyUnit - fStandardDifficulty) / 2 + fStandardDifficulty) {
+            difficulty = fStandardDifficulty;
+        }
+        const float root = std::sqrt(difficulty);
+        inc = perFrame(root * fExcetingIncPerSencond, fFps);
+        dec = perFrame(perFrame(fExcetingDecPerSencond, root), fFps);
+    } else {
+        inc = perFrame((static_cast<float>(level) + 1) * fExcetingIncPerSencond / 3, fFps);
+        dec = perFrame(fExcetingDecPerSencond, fFps);
+    }
+    applyExcitement(layer, inc, dec);
+}
+
+void GameModeInterface::stopModeContent() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec stopModeContent failed, game layer is not init!");
+        return;
+    }
+    if (layer->_pauseButton) {
+        layer->_pauseButton->setVisible(false);
+    }
+    layer->hideWarriorExcetingBar();
+    layer->hideWarriorMonstExcetingBar();
+    GameControl::setGameStateStop();
+
+    GameSound* sound = GameSound::getInstance();
+    sound->stopBGM();
+    layer->stopSendFruits();
+    if (layer->_touchListener) {
+        eng::Director::getInstance().getEventDispatcher().removeEventListener(layer->_touchListener);
+    }
+    sound->playEffect("sound/warrior/gameover.mp3");
+
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        const auto warrior = static_cast<WarriorIndex>(w);
+        if (cats->getCatState(layer, warrior) != CAT_STATE_DIE) {
+            cats->changeWarriorAnimation(layer, warrior, ANIMATION_STAND);
+        }
+    }
+    layer->scheduleOnce(eng::selector(&GameControl::overGame), fStopGameDelay);
+    FunnySpriteManger::removeAllFruitStar(layer);
+}
+
+void GameModeInterface::overModeContent() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec overModeContent failed, game layer is not init!");
+        return;
+    }
+    // After the very first game the menus' sign-in guide takes the place of the advert.
+    if (!GameControl::isFirstRun()) {
+        layer->callAdEvent(ADVERT_EVENT_GAME_OVER);
+    }
+}
+
+bool GameModeInterface::checkGameStoped() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (layer->_modeTimeLeft == 0 && layer->_fruitArray->count() == 0 && layer->_bombArray->count() == 0) {
+        layer->stopGame();
+        return true;
+    }
+    return false;
+}
+
+void GameModeInterface::modeTimerProc(float) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec modeTimerProc failed, game layer is not init!");
+        return;
+    }
+    if (layer->_modeReadyTimeLeft != 0) {
+        modeReadyProc();
+    } else if (layer->_modeTimeLeft != 0) {
+        timeModeCutDownProc();
+    } else {
+        timeModeLastProc();
+    }
+}
+
+void GameModeInterface::timeModeLastProc() {
+    GameControl* layer = GameControl::getCurLayer();
+    layer->stopSendFruits();
+    layer->unschedule(eng::selector(&GameControl::modeTimerProc));
+}
+
+void GameModeInterface::modeReadyProc() {
+    GameControl* layer = GameControl::getCurLayer();
+    eng::ui::TextBMFont* label = layer->_modeReadyLable;
+    const int32_t count = layer->_modeReadyTimeLeft;
+    if (count > 1 && label) {
+        if (count == 3) {
+            char text[20] = {};
+            std::snprintf(text, sizeof text, "%d S", static_cast<int>(uModeTimePerRound));
+            label->setString(text);
+        } else if (count == 2) {
+            label->setString("Ready go!");
+        }
+        label->setScale(0.5f);
+        label->runAction(eng::Sequence::create(
+            {eng::Show::create(), eng::ScaleTo::create(0.15f, 1.5f), eng::DelayTime::create(0.75f), eng::Hide::create()}));
+    }
+    layer->_modeReadyTimeLeft = count - 1;
+}
+
+void GameModeInterface::showCounDownTime() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer->_modeTimeLable) {
+        return;
+    }
+    const int32_t seconds = layer->_modeTimeLeft;
+    char text[24] = {};
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    layer->_modeTimeLable->setString(text);
+}
+
+void GameModeInterface::flashTimeLabel(GameControl* layer, unsigned times, float hold) {
+    eng::ui::TextBMFont* label = layer->_modeTimeLable;
+    if (!label) {
+        return;
+    }
+    label->stopAllActions();
+    const eng::Color3B color = label->getColor();
+    auto* flash = eng::Sequence::create({eng::TintTo::create(0.1f, color.r, color.g, color.b),
+                                         eng::DelayTime::create(hold), eng::TintTo::create(0.1f, 255, 128, 0)});
+    label->runAction(eng::Repeat::create(flash, times));
+}
+
+void GameModeInterface::timeModeCutDownProc() {
+    GameControl* layer = GameControl::getCurLayer();
+    // The clock stands still in slow motion.
+    if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN)) {
+        return;
+    }
+    // The double event counts its seconds here; its end at 0 is the super-fruit events' overDoubleFruitEvent.
+    if (layer->isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
+        layer->_superEventCounter[SUPER_EVENT_DOUBLE] -= 1;
+    }
+    layer->_modeTimeLeft -= 1;
+    showCounDownTime();
+    if (layer->_modeTimeLeft == 10) {
+        flashTimeLabel(layer, 5, 0.8f);
+    } else if (layer->_modeTimeLeft == 5) {
+        flashTimeLabel(layer, 10, 0.3f);
+        GameSound::getInstance()->playEffect("sound/fruitevent/gameover_10_sec.mp3");
+    }
+}

@@ -1,0 +1,58 @@
+#include "ui/GameSound.h"
+
+#include <new>
+
+#include "audio/AudioEngine.h"
+#include "game/GameControl.h"
+
+GameSound* GameSound::_instance = nullptr;
+
+GameSound* GameSound::getInstance() {
+    if (!_instance) _instance = new (std::nothrow) GameSound();
+    return _instance;
+}
+
+void GameSound::playEffect(const char* path) {
+    if (_soundEnable && path) eng::AudioEngine::getInstance().playEffect(path);
+}
+
+void GameSound::preloadBGM(const char* path) {
+    if (path) eng::AudioEngine::getInstance().preloadBackgroundMusic(path);
+}
+
+void GameSound::playBGM(const char* path) {
+    if (_bmgEnable && path) eng::AudioEngine::getInstance().playBackgroundMusic(path, true);
+}
+
+void GameSound::changeBGM(const char* path) {
+    playBGM(path);
+    _curBGM = path;
+}
+
+void GameSound::stopBGM() {
+    eng::AudioEngine::getInstance().stopBackgroundMusic(false);
+}
+
+void GameSound::preloadEffect(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) eng::AudioEngine::getInstance().preloadEffect(path);
+}
+
+void GameSound::unloadEffect(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) eng::AudioEngine::getInstance().unloadEffect(path);
+}
+
+bool GameSound::switchBMGEnable() {
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    if (_bmgEnable && audio.isBackgroundMusicPlaying()) {
+        audio.stopBackgroundMusic(false);
+    } else if (!_bmgEnable && !audio.isBackgroundMusicPlaying() && !GameControl::isGameStoped() && _curBGM) {
+        audio.playBackgroundMusic(_curBGM, true);
+    }
+    _bmgEnable = !_bmgEnable;
+    return _bmgEnable;
+}
+
+bool GameSound::switchSoundEnable() {
+    _soundEnable = !_soundEnable;
+    return _soundEnable;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The game's single door to the audio engine: the looping music, the one-shot effects, and the
+// player's two switches.
+class GameSound {
+public:
+    static GameSound* getInstance();
+
+    void playEffect(const char* path);
+    void preloadBGM(const char* path);
+    void playBGM(const char* path);
+    // Plays the music when music is on, and remembers it either way for switching music on later.
+    void changeBGM(const char* path);
+    void stopBGM();
+    void preloadEffect(const std::vector<std::string>& paths);
+    void unloadEffect(const std::vector<std::string>& paths);
+
+    // Set the switch only; nothing starts or stops.
+    void setBMGEnable(bool on) { _bmgEnable = on; }
+    void setSoundEnable(bool on) { _soundEnable = on; }
+    bool getBMGEnable() const { return _bmgEnable; }
+    bool getSoundEnable() const { return _soundEnable; }
+
+    // Music off silences it at once; music on restarts the current music unless the game has ended.
+    bool switchBMGEnable();
+    // Effects already playing go on.
+    bool switchSoundEnable();
+
+private:
+    GameSound() = default;
+    static GameSound* _instance;
+
+    bool _bmgEnable = true;
+    bool _soundEnable = true;
+    const char* _curBGM = nullptr;
+};

@@ -1,0 +1,118 @@
+// The score labels; the rules and the best scores are in ScoreRules.cpp.
+#include "ui/ScoreBoard.h"
+
+#include <cstdio>
+
+#include "action/Actions.h"
+#include "app/Director.h"
+#include "app/ScreenAdaptation.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+std::string formatted(const char* format, int32_t value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<int>(value));
+    return text;
+}
+
+const char* const kScoreFormat = "%d";
+const char* const kBestFormat = "BEST : %d";
+
+int32_t& modeScore(GameControl* layer, GameMode mode) {
+    switch (mode) {
+    case GAME_MODE_ARCADE:
+        return layer->_arcadeScore;
+    case GAME_MODE_ZEN:
+        return layer->_zenScore;
+    default:
+        return layer->_classicScore;
+    }
+}
+
+}  // namespace
+
+void ScoreBoard::showScore(GameControl* layer, int32_t score) {
+    if (layer->_scoreLable) layer->_scoreLable->setString(formatted(kScoreFormat, score));
+}
+
+void ScoreBoard::CreateScoreLable(GameControl* layer, int /*n*/) {
+    eng::Director& director = eng::Director::getInstance();
+    const eng::Vec2 origin = director.getVisibleOrigin();
+    const eng::Size size = director.getVisibleSize();
+    eng::Label* label = eng::Label::createWithBMFont("fonts/160.fnt", formatted(kScoreFormat, layer->_classicScore));
+    label->setScale(0.8f);
+    label->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.85f);
+    layer->_scoreLable = label;
+    initScore(layer);
+    layer->addChild(label, 3);
+}
+
+void ScoreBoard::initScore(GameControl* layer) {
+    layer->_classicScore = 0;
+    showScore(layer, layer->_classicScore);
+}
+
+void ScoreBoard::addScore(GameControl* layer, WarriorCutMode cutMode) {
+    layer->_classicScore += classicPoints(cutMode, layer->isInSpuerEvent(SUPER_EVENT_DOUBLE));
+    showScore(layer, layer->_classicScore);
+}
+
+void ScoreBoard::addArcadeScore(GameControl* layer, WarriorCutMode cutMode, int count, bool doubled) {
+    layer->_arcadeScore += arcadePoints(cutMode, count, layer->isInSpuerEvent(SUPER_EVENT_DOUBLE), doubled);
+    showScore(layer, layer->_arcadeScore);
+}
+
+void ScoreBoard::addZenScore(GameControl* layer, WarriorCutMode cutMode, int count, bool doubled) {
+    layer->_zenScore += arcadePoints(cutMode, count, false, doubled);
+    showScore(layer, layer->_zenScore);
+}
+
+void ScoreBoard::deductArcadeScore(GameControl* layer, FunnySpriteType type) {
+    layer->_arcadeScore = deductedArcadeScore(layer->_arcadeScore, type);
+    showScore(layer, layer->_arcadeScore);
+}
+
+void ScoreBoard::createMaxScpreLabel(GameControl* layer) {
+    eng::Label* label = eng::Label::createWithBMFont("fonts/70.fnt", formatted(kBestFormat, GameControl::_max_score));
+    layer->_maxScoreLable = label;
+    layer->addChild(label, 1);
+    HideMaxScoreLable(layer);
+}
+
+void ScoreBoard::HideMaxScoreLable(GameControl* layer) {
+    eng::Label* label = layer->_maxScoreLable;
+    if (!label) return;
+    const eng::Vec2& origin = layer->_visibleOrigin;
+    const eng::Size& size = layer->_visibleSize;
+    const float spacing = ScreenAdaptation::getYWithWinScale(static_cast<float>(uMenuItemspace), layer);
+    label->setPosition(origin.x + size.width / 2,
+                       origin.y + size.height / 2 - spacing - label->getContentSize().height / 2);
+    label->setVisible(false);
+}
+
+void ScoreBoard::ShowMaxScoreLable(GameControl* layer) {
+    eng::Label* label = layer->_maxScoreLable;
+    if (!label) return;
+    const float height = eng::Director::getInstance().getVisibleSize().height;
+    const eng::Vec2& origin = layer->_visibleOrigin;
+    const float y = origin.y + height * 0.7f;
+    label->setPosition(0, y);
+    label->setVisible(true);
+    label->runAction(eng::MoveTo::create(0.5f, eng::Vec2(origin.x + layer->_visibleSize.width / 2, y)));
+}
+
+void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {
+    if (recordBestScore(mode, modeScore(layer, mode))) {
+        eng::Sprite* newHigh = eng::Sprite::create("background/newhigh.png");
+        newHigh->setPosition(layer->_visibleOrigin.x + layer->_visibleSize.width * 0.72f,
+                             layer->_visibleOrigin.y + layer->_visibleSize.height * 0.9f);
+        layer->addChild(newHigh, 4);
+    }
+    if (eng::Label* label = layer->getMaxScoreLable()) {
+        label->setString(formatted(kBestFormat, bestScore(mode)));
+    }
+}

@@ -1,0 +1,183 @@
+#include "warrior/CatSpriteManager.h"
+
+#include <cstdio>
+
+#include "app/ScreenAdaptation.h"
+#include "base/Log.h"
+#include "common/GameStrings.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "ui/GameSound.h"
+
+namespace {
+
+constexpr float kBruiseMixSeconds = 0.5f;
+// Where the mouth sits in the warrior's bounding box, as fractions of its width and height.
+constexpr double kMouthX = 0.5;
+constexpr double kMouthY = 0.65;
+
+}  // namespace
+
+const char* const CatSpriteManager::_warriorNameArr[WARRIOR_COUNT] = {"wushi", "niuzai"};
+const char* const CatSpriteManager::_animationArr[kAnimationCount] = {
+    kAnimStand, kAnimAttack1, kAnimAttack2, kAnimBruise1, kAnimBruise2};
+
+CatSpriteManager* CatSpriteManager::getInstance() {
+    static const eng::RefPtr<CatSpriteManager> instance = eng::adopt(create());
+    return instance.get();
+}
+
+CatSpriteManager* CatSpriteManager::create() {
+    auto* manager = new CatSpriteManager();
+    if (!manager->init()) {
+        delete manager;
+        return nullptr;
+    }
+    return manager;
+}
+
+bool CatSpriteManager::init() { return registerAllStateFun(); }
+
+void CatSpriteManager::getJsonFilePath(char (&buffer)[kPathBufferSize], WarriorIndex warrior) {
+    const char* name = getWarriorByIndex(warrior);
+    std::snprintf(buffer, kPathBufferSize, "%s%s/%s.json", "warrior/", name, name);
+}
+
+void CatSpriteManager::getAltasFilePath(char (&buffer)[kPathBufferSize], WarriorIndex warrior) {
+    const char* name = getWarriorByIndex(warrior);
+    std::snprintf(buffer, kPathBufferSize, "%s%s/%s.atlas", "warrior/", name, name);
+}
+
+eng::SkeletonAnimation* CatSpriteManager::CreateCatSkeleton(GameControl* control, WarriorIndex warrior) {
+    char json[kPathBufferSize];
+    char atlas[kPathBufferSize];
+    getJsonFilePath(json, warrior);
+    getAltasFilePath(atlas, warrior);
+    eng::SkeletonAnimation* skeleton = eng::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
+    control->_catSkeleton[warrior] = skeleton;
+    return skeleton;
+}
+
+void CatSpriteManager::changeWarriorAnimation(GameControl* control, WarriorIndex warrior, AnimationIndex index) {
+    eng::SkeletonAnimation* skeleton = control->_catSkeleton[warrior];
+    if (!skeleton) return;
+    switch (index) {
+        case ANIMATION_BRUISE1:
+            skeleton->setMix(kAnimBruise1, kAnimStand, kBruiseMixSeconds);
+            skeleton->setAnimation(0, kAnimBruise1, false);
+            skeleton->addAnimation(0, kAnimStand, true, 0);
+            control->_catAnimation[warrior] = ANIMATION_STAND;
+            break;
+        case ANIMATION_BRUISE2:
+            skeleton->setAnimation(0, kAnimBruise2, true);
+            control->_catAnimation[warrior] = ANIMATION_BRUISE2;
+            skeleton->setSkin(kSkinDead);
+            break;
+        case ANIMATION_ATTACK2:
+            skeleton->setAnimation(0, kAnimAttack2, false);
+            control->_catAnimation[warrior] = ANIMATION_ATTACK2;
+            break;
+        default:
+            skeleton->setAnimation(0, _animationArr[index], true);
+            control->_catAnimation[warrior] = index;
+            break;
+    }
+}
+
+void CatSpriteManager::registerStateFun(CatSpriteState state, StateFun fun) { _stateFun[state] = fun; }
+
+bool CatSpriteManager::registerAllStateFun() {
+    registerStateFun(CAT_STATE_IDLE, &CatSpriteManager::changeIdleStateProc);
+    registerStateFun(CAT_STATE_ACT, &CatSpriteManager::changeActStateProc);
+    registerStateFun(CAT_STATE_DIE, &CatSpriteManager::changeDieStateProc);
+    return true;
+}
+
+void CatSpriteManager::changeCatState(GameControl* control, WarriorIndex warrior, CatSpriteState state) {
+    control->_catState[warrior] = state;
+    (this->*_stateFun[state])(control, warrior);
+}
+
+CatSpriteState CatSpriteManager::getCatState(GameControl* control, WarriorIndex warrior) const {
+    return control->_catState[warrior];
+}
+
+void CatSpriteManager::warriorStateProc(GameControl* control, WarriorIndex warrior) {
+    const uint16_t count = warrior == WARRIOR_WUSHI ? getLeftTouch(control) : getRightTouch(control);
+    switch (getCatState(control, warrior)) {
+        case CAT_STATE_IDLE:
+            if (count == 0) return;
+            // In zen mode the zen rules refuse an attack without energy here, once they exist.
+            changeCatState(control, warrior, CAT_STATE_ACT);
+            break;
+        case CAT_STATE_ACT:
+            if (count == 0) changeCatState(control, warrior, CAT_STATE_IDLE);
+            break;
+        case CAT_STATE_DIE:
+            break;
+    }
+}
+
+void CatSpriteManager::changeIdleStateProc(GameControl* control, WarriorIndex warrior) {
+    changeWarriorAnimation(control, warrior, ANIMATION_STAND);
+}
+
+void CatSpriteManager::changeDieStateProc(GameControl* control, WarriorIndex warrior) {
+    changeWarriorAnimation(control, warrior, ANIMATION_BRUISE2);
+}
+
+void CatSpriteManager::changeActStateProc(GameControl* control, WarriorIndex warrior) {
+    changeWarriorAnimation(control, warrior, ANIMATION_ATTACK2);
+    GameSound* sound = GameSound::getInstance();
+    if (warrior == WARRIOR_WUSHI) {
+        sound->playEffect("sound/warrior/knifecut-normal.mp3");
+    } else {
+        sound->playEffect("sound/warrior/niuzai_shot_normal.mp3");
+    }
+    // The blade flash and the muzzle fire are started here once the effects exist, and the
+    // tutorial counts its step-one attacks here.
+}
+
+eng::Vec2 CatSpriteManager::GetMouthPoint(GameControl* control, WarriorIndex warrior) const {
+    const eng::SkeletonAnimation* skeleton = control->_catSkeleton[warrior];
+    if (!skeleton) return eng::Vec2::ZERO;
+    const eng::Rect box = skeleton->getBoundingBox();
+    const double x = static_cast<double>(box.origin.x) + kMouthX * static_cast<double>(box.size.width);
+    const double y = static_cast<double>(box.origin.y) + kMouthY * static_cast<double>(box.size.height);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+eng::Rect CatSpriteManager::getMouthRect(GameControl* control, WarriorIndex warrior) const {
+    const eng::Vec2 mouth = GetMouthPoint(control, warrior);
+    const float width = ScreenAdaptation::getXWithWinScale(fAttackRangeWidth, control);
+    const float height = ScreenAdaptation::getYWithWinScale(fAttackRangeHeight, control);
+    const float x = warrior == WARRIOR_WUSHI ? mouth.x : mouth.x - width;
+    return {x, mouth.y, width, height};
+}
+
+const char* CatSpriteManager::getWarriorByIndex(WarriorIndex warrior) { return _warriorNameArr[warrior]; }
+
+void CatSpriteManager::addLeftTouch(GameControl* control) { ++control->_leftTouchCount; }
+
+void CatSpriteManager::addRightTouch(GameControl* control) { ++control->_rightTouchCount; }
+
+void CatSpriteManager::subLeftTouch(GameControl* control) {
+    if (control->_leftTouchCount == 0) {
+        eng::log("error left touch count!");
+        return;
+    }
+    --control->_leftTouchCount;
+}
+
+void CatSpriteManager::subRightTouch(GameControl* control) {
+    if (control->_rightTouchCount == 0) {
+        eng::log("error right touch count!");
+        return;
+    }
+    --control->_rightTouchCount;
+}
+
+uint16_t CatSpriteManager::getLeftTouch(GameControl* control) const { return control->_leftTouchCount; }
+
+uint16_t CatSpriteManager::getRightTouch(GameControl* control) const { return control->_rightTouchCount; }

@@ -1,0 +1,180 @@
+#include "skeleton/SkeletonAnimation.h"
+
+#include <algorithm>
+
+#include "assets/TextureCache.h"
+#include "base/Log.h"
+#include "render/Renderer.h"
+#include "render/Texture2D.h"
+#include "skeleton/SkeletonCache.h"
+
+namespace eng {
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
+    auto atlas = SkeletonCache::getInstance().atlas(atlasFile);
+    if (!atlas) return nullptr;
+    auto data = SkeletonCache::getInstance().skeleton(jsonFile, scale);
+    if (!data) return nullptr;
+    auto* node = new SkeletonAnimation();
+    if (!node->init() || !node->initWithData(std::move(data), std::move(atlas))) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const Atlas> atlas) {
+    for (const SkinData& skin : data->skins)
+        for (const auto& [slot, entries] : skin.attachments)
+            for (const auto& [key, attachment] : entries)
+                if (!atlas->find(attachment.region))
+                    log("Skeleton: atlas has no region \"%s\" (skin \"%s\"); it is not drawn", attachment.region.c_str(),
+                        skin.name.c_str());
+    for (const AtlasPage& page : atlas->pages) _pages.emplace_back(TextureCache::getInstance().addImage(page.file));
+    _atlas = std::move(atlas);
+    const Rect box = data->box;
+    _skeleton = std::make_unique<Skeleton>(std::move(data));
+    setContentSize(box.size);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    const Animation* animation = _skeleton->data().findAnimation(name);
+    if (!animation) {
+        log("Skeleton: animation not found: %s", name.c_str());
+        return nullptr;
+    }
+    RefPtr<SkeletonAnimation> keepAlive(this);  // an end listener may drop the last reference
+    return _state.setAnimation(track, *animation, loop);
+}
+
+TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    const Animation* animation = _skeleton->data().findAnimation(name);
+    if (!animation) {
+        log("Skeleton: animation not found: %s", name.c_str());
+        return nullptr;
+    }
+    RefPtr<SkeletonAnimation> keepAlive(this);
+    return _state.addAnimation(track, *animation, loop, delay);
+}
+
+void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
+    _state.setMix(from, to, duration);
+}
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    if (!_skeleton->setSkin(name)) {
+        log("Skeleton: skin not found: %s", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SkeletonAnimation::setTrackEndListener(TrackEntry* entry, TrackListener listener) {
+    if (entry) entry->setEndListener(std::move(listener));
+}
+
+void SkeletonAnimation::setTrackCompleteListener(TrackEntry* entry, TrackCompleteListener listener) {
+    if (entry) entry->setCompleteListener(std::move(listener));
+}
+
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void SkeletonAnimation::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void SkeletonAnimation::update(float dt) {
+    RefPtr<SkeletonAnimation> keepAlive(this);
+    _state.update(dt * _timeScale, _skeleton.get());
+    _state.apply(*_skeleton);
+    _skeleton->updateWorldTransform();
+}
+
+Vec2 SkeletonAnimation::toNode(const Vec2& p) const { return p - _skeleton->data().box.origin; }
+
+Rect SkeletonAnimation::getBoundingBox() const {
+    const AffineTransform toParent = getNodeToParentTransform();
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
+        const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
+        if (!a) continue;
+        Vec2 corners[4];
+        _skeleton->quadCorners(static_cast<int>(i), *a, corners);
+        for (const Vec2& c : corners) {
+            Vec2 p = toParent.apply(toNode(c));
+            if (!any) {
+                minX = maxX = p.x;
+                minY = maxY = p.y;
+                any = true;
+            }
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    if (!any) {
+        Vec2 p = toParent.apply(toNode(Vec2::ZERO));
+        return Rect(p.x, p.y, 0, 0);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
+    for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
+        const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
+        if (!a) continue;
+        const AtlasRegion* region = _atlas->find(a->region);
+        if (!region) continue;
+        Texture2D* texture = _pages[region->page].get();
+        if (!texture) continue;
+        const float texW = static_cast<float>(texture->getPixelsWide());
+        const float texH = static_cast<float>(texture->getPixelsHigh());
+        if (texW <= 0 || texH <= 0) continue;
+
+        // Texture corners in pixels for the quad's bottom-left, bottom-right, top-right, top-left.
+        Vec2 uv[4];
+        const Rect& r = region->rect;
+        const float left = r.origin.x, top = r.origin.y;
+        if (region->rotated) {
+            const float right = left + r.size.height, bottom = top + r.size.width;
+            uv[0] = Vec2(left, top);
+            uv[1] = Vec2(left, bottom);
+            uv[2] = Vec2(right, bottom);
+            uv[3] = Vec2(right, top);
+        } else {
+            const float right = left + r.size.width, bottom = top + r.size.height;
+            uv[0] = Vec2(left, bottom);
+            uv[1] = Vec2(right, bottom);
+            uv[2] = Vec2(right, top);
+            uv[3] = Vec2(left, top);
+        }
+        Vec2 corners[4];
+        _skeleton->quadCorners(static_cast<int>(i), *a, corners);
+        const Color4F& slot = _skeleton->slots()[i].color;
+        auto channel = [](uint8_t node, float slotValue) {
+            return static_cast<uint8_t>(std::clamp(node * slotValue, 0.0f, 255.0f) + 0.5f);
+        };
+        const Color4B color(channel(state.color.r, slot.r), channel(state.color.g, slot.g),
+                            channel(state.color.b, slot.b), channel(state.opacity, slot.a));
+        Vertex vertices[4];
+        for (int k = 0; k < 4; ++k) {
+            vertices[k].position = nodeToWorld.apply(toNode(corners[k]));
+            vertices[k].color = color;
+            vertices[k].texCoord = Vec2(uv[k].x / texW, uv[k].y / texH);
+        }
+        renderer.drawTriangles(texture, vertices, 4, kIndices, 6, BlendMode::NORMAL);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "harness/HeadlessRun.h"
+#include "harness/RunOptions.h"
+
+int main(int argc, char** argv) {
+    const harness::ParseResult parsed = harness::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "melonade: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(harness::usageText().c_str(), stdout);
+        return 0;
+    }
+    harness::HeadlessRun run(parsed.options);
+    std::string error;
+    if (!run.start(error)) {
+        std::fprintf(stderr, "melonade: %s\n", error.c_str());
+        return 1;
+    }
+    run.runToEnd();
+    if (!run.finish(error)) {
+        std::fprintf(stderr, "melonade: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,260 @@
+#include "harness/HeadlessRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/DesktopHost.h"
+#include "app/Director.h"
+#include "app/GameApplication.h"
+#include "app/HeadlessBackend.h"
+#include "app/JavaInterface.h"
+#include "app/RandomSeed.h"
+#include "app/WindowBackend.h"
+#include "assets/FileUtils.h"
+#include "base/Log.h"
+#include "data/GameArchive.h"
+#include "data/SaveFile.h"
+#include "game/GameControl.h"
+#include "harness/RunReport.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Times in the options are compared with a sum of float frame steps.
+constexpr double kTimeSlack = 1e-6;
+
+unsigned framesFor(double seconds) {
+    return static_cast<unsigned>(std::ceil(seconds / kFrameSeconds - kTimeSlack));
+}
+
+double now() {
+    return eng::Director::getInstance().getTotalTime();
+}
+
+bool prepareSaveDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        error = "--save-dir: cannot create directory: " + dir;
+        return false;
+    }
+    if (access(dir.c_str(), W_OK) != 0) {
+        error = "--save-dir: not writable: " + dir;
+        return false;
+    }
+    eng::FileUtils::getInstance().setWritablePath(dir);
+    return true;
+}
+
+void installResourcePaths(const std::vector<std::string>& dirs) {
+    std::vector<std::string> paths = dirs;
+    paths.push_back(MELONADE_RESOURCE_DIR);
+    for (std::string& p : paths) {
+        if (!p.empty() && p.back() != '/') {
+            p += '/';
+        }
+    }
+    eng::FileUtils::getInstance().setSearchPaths(std::move(paths));
+}
+
+bool writeText(const std::string& path, const std::string& text, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out << text;
+    }
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool dumpSave(const std::string& path, std::string& error) {
+    const std::string saveFile = saveFilePath();
+    std::error_code ec;
+    if (!fs::exists(saveFile, ec)) {
+        // Nothing stored yet is a valid state: an empty archive.
+        return writeText(path, "{}\n", error);
+    }
+    const SaveDecodeResult decoded = decodeSaveFile(saveFile);
+    if (!decoded.ok) {
+        error = "--dump-save: cannot read " + saveFile + ": " + decoded.reason;
+        return false;
+    }
+    return writeText(path, decoded.text, error);
+}
+
+}  // namespace
+
+void pressModeButton(GameMode mode) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer || !GameControl::isInLogo()) {
+        eng::log("--mode ignored: the title screen is not showing");
+        return;
+    }
+    GameControl::_curMode = mode;
+    layer->startGame();
+}
+
+HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
+    std::stable_sort(_options.screenshots.begin(), _options.screenshots.end(),
+                     [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.at < b.at; });
+}
+
+HeadlessRun::~HeadlessRun() {
+    if (_app) {
+        eng::Director::reset();
+    }
+    if (_backend) {
+        JavaInterface::getInstance()->setChannel(nullptr);
+    }
+    clearFixedRandomSeed();
+}
+
+bool HeadlessRun::start(std::string& error) {
+    if (!_options.scriptPath.empty()) {
+        ScriptParse script = loadInputScript(_options.scriptPath);
+        if (!script.ok()) {
+            error = script.error;
+            return false;
+        }
+        _script = ScriptPlayer(std::move(script.events));
+    }
+    installResourcePaths(_options.resourceDirs);
+    if (!prepareSaveDir(_options.saveDir.empty() ? defaultSaveDir() : _options.saveDir, error)) {
+        return false;
+    }
+    // The archive belongs to the save folder of this run.
+    GameArchive::getInstance()->readData();
+    if (_options.seed) {
+        setFixedRandomSeed(*_options.seed);
+    }
+    for (const Setting& setting : _options.settings) {
+        GameArchive::getInstance()->setValueByKey(setting.key, setting.value);
+    }
+
+    if (_options.headless) {
+        _backend = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+    } else {
+        auto window = _options.frameSize ? std::make_unique<eng::WindowBackend>(*_options.frameSize)
+                                         : std::make_unique<eng::WindowBackend>();
+        if (!window->isOpen()) {
+            error = "cannot open a window (try --headless)";
+            return false;
+        }
+        _backend = std::move(window);
+    }
+    auto host = std::make_unique<DesktopHost>();
+    host->setQuitCallback([this] { _backend->requestQuit(); });
+    JavaInterface::getInstance()->setChannel(std::move(host));
+
+    _app = std::make_unique<GameApplication>();
+    if (!_app->launch(*_backend)) {
+        error = "the game failed to launch";
+        return false;
+    }
+    return true;
+}
+
+unsigned HeadlessRun::requestedFrameCount() const {
+    if (_options.frames) {
+        return *_options.frames;
+    }
+    return _options.seconds ? framesFor(*_options.seconds) : 0;
+}
+
+unsigned HeadlessRun::defaultFrameCount() const {
+    double last = _script.lastTime();
+    if (!_options.screenshots.empty()) {
+        last = std::max(last, _options.screenshots.back().at);
+    }
+    return last > 0 ? framesFor(last) + 1 : framesFor(1.0);
+}
+
+void HeadlessRun::beforeFrame() {
+    for (const ScriptEvent& event : _script.take(now() + kTimeSlack)) {
+        dispatch(event);
+    }
+}
+
+void HeadlessRun::afterFrame() {
+    if (_options.mode && !_modePressed) {
+        _modePressed = true;
+        pressModeButton(*_options.mode);
+    }
+    while (_nextShot < _options.screenshots.size() && _options.screenshots[_nextShot].at <= now() + kTimeSlack) {
+        const std::string& path = _options.screenshots[_nextShot++].path;
+        if (!_backend->renderTo(path) && _runError.empty()) {
+            _runError = "--screenshot: cannot write " + path;
+        }
+    }
+}
+
+void HeadlessRun::dispatch(const ScriptEvent& event) {
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    if (event.kind == ScriptEvent::Kind::KEY) {
+        dispatcher.dispatchKey(event.key, true);
+        dispatcher.dispatchKey(event.key, false);
+        return;
+    }
+    const eng::Vec2 world = eng::Director::getInstance().getVisibleOrigin() + event.position;
+    dispatcher.dispatchTouches(event.phase, {{event.id, world}});
+}
+
+unsigned HeadlessRun::runFrames(unsigned count) {
+    unsigned ran = 0;
+    while (ran < count && !_backend->shouldQuit()) {
+        _backend->pollInput();
+        beforeFrame();
+        _backend->runFrame();
+        ++ran;
+        ++_framesRun;
+        afterFrame();
+    }
+    return ran;
+}
+
+void HeadlessRun::runToEnd() {
+    const unsigned requested = requestedFrameCount();
+    if (_options.headless) {
+        runFrames(requested ? requested : defaultFrameCount());
+        return;
+    }
+    // The window paces itself; frames are counted as the director runs them.
+    const unsigned start = eng::Director::getInstance().getTotalFrames();
+    while (!_backend->shouldQuit() &&
+           (requested == 0 || eng::Director::getInstance().getTotalFrames() - start < requested)) {
+        const unsigned before = eng::Director::getInstance().getTotalFrames();
+        beforeFrame();
+        _backend->tick();
+        _framesRun += eng::Director::getInstance().getTotalFrames() - before;
+        afterFrame();
+    }
+}
+
+bool HeadlessRun::finish(std::string& error) {
+    if (!_runError.empty()) {
+        error = _runError;
+        return false;
+    }
+    if (!_options.reportPath.empty()) {
+        const RunReport report(gameReportSections());
+        if (!report.writeTo(_options.reportPath, error)) {
+            return false;
+        }
+    }
+    if (!_options.dumpSavePath.empty() && !dumpSave(_options.dumpSavePath, error)) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace harness

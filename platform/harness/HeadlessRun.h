@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "harness/InputScript.h"
+#include "harness/RunOptions.h"
+
+namespace eng {
+class Backend;
+}
+class GameApplication;
+
+namespace harness {
+
+// One run of the game driven frame by frame: options in, frames run, report and save dump out.
+// Headless runs go back to back; windowed runs are paced by the window. Every timed request
+// (script input, screenshots, the mode button) happens on the first frame that reaches its time.
+class HeadlessRun {
+public:
+    explicit HeadlessRun(RunOptions options);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // Folders, seed, stored settings, backend and launch. False with one line in `error`.
+    bool start(std::string& error);
+    // Runs up to `count` frames; stops early when the game asks to quit. Returns frames run.
+    unsigned runFrames(unsigned count);
+    // Runs until the length the options ask for, or, without one, until the game quits
+    // (windowed) or everything requested has happened (headless).
+    void runToEnd();
+    // Writes the report and the save dump the options ask for. False with one line in `error`.
+    bool finish(std::string& error);
+
+    eng::Backend& backend() { return *_backend; }
+    const RunOptions& options() const { return _options; }
+    // The frames a headless run lasts when the options do not say.
+    unsigned defaultFrameCount() const;
+    // Frames of the requested length; 0 when the options give none.
+    unsigned requestedFrameCount() const;
+    unsigned framesRun() const { return _framesRun; }
+    // A failure noticed while running (a screenshot that could not be written).
+    const std::string& runError() const { return _runError; }
+
+private:
+    void beforeFrame();
+    void afterFrame();
+    void dispatch(const ScriptEvent& event);
+
+    RunOptions _options;
+    std::unique_ptr<eng::Backend> _backend;
+    std::unique_ptr<GameApplication> _app;
+    ScriptPlayer _script{{}};
+    std::size_t _nextShot = 0;
+    bool _modePressed = false;
+    unsigned _framesRun = 0;
+    std::string _runError;
+};
+
+// What --mode does: the title screen's button for that mode.
+void pressModeButton(GameMode mode);
+
+}  // namespace harness

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "input/EventDispatcher.h"
+#include "input/Touch.h"
+#include "math/Math.h"
+
+namespace harness {
+
+// One timed input of a script. Touch positions are design points of the visible area, origin
+// bottom left; the runner moves them into world points.
+struct ScriptEvent {
+    enum class Kind { TOUCH, KEY };
+    double t = 0;
+    Kind kind = Kind::TOUCH;
+    eng::TouchPhase phase = eng::TouchPhase::BEGAN;
+    int id = 0;
+    eng::Vec2 position;
+    eng::KeyCode key = eng::KeyCode::KEY_NONE;
+};
+
+struct ScriptParse {
+    std::vector<ScriptEvent> events;  // in file order, which must be time order
+    std::string error;                // "<name>:<line>: <what is wrong>"; empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// One JSON object per line; blank lines are skipped.
+ScriptParse parseInputScript(const std::string& text, const std::string& name);
+ScriptParse loadInputScript(const std::string& path);
+
+// Hands out the events that are due, in order.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptEvent> events) : _events(std::move(events)) {}
+    // The events with t <= now that have not been handed out yet.
+    std::vector<ScriptEvent> take(double now);
+    bool finished() const { return _next >= _events.size(); }
+    double lastTime() const { return _events.empty() ? 0 : _events.back().t; }
+
+private:
+    std::vector<ScriptEvent> _events;
+    std::size_t _next = 0;
+};
+
+}  // namespace harness

@@ -1,0 +1,344 @@
+#include "harness/RunOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<long> parseInteger(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> parseSeconds(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<eng::Size> parseFrameSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto w = parseInteger(text.substr(0, x));
+    const auto h = parseInteger(text.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) {
+        return std::nullopt;
+    }
+    return eng::Size(static_cast<float>(*w), static_cast<float>(*h));
+}
+
+std::optional<eng::Value> parseSettingValue(const std::string& text) {
+    if (text == "true") {
+        return eng::Value(true);
+    }
+    if (text == "false") {
+        return eng::Value(false);
+    }
+    const auto v = parseInteger(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) {
+        return std::nullopt;
+    }
+    return eng::Value(static_cast<int>(*v));
+}
+
+// A file the run will write: its folder must already be there.
+bool outputFolderExists(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    return parent.empty() || fs::is_directory(parent, ec);
+}
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : _args(args) {}
+
+    ParseResult run() {
+        while (_next < _args.size() && _result.ok()) {
+            const std::string flag = _args[_next++];
+            const auto handler = handlers().find(flag);
+            if (handler == handlers().end()) {
+                fail("unknown flag: " + flag);
+                break;
+            }
+            handler->second(*this, flag);
+        }
+        if (_result.ok()) {
+            finish();
+        }
+        return std::move(_result);
+    }
+
+private:
+    using Handler = std::function<void(Parser&, const std::string&)>;
+
+    static const std::map<std::string, Handler>& handlers() {
+        static const std::map<std::string, Handler> table = {
+            {"--help", [](Parser& p, const std::string&) { p.opts().help = true; }},
+            {"-h", [](Parser& p, const std::string&) { p.opts().help = true; }},
+            {"--headless", [](Parser& p, const std::string&) { p.opts().headless = true; }},
+            {"--frame-size", &Parser::frameSize},
+            {"--resources", &Parser::resources},
+            {"--save-dir", &Parser::saveDir},
+            {"--seed", &Parser::seed},
+            {"--seconds", &Parser::seconds},
+            {"--frames", &Parser::frames},
+            {"--mode", &Parser::mode},
+            {"--set", &Parser::set},
+            {"--script", &Parser::script},
+            {"--screenshot", &Parser::screenshot},
+            {"--at", &Parser::at},
+            {"--report", &Parser::outputFile},
+            {"--dump-save", &Parser::outputFile},
+        };
+        return table;
+    }
+
+    RunOptions& opts() { return _result.options; }
+
+    void fail(std::string message) {
+        if (_result.ok()) {
+            _result.error = std::move(message);
+        }
+    }
+
+    std::optional<std::string> value(const std::string& flag) {
+        if (_next >= _args.size()) {
+            fail(flag + " needs a value");
+            return std::nullopt;
+        }
+        return _args[_next++];
+    }
+
+    void badValue(const std::string& flag, const std::string& v, const char* expected) {
+        fail(flag + ": expected " + expected + ", got '" + v + "'");
+    }
+
+    void frameSize(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (const auto size = parseFrameSize(*v)) {
+                opts().frameSize = size;
+            } else {
+                badValue(flag, *v, "WxH in pixels, e.g. 480x800");
+            }
+        }
+    }
+
+    void resources(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            std::error_code ec;
+            if (!fs::is_directory(*v, ec)) {
+                fail(flag + ": no such directory: " + *v);
+            } else {
+                opts().resourceDirs.push_back(*v);
+            }
+        }
+    }
+
+    void saveDir(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            std::error_code ec;
+            if (v->empty() || (fs::exists(*v, ec) && !fs::is_directory(*v, ec))) {
+                fail(flag + ": not a directory: " + *v);
+            } else {
+                opts().saveDir = *v;
+            }
+        }
+    }
+
+    void seed(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (const auto n = parseInteger(*v)) {
+                opts().seed = *n;
+            } else {
+                badValue(flag, *v, "an integer");
+            }
+        }
+    }
+
+    void seconds(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto s = parseSeconds(*v);
+            if (s && *s > 0) {
+                opts().seconds = s;
+            } else {
+                badValue(flag, *v, "a positive number of seconds");
+            }
+        }
+    }
+
+    void frames(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseInteger(*v);
+            if (n && *n > 0 && *n <= UINT32_MAX / 2) {
+                opts().frames = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a positive number of frames");
+            }
+        }
+    }
+
+    void mode(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (const auto m = gameModeFromName(*v)) {
+                opts().mode = m;
+            } else {
+                badValue(flag, *v, "classic, arcade or zen");
+            }
+        }
+    }
+
+    void set(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0) {
+                badValue(flag, *v, "KEY=VALUE");
+                return;
+            }
+            const auto setting = parseSettingValue(v->substr(eq + 1));
+            if (!setting) {
+                badValue(flag, *v, "KEY=true, KEY=false or KEY=<integer>");
+                return;
+            }
+            opts().settings.push_back({v->substr(0, eq), *setting});
+        }
+    }
+
+    void script(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            std::error_code ec;
+            if (!fs::is_regular_file(*v, ec)) {
+                fail(flag + ": no such file: " + *v);
+            } else {
+                opts().scriptPath = *v;
+            }
+        }
+    }
+
+    void screenshot(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (!outputFolderExists(*v)) {
+                fail(flag + ": no such directory for " + *v);
+                return;
+            }
+            if (_pendingShot) {
+                fail("--screenshot " + *_pendingShot + " needs --at S");
+                return;
+            }
+            _pendingShot = *v;
+        }
+    }
+
+    void at(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (!_pendingShot) {
+                fail(flag + " " + *v + " must follow --screenshot FILE");
+                return;
+            }
+            const auto s = parseSeconds(*v);
+            if (!s) {
+                badValue(flag, *v, "a time in seconds");
+                return;
+            }
+            opts().screenshots.push_back({*_pendingShot, *s});
+            _pendingShot.reset();
+        }
+    }
+
+    void outputFile(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (v->empty() || !outputFolderExists(*v)) {
+                fail(flag + ": no such directory for " + *v);
+            } else {
+                (flag == "--report" ? opts().reportPath : opts().dumpSavePath) = *v;
+            }
+        }
+    }
+
+    void finish() {
+        if (_pendingShot) {
+            fail("--screenshot " + *_pendingShot + " needs --at S");
+        } else if (opts().seconds && opts().frames) {
+            fail("--seconds and --frames: give only one");
+        }
+    }
+
+    const std::vector<std::string>& _args;
+    std::size_t _next = 0;
+    std::optional<std::string> _pendingShot;
+    ParseResult _result;
+};
+
+}  // namespace
+
+ParseResult parseRunOptions(const std::vector<std::string>& args) {
+    return Parser(args).run();
+}
+
+std::optional<GameMode> gameModeFromName(const std::string& name) {
+    if (name == "classic") return GAME_MODE_CLASSIC;
+    if (name == "arcade") return GAME_MODE_ARCADE;
+    if (name == "zen") return GAME_MODE_ZEN;
+    return std::nullopt;
+}
+
+const char* gameModeName(GameMode mode) {
+    switch (mode) {
+        case GAME_MODE_ARCADE: return "arcade";
+        case GAME_MODE_ZEN: return "zen";
+        case GAME_MODE_CLASSIC: break;
+    }
+    return "classic";
+}
+
+std::string defaultSaveDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return (fs::path(xdg) / "melonade").string();
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return (fs::path(home) / ".local" / "share" / "melonade").string();
+    }
+    return (fs::temp_directory_path() / "melonade").string();
+}
+
+std::string usageText() {
+    return "usage: melonade [flags]\n"
+           "  --headless               run without a window (software rendering)\n"
+           "  --frame-size WxH         screen size in pixels (headless default 480x800)\n"
+           "  --resources DIR          extra resource folder, searched first (repeatable)\n"
+           "  --save-dir DIR           folder of the save file (default: per-user data folder)\n"
+           "  --seed N                 fixed random seed for every game layer\n"
+           "  --seconds S | --frames N how long the run lasts\n"
+           "  --mode classic|arcade|zen  start that mode from the title screen\n"
+           "  --set KEY=VALUE          store a setting (true, false or an integer) before start\n"
+           "  --script FILE            timed input, one JSON object per line\n"
+           "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
+           "  --report FILE            write the state as JSON when the run ends\n"
+           "  --dump-save FILE         write the save archive as readable JSON when the run ends\n";
+}
+
+}  // namespace harness

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Value.h"
+#include "common/GameEnums.h"
+#include "math/Math.h"
+
+namespace harness {
+
+struct ScreenshotRequest {
+    std::string path;
+    double at = 0;  // seconds since launch
+};
+
+struct Setting {
+    std::string key;
+    eng::Value value;  // a boolean or an integer
+};
+
+// Everything the command line decides about one run of the game.
+struct RunOptions {
+    bool headless = false;
+    std::optional<eng::Size> frameSize;  // unset: the backend's default
+    std::vector<std::string> resourceDirs;
+    std::string saveDir;  // empty: the per-user data folder
+    std::optional<long> seed;
+    std::optional<double> seconds;
+    std::optional<unsigned> frames;
+    std::optional<GameMode> mode;
+    std::vector<Setting> settings;
+    std::string scriptPath;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string reportPath;
+    std::string dumpSavePath;
+    bool help = false;
+};
+
+struct ParseResult {
+    RunOptions options;
+    std::string error;  // one line naming the bad flag, value or file; empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the flags (argv[0] excluded) and checks that the files and folders they name exist.
+ParseResult parseRunOptions(const std::vector<std::string>& args);
+
+std::string usageText();
+
+// The folder saves live in when --save-dir is not given.
+std::string defaultSaveDir();
+
+std::optional<GameMode> gameModeFromName(const std::string& name);
+const char* gameModeName(GameMode mode);
+
+}  // namespace harness

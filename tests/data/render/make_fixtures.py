@@ -1,0 +1,35 @@
+#!/usr/bin/python3
+"""Makes the pictures and atlas used by the renderer tests (run from anywhere)."""
+import os
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RED, GREEN, BLUE, WHITE = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 255, 255)
+
+
+def quadrants():
+    # 40x40: red top left, green top right, blue bottom left, white bottom right.
+    img = Image.new("RGBA", (40, 40))
+    for x in range(40):
+        for y in range(40):
+            img.putpixel((x, y), (RED if x < 20 else GREEN) if y < 20 else (BLUE if x < 20 else WHITE))
+    img.save(os.path.join(HERE, "quadrants.png"))
+
+
+def atlas():
+    # A 40x20 picture, red left half and green right half, stored three ways.
+    img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    for x in range(40):          # plain at (0,0), 40x20
+        for y in range(20):
+            img.putpixel((x, y), RED if x < 20 else GREEN)
+    # Turned 90 degrees clockwise at (0,24) and (24,24): 20 wide, 40 high, red on top.
+    for ox in (0, 24):
+        for x in range(20):
+            for y in range(40):
+                img.putpixel((ox + x, 24 + y), RED if y < 20 else GREEN)
+    img.save(os.path.join(HERE, "atlas.png"))
+
+
+quadrants()
+atlas()

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assets/FileUtils.h"
+#include "base/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<unsigned char> bytes(const std::string& s) {
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each test works in its own scratch directory and restores the file utilities' settings.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::LogBook::getInstance().setEcho(false);
+        eng::LogBook::getInstance().clear();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::path(MELONADE_BINARY_DIR) / "engine_core_files" / info->name();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        savedPaths = files().getSearchPaths();
+    }
+    void TearDown() override {
+        files().setSearchPaths(savedPaths);
+        files().setWritablePath("");
+        fs::remove_all(root);
+    }
+    static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
+
+    fs::path root;
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
+    fs::create_directories(root / "a" / "res");
+    fs::create_directories(root / "b" / "res");
+    writeText(root / "a" / "res" / "only-a.txt", "A");
+    writeText(root / "b" / "res" / "both.txt", "B");
+    writeText(root / "a" / "res" / "both.txt", "A");
+    files().setSearchPaths({(root / "a").string(), (root / "b").string() + "/"});
+    EXPECT_EQ(files().getStringFromFile("res/both.txt"), "A");
+    EXPECT_EQ(files().getStringFromFile("res/only-a.txt"), "A");
+    files().addSearchPath((root / "b").string(), true);
+    EXPECT_EQ(files().getStringFromFile("res/both.txt"), "B");
+    EXPECT_EQ(files().fullPathForFilename("res/none.txt"), "");
+    EXPECT_FALSE(files().isFileExist("res/none.txt"));
+    EXPECT_FALSE(files().isFileExist("res"));  // a directory is not a file
+}
+
+TEST_F(FileUtilsTest, MissingFileReadsAsEmptyAndNotOk) {
+    bool ok = true;
+    EXPECT_TRUE(files().getDataFromFile((root / "missing.bin").string(), &ok).empty());
+    EXPECT_FALSE(ok);
+    writeText(root / "empty.bin", "");
+    EXPECT_TRUE(files().getDataFromFile((root / "empty.bin").string(), &ok).empty());
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(FileUtilsTest, WriteReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
+    const std::string target = (root / "datasv").string();
+    writeText(target, "old content");
+    const std::string binary("\x00\x01\xff tail", 8);
+    ASSERT_TRUE(files().writeDataToFile(bytes(binary), target));
+    bool ok = false;
+    EXPECT_EQ(files().getDataFromFile(target, &ok), bytes(binary));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileIntactAndSaysSo) {
+    const std::string target = (root / "datasv").string();
+    writeText(target, "old content");
+    // Something already sits at the temporary name and cannot be opened as a file.
+    fs::create_directory(target + ".tmp-" + std::to_string(::getpid()));
+    EXPECT_FALSE(files().writeDataToFile(bytes("new content"), target));
+    EXPECT_EQ(files().getStringFromFile(target), "old content");
+    ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
+    EXPECT_NE(eng::LogBook::getInstance().lines()[0].find("datasv"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, WriteIntoAMissingDirectoryFails) {
+    EXPECT_FALSE(files().writeDataToFile(bytes("x"), (root / "no" / "such" / "file").string()));
+    EXPECT_FALSE(fs::exists(root / "no"));
+}
+
+TEST_F(FileUtilsTest, RenameFailureRemovesTheTemporaryFile) {
+    const fs::path target = root / "occupied";
+    fs::create_directories(target / "inside");  // a non-empty directory cannot be renamed over
+    EXPECT_FALSE(files().writeDataToFile(bytes("x"), target.string()));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemandAndEndsWithASlash) {
+    files().setWritablePath((root / "save" / "here").string());
+    const std::string path = files().getWritablePath();
+    EXPECT_EQ(path, (root / "save" / "here").string() + "/");
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(FileUtilsTest, DefaultWritablePathFollowsXdgDataHome) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    const std::string path = files().getWritablePath();
+    if (previous) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(path, (root / "melonade").string() + "/");
+    EXPECT_TRUE(fs::is_directory(root / "melonade"));
+}
+
+}  // namespace

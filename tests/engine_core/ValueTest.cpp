@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "base/Containers.h"
+#include "base/Log.h"
+#include "base/Value.h"
+
+namespace {
+
+struct Conversion {
+    const char* name;
+    eng::Value value;
+    eng::Value::Type type;
+    int asInt;
+    float asFloat;
+    bool asBool;
+    std::string asString;
+};
+
+class ValueConversions : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(ValueConversions, ConvertBetweenScalarKinds) {
+    const Conversion& c = GetParam();
+    EXPECT_EQ(c.value.getType(), c.type);
+    EXPECT_EQ(c.value.asInt(), c.asInt);
+    EXPECT_FLOAT_EQ(c.value.asFloat(), c.asFloat);
+    EXPECT_EQ(c.value.asBool(), c.asBool);
+    EXPECT_EQ(c.value.asString(), c.asString);
+}
+
+using T = eng::Value::Type;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ValueConversions,
+    ::testing::Values(Conversion{"None", eng::Value(), T::NONE, 0, 0, false, ""},
+                      Conversion{"Byte", eng::Value(static_cast<unsigned char>(200)), T::BYTE, 200, 200, true, "200"},
+                      Conversion{"Int", eng::Value(-7), T::INTEGER, -7, -7, true, "-7"},
+                      Conversion{"Float", eng::Value(1.5f), T::FLOAT, 1, 1.5f, true, "1.5"},
+                      Conversion{"Double", eng::Value(2.25), T::DOUBLE, 2, 2.25f, true, "2.25"},
+                      Conversion{"True", eng::Value(true), T::BOOLEAN, 1, 1, true, "true"},
+                      Conversion{"ZeroInt", eng::Value(0), T::INTEGER, 0, 0, false, "0"},
+                      Conversion{"NumericString", eng::Value("42.5"), T::STRING, 42, 42.5f, true, "42.5"},
+                      Conversion{"FalseString", eng::Value("false"), T::STRING, 0, 0, false, "false"},
+                      Conversion{"ZeroString", eng::Value(std::string("0")), T::STRING, 0, 0, false, "0"},
+                      Conversion{"WordString", eng::Value("abc"), T::STRING, 0, 0, true, "abc"}),
+    [](const ::testing::TestParamInfo<Conversion>& info) { return info.param.name; });
+
+TEST(Value, KindsKeepTheirNumericCodes) {
+    EXPECT_EQ(static_cast<int>(T::NONE), 0);
+    EXPECT_EQ(static_cast<int>(T::STRING), 6);
+    EXPECT_EQ(static_cast<int>(T::INT_KEY_MAP), 9);
+}
+
+TEST(Value, LargeUnsignedDoesNotWrap) {
+    const eng::Value big(3000000000u);
+    EXPECT_EQ(big.asUnsignedInt(), 3000000000u);
+    EXPECT_DOUBLE_EQ(big.asDouble(), 3000000000.0);
+    EXPECT_EQ(eng::Value(12u).getType(), T::INTEGER);
+}
+
+TEST(Value, ContainersCopyDeeplyAndCompareByContent) {
+    eng::ValueMap map{{"scores", eng::Value(eng::ValueVector{eng::Value(1), eng::Value(2)})}, {"name", eng::Value("cat")}};
+    eng::Value original(map);
+    eng::Value copy = original;
+    EXPECT_EQ(copy, original);
+    map["name"] = eng::Value("dog");
+    EXPECT_EQ(original.asValueMap().at("name").asString(), "cat");
+    eng::Value moved = std::move(copy);
+    EXPECT_TRUE(copy.isNull());
+    EXPECT_EQ(moved.asValueMap().at("scores").asValueVector().size(), 2u);
+    EXPECT_NE(moved, eng::Value(eng::ValueMap{}));
+    EXPECT_TRUE(eng::Value(5).asValueMap().empty());
+    EXPECT_TRUE(eng::Value("x").asValueVector().empty());
+    eng::Value intKeys(eng::ValueMapIntKey{{3, eng::Value(true)}});
+    EXPECT_TRUE(intKeys.asIntKeyMap().at(3).asBool());
+}
+
+TEST(Containers, ArrayAndDictionaryRetainWhatTheyHold) {
+    eng::RefPtr<eng::Array> array(eng::Array::create());
+    eng::RefPtr<eng::String> word(eng::String::create("melon"));
+    const unsigned before = word->getReferenceCount();
+    array->addObject(word.get());
+    EXPECT_EQ(word->getReferenceCount(), before + 1);
+    EXPECT_TRUE(array->containsObject(word.get()));
+    EXPECT_TRUE(array->removeObject(word.get()));
+    EXPECT_FALSE(array->removeObject(word.get()));
+    EXPECT_EQ(word->getReferenceCount(), before);
+
+    eng::RefPtr<eng::Dictionary> dict(eng::Dictionary::create());
+    dict->setObject(word.get(), "b");
+    dict->setObject(eng::Integer::create(1), "a");
+    EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(static_cast<eng::String*>(dict->objectForKey("b"))->getString(), "melon");
+    EXPECT_EQ(dict->objectForKey("zzz"), nullptr);
+    dict->removeObjectForKey("b");
+    EXPECT_EQ(word->getReferenceCount(), before);
+}
+
+TEST(Log, FormatsKeepsAndForwardsLines) {
+    auto& book = eng::LogBook::getInstance();
+    book.setEcho(false);
+    book.clear();
+    std::vector<std::string> sunk;
+    book.setSink([&](const std::string& line) { sunk.push_back(line); });
+    eng::log("parabola duration=%.2f, count=%d", 1.5, 3);
+    eng::logAssert("bad thing", "Game.cpp", "update", 12);
+    book.setSink(nullptr);
+    const std::vector<std::string> expected{"parabola duration=1.50, count=3", "Assert failed: bad thing",
+                                            "Game.cpp function:update line:12"};
+    EXPECT_EQ(book.lines(), expected);
+    EXPECT_EQ(sunk, expected);
+}
+
+}  // namespace

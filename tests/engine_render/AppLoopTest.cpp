@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "app/Director.h"
+#include "app/FrameClock.h"
+#include "app/GLView.h"
+#include "app/HeadlessBackend.h"
+#include "app/KeyFingers.h"
+#include "input/EventDispatcher.h"
+#include "input/EventListener.h"
+#include "scene/Scene.h"
+
+namespace {
+
+struct ClockCase {
+    const char* name;
+    std::vector<double> elapsed;
+    std::vector<int> frames;
+};
+
+class FrameClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(FrameClockTest, RunsWholeFramesAndCapsCatchUp) {
+    eng::FrameClock clock(0.01, 5);
+    for (std::size_t i = 0; i < GetParam().elapsed.size(); ++i) {
+        EXPECT_EQ(clock.advance(GetParam().elapsed[i]), GetParam().frames[i]) << "step " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FrameClockTest,
+    ::testing::Values(ClockCase{"AccumulatesPartialFrames", {0.004, 0.004, 0.004, 0.009}, {0, 0, 1, 1}},
+                      ClockCase{"SeveralDueAtOnce", {0.035, 0.005}, {3, 1}},
+                      ClockCase{"StallIsCappedAndForgotten", {1.0, 0.004}, {5, 0}},
+                      ClockCase{"NegativeTimeIsIgnored", {-1.0, 0.01}, {0, 1}}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+// Collects what the touch listener hears.
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        auto view = std::make_unique<eng::GLView>("test", eng::Size(720, 1280));
+        view->setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
+        eng::Director::getInstance().setOpenGLView(std::move(view));
+        scene = eng::Scene::create();
+        eng::Director::getInstance().runWithScene(scene);
+        auto* listener = eng::EventListenerTouchAllAtOnce::create();
+        auto record = [this](const char* phase) {
+            return [this, phase](const std::vector<eng::Touch*>& touches, eng::Event*) {
+                for (eng::Touch* t : touches) heard.push_back({phase, t->getId(), t->getLocation()});
+            };
+        };
+        listener->onTouchesBegan = record("began");
+        listener->onTouchesEnded = record("ended");
+        listener->onTouchesCancelled = record("cancelled");
+        eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    }
+    void TearDown() override { eng::Director::reset(); }
+
+    struct Heard {
+        std::string phase;
+        int id;
+        eng::Vec2 at;
+    };
+    eng::Scene* scene = nullptr;
+    std::vector<Heard> heard;
+};
+
+TEST_F(InputTest, FingerKeysHoldATouchOnTheirHalf) {
+    eng::KeyFingers keys;
+    eng::Director& director = eng::Director::getInstance();
+    const eng::GLView& view = *director.getOpenGLView();
+    eng::EventDispatcher& dispatcher = director.getEventDispatcher();
+
+    EXPECT_TRUE(keys.handleKey(eng::KeyCode::KEY_LEFT_FINGER, true, view, dispatcher));
+    EXPECT_TRUE(keys.handleKey(eng::KeyCode::KEY_LEFT_FINGER, true, view, dispatcher));  // repeat
+    EXPECT_TRUE(keys.handleKey(eng::KeyCode::KEY_RIGHT_FINGER, true, view, dispatcher));
+    EXPECT_TRUE(keys.isHeld(eng::KeyCode::KEY_LEFT_FINGER));
+    EXPECT_TRUE(keys.handleKey(eng::KeyCode::KEY_LEFT_FINGER, false, view, dispatcher));
+    EXPECT_TRUE(keys.handleKey(eng::KeyCode::KEY_LEFT_FINGER, false, view, dispatcher));  // stray release
+    EXPECT_FALSE(keys.handleKey(eng::KeyCode::KEY_BACK, true, view, dispatcher));
+
+    // Visible area: 450x800 from x 15; centres of the halves at x 127.5 and 352.5.
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].phase, "began");
+    EXPECT_EQ(heard[0].id, eng::KeyFingers::kLeftTouchId);
+    EXPECT_FLOAT_EQ(heard[0].at.x, 127.5f);
+    EXPECT_FLOAT_EQ(heard[0].at.y, 400.0f);
+    EXPECT_EQ(heard[1].phase, "began");
+    EXPECT_EQ(heard[1].id, eng::KeyFingers::kRightTouchId);
+    EXPECT_FLOAT_EQ(heard[1].at.x, 352.5f);
+    EXPECT_EQ(heard[2].phase, "ended");
+    EXPECT_EQ(heard[2].id, eng::KeyFingers::kLeftTouchId);
+}
+
+class RecordingApp : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        calls.push_back("launched");
+        eng::Director& director = eng::Director::getInstance();
+        if (!director.getOpenGLView()) director.setOpenGLView(createGLView("Title"));
+        director.runWithScene(eng::Scene::create());
+        return launchResult;
+    }
+    void initGLContextAttrs() override {
+        calls.push_back("attrs");
+        eng::GLContextAttrs attrs;
+        attrs.depthBits = 16;
+        setGLContextAttrs(attrs);
+    }
+    std::vector<std::string> calls;
+    bool launchResult = true;
+};
+
+TEST(Application, LaunchRunsHooksInOrderAndSizesTheView) {
+    eng::Director::reset();
+    {
+        eng::HeadlessBackend backend(eng::Size(360, 640));
+        RecordingApp app;
+        EXPECT_EQ(eng::Application::getInstance(), &app);
+        ASSERT_TRUE(app.launch(backend));
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"attrs", "launched"}));
+        EXPECT_EQ(eng::Application::getGLContextAttrs().depthBits, 16);
+        ASSERT_NE(eng::Director::getInstance().getOpenGLView(), nullptr);
+        EXPECT_EQ(eng::Director::getInstance().getOpenGLView()->getFrameSize(), eng::Size(360, 640));
+        const unsigned before = eng::Director::getInstance().getTotalFrames();
+        backend.runFrame();
+        backend.tick();
+        EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), before + 2);
+        eng::Director::reset();
+    }
+    EXPECT_EQ(eng::Application::getInstance(), nullptr);
+}
+
+TEST(Application, RunStopsWhenTheBackendQuitsOrLaunchFails) {
+    eng::Director::reset();
+    eng::HeadlessBackend backend;
+    RecordingApp app;
+    app.launchResult = false;
+    EXPECT_EQ(app.run(backend), 1);
+    app.launchResult = true;
+    backend.requestQuit();
+    EXPECT_EQ(app.run(backend), 0);
+    eng::Director::reset();
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "assets/FileUtils.h"
+#include "audio/SdlMixerAudioEngine.h"
+#include "base/Log.h"
+
+namespace {
+
+std::size_t linesWith(const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& line : eng::LogBook::getInstance().lines()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+class SdlMixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never a real sound card: the dummy driver plays into nothing.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        eng::FileUtils::getInstance().setSearchPaths({std::string(MELONADE_TEST_DATA) + "/render/"});
+        audio = eng::SdlMixerAudioEngine::open();
+        if (!audio) GTEST_SKIP() << "no sound device, even the dummy one";
+        eng::LogBook::getInstance().clear();
+    }
+    std::unique_ptr<eng::SdlMixerAudioEngine> audio;
+};
+
+TEST_F(SdlMixerAudioTest, PlaysEffectsFromTheCache) {
+    audio->preloadEffect("beep.wav");
+    EXPECT_NE(audio->playEffect("beep.wav"), 0u);
+    EXPECT_NE(audio->playEffect("beep.wav"), 0u);
+    audio->unloadEffect("beep.wav");
+    EXPECT_NE(audio->playEffect("beep.wav"), 0u);  // loads again after unloading
+    EXPECT_TRUE(eng::LogBook::getInstance().lines().empty());
+}
+
+TEST_F(SdlMixerAudioTest, MusicLoopsUntilStopped) {
+    audio->playBackgroundMusic("beep.wav", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic(true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(SdlMixerAudioTest, MissingFilesLogOnceAndPlayNothing) {
+    EXPECT_EQ(audio->playEffect("sound/none.mp3"), 0u);
+    EXPECT_EQ(audio->playEffect("sound/none.mp3"), 0u);
+    audio->playBackgroundMusic("sound/nomusic.mp3", true);
+    audio->preloadBackgroundMusic("sound/nomusic.mp3");
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(linesWith("sound/none.mp3"), 1u);
+    EXPECT_EQ(linesWith("sound/nomusic.mp3"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <cstdlib>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "app/Director.h"
+#include "app/GLView.h"
+#include "app/WindowBackend.h"
+#include "input/EventDispatcher.h"
+#include "input/EventListener.h"
+#include "scene/Scene.h"
+
+namespace {
+
+class LifecycleApp : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+// Platform events pushed into SDL's queue come out as engine touches, keys and lifecycle calls.
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        backend = std::make_unique<eng::WindowBackend>();
+        if (!backend->isOpen()) GTEST_SKIP() << "no video driver";
+        ASSERT_TRUE(app.launch(*backend));
+        auto view = app.createGLView("test");
+        view->setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
+        eng::Director::getInstance().setOpenGLView(std::move(view));
+        scene = eng::Scene::create();
+        eng::Director::getInstance().runWithScene(scene);
+
+        auto* touches = eng::EventListenerTouchAllAtOnce::create();
+        auto record = [this](const char* phase) {
+            return [this, phase](const std::vector<eng::Touch*>& list, eng::Event*) {
+                for (eng::Touch* t : list) heard.push_back({phase, t->getId(), t->getLocation()});
+            };
+        };
+        touches->onTouchesBegan = record("began");
+        touches->onTouchesMoved = record("moved");
+        touches->onTouchesEnded = record("ended");
+        touches->onTouchesCancelled = record("cancelled");
+        auto* keys = eng::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](eng::KeyCode key, eng::Event*) { keysDown.push_back(key); };
+        eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+        dispatcher.addEventListenerWithSceneGraphPriority(touches, scene);
+        dispatcher.addEventListenerWithSceneGraphPriority(keys, scene);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    void TearDown() override {
+        eng::Director::reset();
+        backend.reset();
+    }
+
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
+    static void key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        push(e);
+    }
+    eng::Vec2 world(int x, int y) const {
+        return eng::Director::getInstance().getOpenGLView()->pixelToWorld(eng::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    }
+
+    struct Heard {
+        std::string phase;
+        int id;
+        eng::Vec2 at;
+    };
+    LifecycleApp app;
+    std::unique_ptr<eng::WindowBackend> backend;
+    eng::Scene* scene = nullptr;
+    std::vector<Heard> heard;
+    std::vector<eng::KeyCode> keysDown;
+};
+
+TEST_F(WindowBackendTest, MouseIsTouchZeroWhileTheButtonIsDown) {
+    mouse(SDL_MOUSEMOTION, 5, 5);  // not pressed: no touch
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    mouse(SDL_MOUSEMOTION, 30, 40);
+    mouse(SDL_MOUSEBUTTONUP, 30, 40);
+    backend->pollInput();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].phase, "began");
+    EXPECT_EQ(heard[1].phase, "moved");
+    EXPECT_EQ(heard[2].phase, "ended");
+    for (const Heard& h : heard) EXPECT_EQ(h.id, 0);
+    EXPECT_EQ(heard[0].at, world(10, 20));
+    EXPECT_EQ(heard[1].at, world(30, 40));
+}
+
+TEST_F(WindowBackendTest, FingersAreSeparateTouches) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.5f;
+    push(e);
+    e.tfinger.fingerId = 78;
+    e.tfinger.x = 0.75f;
+    push(e);
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    push(e);
+    backend->pollInput();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_NE(heard[0].id, heard[1].id);
+    EXPECT_NE(heard[0].id, 0);
+    EXPECT_EQ(heard[2].phase, "ended");
+    EXPECT_EQ(heard[2].id, heard[0].id);
+    const eng::Size frame = backend->getFrameSize();
+    EXPECT_EQ(heard[0].at, eng::Director::getInstance().getOpenGLView()->pixelToWorld(
+                               eng::Vec2(0.25f * frame.width, 0.5f * frame.height)));
+}
+
+TEST_F(WindowBackendTest, KeysHoldFingersAndEscapeIsBack) {
+    key(SDL_KEYDOWN, SDLK_a);
+    key(SDL_KEYDOWN, SDLK_a, true);
+    key(SDL_KEYUP, SDLK_a);
+    key(SDL_KEYDOWN, SDLK_l);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_AC_BACK);
+    backend->pollInput();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].phase, "began");
+    EXPECT_EQ(heard[1].phase, "ended");
+    EXPECT_EQ(heard[2].phase, "began");
+    const eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    EXPECT_FLOAT_EQ(heard[0].at.x, origin.x + visible.width / 4);
+    EXPECT_FLOAT_EQ(heard[2].at.x, origin.x + visible.width * 3 / 4);
+    EXPECT_EQ(keysDown, (std::vector<eng::KeyCode>{eng::KeyCode::KEY_BACK, eng::KeyCode::KEY_BACK}));
+}
+
+TEST_F(WindowBackendTest, FocusLossCancelsEveryTouch) {
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    key(SDL_KEYDOWN, SDLK_l);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    mouse(SDL_MOUSEMOTION, 30, 40);  // the button is no longer held as far as the game knows
+    key(SDL_KEYDOWN, SDLK_l);        // a fresh press after the cancel starts a new touch
+    backend->pollInput();
+    std::vector<std::string> phases;
+    for (const Heard& h : heard) phases.push_back(h.phase);
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "began", "cancelled", "cancelled", "began"}));
+}
+
+TEST_F(WindowBackendTest, LifecycleAndQuitEvents) {
+    SDL_Event e{};
+    e.type = SDL_APP_DIDENTERBACKGROUND;
+    push(e);
+    e.type = SDL_APP_WILLENTERFOREGROUND;
+    push(e);
+    backend->pollInput();
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_FALSE(backend->shouldQuit());
+    e.type = SDL_QUIT;
+    push(e);
+    backend->pollInput();
+    EXPECT_TRUE(backend->shouldQuit());
+}
+
+TEST_F(WindowBackendTest, FramesRunAndScreenshotsAreWritten) {
+    scene->addChild(eng::LayerColor::create(eng::Color4B(0, 200, 0, 255)));
+    const unsigned before = eng::Director::getInstance().getTotalFrames();
+    backend->runFrame();
+    EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), before + 1);
+    const std::string path = std::string(MELONADE_BINARY_DIR) + "/render_window_shot.png";
+    ASSERT_TRUE(backend->renderTo(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, static_cast<int>(backend->getFrameSize().width));
+    const auto* centre = static_cast<const uint8_t*>(shot->pixels) + (shot->h / 2) * shot->pitch + (shot->w / 2) * 4;
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_EQ(centre[1], 200);
+    EXPECT_EQ(centre[2], 0);
+    SDL_FreeSurface(shot);
+    EXPECT_FALSE(backend->renderTo("/no/such/dir/shot.png"));
+}
+
+}  // namespace

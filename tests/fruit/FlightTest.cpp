@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "base/Containers.h"
+#include "fruit/FruitTally.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "support/WarriorLayerFixture.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+class FlightTest : public WarriorLayerTest {
+protected:
+    void SetUp() override {
+        startLayer();
+        GameControl::setGameStateRun();
+        layer->resetdifficulty();
+        FruitTally::current().reset();
+    }
+
+    // A super fruit in flight at the samurai, with its star, as a throw leaves it.
+    FunnySprite* flyingSuperFruit() {
+        eng::Sprite* sprite = eng::Sprite::create();
+        sprite->setContentSize(eng::Size(40, 40));
+        sprite->setPosition(mouthOf(WARRIOR_WUSHI) + eng::Vec2(30, 10));
+        layer->addChild(sprite, 3);
+        FunnySprite* object = FunnySprite::create();
+        object->setFruit(sprite);
+        object->setType(FRUIT_SUPER_POMEGRANATE);
+        object->setWarrior(WARRIOR_WUSHI);
+        FunnySpriteManger::addFruitToArray(layer, FRUIT_SUPER_POMEGRANATE, object);
+        layer->_starArray->addObject(object);
+        eng::ParticleConfig glitter;
+        glitter.maxParticles = 8;
+        eng::ParticleSystem* star = eng::ParticleSystem::createWithConfig(glitter);
+        layer->addChild(star, 1);
+        object->setAsterism(star);
+        return object;
+    }
+
+    eng::Vec2 mouthOf(WarriorIndex warrior) const {
+        return CatSpriteManager::getInstance()->GetMouthPoint(layer, warrior);
+    }
+};
+
+}  // namespace
+
+TEST_F(FlightTest, TheStarFollowsItsFruit) {
+    FunnySprite* fruit = flyingSuperFruit();
+    fruit->getFruit()->setPosition(300, 420);
+    FunnySpriteManger::adjustSuperFruitStar(layer);
+    EXPECT_EQ(fruit->getAsterism()->getPosition(), eng::Vec2(300, 420));
+}
+
+TEST_F(FlightTest, ASuperFruitDroppedPastItsWarriorTakesItsStarAlongAtTheEndOfItsFlight) {
+    eng::RefPtr<FunnySprite> fruit = flyingSuperFruit();
+    eng::RefPtr<eng::ParticleSystem> star = fruit->getAsterism();
+    eng::Sprite* sprite = fruit->getFruit();
+
+    // Far past the samurai's mouth: the layer drops it from the fruit list without judging it.
+    sprite->setPosition(mouthOf(WARRIOR_WUSHI) - eng::Vec2(60, 0));
+    bool removed = false;
+    layer->fruitFpsProtect(removed, fruit.get());
+    ASSERT_TRUE(removed);
+    EXPECT_TRUE(layer->_starArray->containsObject(fruit.get()));
+
+    layer->spriteActionOverUpdate(sprite, fruit->getFruitNo(), fruit->getType());
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    EXPECT_EQ(star->getParent(), nullptr);
+    EXPECT_EQ(layer->_starArray->count(), 0u);
+    EXPECT_EQ(fruit->getAsterism(), nullptr);
+}
+
+TEST_F(FlightTest, AStarNeverOutlivesItsSpriteOnScreen) {
+    eng::RefPtr<FunnySprite> fruit = flyingSuperFruit();
+    eng::RefPtr<eng::ParticleSystem> star = fruit->getAsterism();
+    fruit->getFruit()->removeFromParent();
+    FunnySpriteManger::adjustSuperFruitStar(layer);
+    EXPECT_EQ(star->getParent(), nullptr);
+    EXPECT_EQ(layer->_starArray->count(), 0u);
+}
+
+TEST_F(FlightTest, PausingTintsAndStoppingRemovesEveryStar) {
+    FunnySprite* first = flyingSuperFruit();
+    FunnySprite* second = flyingSuperFruit();
+    FunnySpriteManger::pauseAllFruitStar(layer);
+    EXPECT_EQ(first->getAsterism()->getColor(), eng::Color3B(169, 169, 169));
+    FunnySpriteManger::resumeAllFruitStar(layer);
+    EXPECT_EQ(second->getAsterism()->getColor(), eng::Color3B::WHITE);
+
+    eng::RefPtr<eng::ParticleSystem> stars[] = {first->getAsterism(), second->getAsterism()};
+    FunnySpriteManger::removeAllFruitStar(layer);
+    EXPECT_EQ(layer->_starArray->count(), 0u);
+    for (const auto& star : stars) EXPECT_EQ(star->getParent(), nullptr);
+}
+
+TEST_F(FlightTest, AThrownBatchFliesAndIsGoneAtTheEnd) {
+    for (long seed : {1L, 2L, 3L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        const std::size_t childrenBefore = layer->getChildrenCount();
+        FunnySpriteManger::getInstance()->addFruits(WARRIOR_NIUZAI, layer, 3);
+        const std::size_t thrown = layer->_fruitArray->count() + layer->_bombArray->count();
+        ASSERT_GE(thrown, 1u);
+        EXPECT_EQ(FruitTally::current().thrown, thrown);
+        EXPECT_EQ(layer->getChildrenCount(), childrenBefore + thrown);
+        EXPECT_GT(layer->getLastRunTime(WARRIOR_NIUZAI), 0);
+
+        const FunnySprite* first = layer->_fruitArray->count() ? layer->_fruitArray->at<FunnySprite>(0)
+                                                               : layer->_bombArray->at<FunnySprite>(0);
+        EXPECT_FALSE(first->getFruit()->isVisible()) << "hidden until its delay is over";
+        EXPECT_EQ(layer->getLastFruitType(WARRIOR_NIUZAI), first->getType());
+
+        // Ten seconds of frames is longer than any flight.
+        step(600);
+        EXPECT_EQ(layer->_fruitArray->count(), 0u);
+        EXPECT_EQ(layer->_bombArray->count(), 0u);
+        EXPECT_EQ(layer->getChildrenCount(), childrenBefore);
+        FruitTally::current().reset();
+    }
+}
+
+TEST_F(FlightTest, TheTutorialThrowsOneScriptedObjectAtATime) {
+    struct Case {
+        int step;
+        FunnySpriteType type;
+    };
+    for (const Case& c : {Case{3, FRUIT_APPLE}, Case{4, FRUIT_WATERMELON}, Case{6, FRUIT_BOMB}, Case{7, FRUIT_BOMB},
+                          Case{17, FRUIT_APPLE}, Case{5, FRUIT_NONE}, Case{11, FRUIT_NONE}}) {
+        SCOPED_TRACE(c.step);
+        srand48(c.step);
+        FunnySpriteManger* manager = FunnySpriteManger::getInstance();
+        manager->addFruitsCourse(WARRIOR_WUSHI, layer, 3, c.step);
+        manager->addFruitsCourse(WARRIOR_WUSHI, layer, 3, c.step);
+        eng::Array* list = c.type == FRUIT_BOMB ? layer->_bombArray : layer->_fruitArray;
+        ASSERT_EQ(list->count(), c.type == FRUIT_NONE ? 0u : 1u);
+        if (c.type != FRUIT_NONE) {
+            const FunnySprite* object = list->at<FunnySprite>(0);
+            EXPECT_EQ(object->getType(), c.type);
+            EXPECT_NE(object->getFruit()->getActionManager(), layer->_fruitActionManager);
+            EXPECT_EQ(layer->getLastFruitType(WARRIOR_WUSHI), c.type);
+        }
+        EXPECT_EQ(layer->_starArray->count(), 0u);
+        step(600);
+        EXPECT_EQ(list->count(), 0u);
+    }
+}

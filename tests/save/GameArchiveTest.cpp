@@ -1,0 +1,180 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "config/DataTestSupport.h"
+#include "data/GameArchive.h"
+#include "data/SaveFile.h"
+
+namespace {
+
+const std::string kPythonCodec = testData("save/savecodec.py");
+
+class GameArchiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = freshWritableDir();
+        archive()->readData();
+    }
+    static GameArchive* archive() { return GameArchive::getInstance(); }
+    std::string savePath() const { return _dir + "datasv"; }
+    void writeRaw(const KoBuffer& bytes) const {
+        std::ofstream(savePath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string decodedText() const {
+        SaveDecodeResult r = decodeSaveFile(savePath());
+        EXPECT_TRUE(r.ok) << r.reason;
+        return r.text;
+    }
+    std::string _dir;
+};
+
+std::string runCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+TEST_F(GameArchiveTest, ValuesSurviveARestartWithTheirKinds) {
+    archive()->setValueByKey("IsFirstRun", eng::Value(false));
+    archive()->setValueByKey("MaxScore", eng::Value(312));
+    archive()->setValueByKey("Name", eng::Value("cat"));
+    archive()->setValueByKey("Ratio", eng::Value(0.1f));
+    archive()->setValueByKey("Precise", eng::Value(0.3));
+    archive()->setValueByKey("Small", eng::Value(static_cast<unsigned char>(9)));
+    archive()->readData();
+    struct Expect {
+        const char* key;
+        eng::Value::Type type;
+    };
+    for (const Expect& e : {Expect{"IsFirstRun", eng::Value::Type::BOOLEAN}, Expect{"MaxScore", eng::Value::Type::INTEGER},
+                            Expect{"Name", eng::Value::Type::STRING}, Expect{"Ratio", eng::Value::Type::DOUBLE},
+                            Expect{"Precise", eng::Value::Type::DOUBLE}, Expect{"Small", eng::Value::Type::INTEGER}}) {
+        EXPECT_EQ(archive()->getValueByKey(e.key).getType(), e.type) << e.key;
+    }
+    EXPECT_FALSE(archive()->getValueByKey("IsFirstRun").asBool());
+    EXPECT_EQ(archive()->getValueByKey("MaxScore").asInt(), 312);
+    EXPECT_EQ(archive()->getValueByKey("Name").asString(), "cat");
+    EXPECT_EQ(archive()->getValueByKey("Ratio").asDouble(), static_cast<double>(0.1f)) << "a float comes back widened";
+    EXPECT_EQ(archive()->getValueByKey("Precise").asDouble(), 0.3);
+    EXPECT_EQ(archive()->getValueByKey("Small").asInt(), 9);
+}
+
+TEST_F(GameArchiveTest, EveryChangeIsWrittenAtOnceAsStyledJson) {
+    archive()->setValueByKey("SoundEnable", eng::Value(false));
+    EXPECT_EQ(decodedText(), "{\n   \"SoundEnable\" : false\n}\n");
+    archive()->setValueByKey("MaxZenScore", eng::Value(57));
+    EXPECT_EQ(decodedText(), "{\n   \"MaxZenScore\" : 57,\n   \"SoundEnable\" : false\n}\n");
+}
+
+TEST_F(GameArchiveTest, AKeyNeverStoredIsNoneAndNeverWritten) {
+    EXPECT_TRUE(archive()->getValueByKey("NeverStored").isNull());
+    archive()->setValueByKey("MaxScore", eng::Value(3));
+    EXPECT_EQ(decodedText().find("NeverStored"), std::string::npos);
+    archive()->readData();
+    EXPECT_TRUE(archive()->getValueByKey("NeverStored").isNull());
+}
+
+TEST_F(GameArchiveTest, ContainersAreSkippedWithAnAssertionLine) {
+    LogCapture log;
+    archive()->setValueByKey("List", eng::Value(eng::ValueVector{eng::Value(1)}));
+    archive()->setValueByKey("MaxScore", eng::Value(4));
+    EXPECT_TRUE(log.contains("Assert failed: Invalid type!"));
+    EXPECT_TRUE(log.contains("Classes/data/GameArchive function:writeDataToFile line:88"));
+    EXPECT_EQ(decodedText(), "{\n   \"MaxScore\" : 4\n}\n");
+}
+
+TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
+    const std::string notJson = "this is not json";
+    struct Case {
+        const char* name;
+        KoBuffer bytes;
+        bool parseErrorLogged;
+    };
+    const Case cases[] = {
+        {"random bytes", KoBuffer{0x13, 0x37, 0xC0, 0xDE, 0x42, 0x00, 0x99, 0x10, 0x07}, false},
+        {"three bytes", KoBuffer{1, 2, 3}, false},
+        {"text that is not JSON",
+         KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(notJson.data()), notJson.size(),
+                                       KoData::kSaveKey),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.bytes);
+        LogCapture log;
+        archive()->readData();
+        EXPECT_TRUE(archive()->values().empty());
+        EXPECT_EQ(log.contains("config file analyse error:"), c.parseErrorLogged);
+        archive()->setValueByKey("MusicEnable", eng::Value(true));
+        EXPECT_EQ(decodedText(), "{\n   \"MusicEnable\" : true\n}\n") << "only what was set since";
+    }
+}
+
+TEST_F(GameArchiveTest, AMissingFileIsAnEmptyArchive) {
+    archive()->setValueByKey("MaxScore", eng::Value(1));
+    std::filesystem::remove(savePath());
+    archive()->readData();
+    EXPECT_TRUE(archive()->values().empty());
+}
+
+TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+    archive()->setValueByKey("MaxScore", eng::Value(10));
+    const std::string before = decodedText();
+    // Something else holds the name of the file the new content goes to first.
+    std::filesystem::create_directories(savePath() + ".tmp-" + std::to_string(getpid()) + "/blocked");
+    LogCapture log;
+    archive()->setValueByKey("MaxScore", eng::Value(11));
+    EXPECT_FALSE(archive()->writeDataToFile());
+    EXPECT_TRUE(log.contains("save not written, [" + savePath() + "] kept as it was"));
+    EXPECT_EQ(decodedText(), before);
+}
+
+TEST_F(GameArchiveTest, ReadsASaveWrittenByTheIndependentEncoder) {
+    std::filesystem::copy_file(testData("save/python_written.datasv"), savePath());
+    archive()->readData();
+    EXPECT_FALSE(archive()->getValueByKey("IsFirstRun").asBool());
+    EXPECT_EQ(archive()->getValueByKey("MaxScore").asInt(), 312);
+    EXPECT_EQ(archive()->getValueByKey("MaxArcScore").asInt(), 0);
+    EXPECT_EQ(archive()->getValueByKey("MaxZenScore").asInt(), 57);
+    EXPECT_TRUE(archive()->getValueByKey("MusicEnable").asBool());
+    EXPECT_FALSE(archive()->getValueByKey("SoundEnable").asBool());
+    EXPECT_EQ(archive()->getValueByKey("Volume").asDouble(), 0.75);
+    EXPECT_EQ(archive()->getValueByKey("LeaderboardZen").asString(), "ZENBOARD00000042");
+}
+
+TEST_F(GameArchiveTest, TheIndependentDecoderReadsOurSave) {
+    archive()->setValueByKey("IsFirstRun", eng::Value(false));
+    archive()->setValueByKey("MaxArcScore", eng::Value(1234567));
+    archive()->setValueByKey("Label", eng::Value("f\xC3\xBC\x6E"));
+    const std::string ours = decodedText();
+    const std::string theirs = runCommand("python3 '" + kPythonCodec + "' decode '" + savePath() + "'");
+    EXPECT_EQ(theirs, ours);
+    EXPECT_NE(theirs.find("\"MaxArcScore\" : 1234567"), std::string::npos);
+}
+
+TEST(SaveFileTest, DumpGivesTheTextOrOneLineWhy) {
+    const SaveDecodeResult good = decodeSaveFile(testData("save/python_written.datasv"));
+    ASSERT_TRUE(good.ok) << good.reason;
+    EXPECT_NE(good.text.find("\"MaxScore\": 312"), std::string::npos);
+
+    const SaveDecodeResult missing = decodeSaveFile(testData("save/none_here.datasv"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.reason, "the file is missing or empty");
+
+    const KoBuffer tooShort{9, 9};
+    const SaveDecodeResult broken = decodeSaveBytes(tooShort);
+    EXPECT_FALSE(broken.ok);
+    EXPECT_NE(broken.reason.find("shorter than"), std::string::npos);
+    EXPECT_EQ(broken.reason.find('\n'), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <filesystem>
+
+#include "config/DataTestSupport.h"
+#include "data/GameArchive.h"
+#include "data/GameParams.h"
+#include "data/JsonConfReader.h"
+#include "game/GameControl.h"
+#include "ui/GameSound.h"
+#include "ui/ScoreBoard.h"
+
+namespace {
+
+// The loaders are members of the game layer but use none of its state.
+class ProbeLayer : public GameControl {};
+
+class StoredSettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = freshWritableDir();
+        layer = new ProbeLayer();
+        GameControl::_isFirstRun = false;
+        GameControl::_max_score = GameControl::_max_arcade_score = GameControl::_max_zen_score = 99;
+        GameSound::getInstance()->setSoundEnable(false);
+        GameSound::getInstance()->setBMGEnable(false);
+    }
+    void TearDown() override {
+        layer->release();
+        ScoreBoard::setScoceJavaName(GAME_MODE_ZEN, "LEADERBOARD00003");
+    }
+    void restart() {
+        GameArchive::getInstance()->readData();
+        layer->loadDynamicData();
+    }
+    std::string dir;
+    ProbeLayer* layer = nullptr;
+};
+
+TEST_F(StoredSettingsTest, AFirstLaunchIsANewPlayerWithSoundOn) {
+    restart();
+    EXPECT_TRUE(GameControl::_isFirstRun);
+    EXPECT_EQ(GameControl::_max_score, 0);
+    EXPECT_EQ(GameControl::_max_arcade_score, 0);
+    EXPECT_EQ(GameControl::_max_zen_score, 0);
+    EXPECT_TRUE(GameSound::getInstance()->getSoundEnable());
+    EXPECT_TRUE(GameSound::getInstance()->getBMGEnable());
+    EXPECT_FALSE(std::filesystem::exists(dir + "datasv")) << "reading must not create a save";
+}
+
+TEST_F(StoredSettingsTest, StoredValuesReachTheGame) {
+    std::filesystem::copy_file(testData("save/python_written.datasv"), dir + "datasv");
+    restart();
+    EXPECT_FALSE(GameControl::_isFirstRun);
+    EXPECT_EQ(GameControl::_max_score, 312);
+    EXPECT_EQ(GameControl::_max_arcade_score, 0);
+    EXPECT_EQ(GameControl::_max_zen_score, 57);
+    EXPECT_FALSE(GameSound::getInstance()->getSoundEnable());
+    EXPECT_TRUE(GameSound::getInstance()->getBMGEnable());
+    EXPECT_EQ(ScoreBoard::getInstance()->getScoceJavaName(GAME_MODE_ZEN), "ZENBOARD00000042");
+}
+
+TEST_F(StoredSettingsTest, ASwitchStoredOnceHoldsAfterARestart) {
+    GameArchive::getInstance()->readData();
+    GameArchive::getInstance()->setValueByKey("SoundEnable", eng::Value(false));
+    restart();
+    EXPECT_FALSE(GameSound::getInstance()->getSoundEnable());
+    EXPECT_TRUE(GameSound::getInstance()->getBMGEnable());
+}
+
+TEST_F(StoredSettingsTest, TheConfigurationIsReadFromTheResources) {
+    const float fps = fFps;
+    fFps = 1.0f;
+    eng::FileUtils::getInstance().addSearchPath(MELONADE_RESOURCE_DIR, true);
+    layer->loadGameStaticData();
+    layer->setStaticData();
+    EXPECT_EQ(fFps, 60.0f);
+    EXPECT_EQ(uiTagMinimum, 201);
+    fFps = fps;
+    JsonConfReader::getInstance()->removeAllConfig();
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "app/Director.h"
+#include "app/GLView.h"
+#include "app/GameApplication.h"
+#include "app/HeadlessBackend.h"
+#include "app/JavaInterface.h"
+#include "assets/FileUtils.h"
+#include "game/GameControl.h"
+#include "scene/Scene.h"
+
+namespace {
+
+class AppLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        eng::FileUtils::getInstance().setWritablePath(std::string(MELONADE_BINARY_DIR) + "/shell_app");
+        GameControl::_gameState = GAME_STATE_OUT;
+        GameControl::_isRestart = true;
+        JavaInterface::getInstance()->clearRecords();
+    }
+    void TearDown() override { eng::Director::reset(); }
+
+    eng::HeadlessBackend backend{eng::Size(720, 1280)};
+    GameApplication app;
+};
+
+TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
+    ASSERT_TRUE(app.launch(backend));
+    const eng::GLContextAttrs& attrs = eng::Application::getGLContextAttrs();
+    EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
+    EXPECT_EQ(attrs.depthBits, 24);
+    EXPECT_EQ(attrs.stencilBits, 8);
+
+    eng::Director& director = eng::Director::getInstance();
+    ASSERT_NE(director.getOpenGLView(), nullptr);
+    EXPECT_EQ(director.getOpenGLView()->getTitle(), "MelonadeCpp");
+    EXPECT_EQ(director.getOpenGLView()->getFrameSize(), eng::Size(720, 1280));
+    EXPECT_EQ(director.getOpenGLView()->getResolutionPolicy(), eng::ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_EQ(director.getOpenGLView()->getDesignResolutionSize(), eng::Size(480, 800));
+    EXPECT_FLOAT_EQ(director.getAnimationInterval(), 0.016666668f);
+
+    // The game layer is fully built before the first frame runs.
+    ASSERT_NE(GameControl::getCurLayer(), nullptr);
+    backend.runFrame();
+    ASSERT_NE(director.getRunningScene(), nullptr);
+    ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_EQ(director.getRunningScene()->getChildren()[0], GameControl::getCurLayer());
+}
+
+TEST_F(AppLifecycle, BackgroundFreezesTheFrameLoopWithoutPausingTheGame) {
+    ASSERT_TRUE(app.launch(backend));
+    backend.runFrame();
+    GameControl::getCurLayer()->startGame();
+    const unsigned frames = eng::Director::getInstance().getTotalFrames();
+
+    app.applicationDidEnterBackground();
+    for (int i = 0; i < 5; ++i) backend.runFrame();
+    EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames);
+    EXPECT_TRUE(GameControl::isGameRunning());
+
+    app.applicationWillEnterForeground();
+    backend.runFrame();
+    EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames + 1);
+    EXPECT_TRUE(GameControl::isGameRunning());
+}
+
+}  // namespace

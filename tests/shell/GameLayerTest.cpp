@@ -1,0 +1,162 @@
+#include "ShellFixture.h"
+
+#include "app/Backend.h"
+#include "app/ScreenAdaptation.h"
+#include "data/GameParams.h"
+#include "scene/Sprite.h"
+#include "schedule/Scheduler.h"
+
+namespace {
+
+using GameLayer = ShellFixture;
+
+TEST_F(GameLayer, FirstLayerSendsTheLaunchAdvertAndShowsTheTitle) {
+    start();
+    GameControl* layer = GameControl::getCurLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(GameControl::isInLogo());
+    EXPECT_FALSE(GameControl::_isRestart);
+    EXPECT_EQ(advertIds(), std::vector<int>{ADVERT_EVENT_LAUNCH});
+    EXPECT_EQ(layer->getParent(), eng::Director::getInstance().getRunningScene());
+}
+
+TEST_F(GameLayer, CopiesTheScreenAdaptation) {
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(720, 1280);
+    start(options);
+    GameControl* layer = GameControl::getCurLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FLOAT_EQ(layer->getWinScale()->x, 0.9375f);
+    EXPECT_FLOAT_EQ(layer->_originOffset.width, 15);
+    EXPECT_FLOAT_EQ(layer->_visibleSize.width, 450);
+    const eng::Vec2 scaled = ScreenAdaptation::getVec2WithWinScale(eng::Vec2(100, 100), layer);
+    EXPECT_FLOAT_EQ(scaled.x, 93.75f);
+    EXPECT_FLOAT_EQ(scaled.y, 100);
+}
+
+TEST_F(GameLayer, BackOnTheTitleAsksTheHostToExit) {
+    start();
+    pressBack();
+    EXPECT_EQ(advertIds(), (std::vector<int>{ADVERT_EVENT_LAUNCH, ADVERT_EVENT_EXIT}));
+    EXPECT_TRUE(GameControl::isInLogo());
+    // The desktop host ends the run on the exit advert.
+    EXPECT_TRUE(run->backend().shouldQuit());
+}
+
+TEST_F(GameLayer, OnlyTheBackKeyCounts) {
+    start();
+    eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchKey(eng::KeyCode::KEY_OTHER, true);
+    d.dispatchKey(eng::KeyCode::KEY_OTHER, false);
+    d.dispatchKey(eng::KeyCode::KEY_BACK, true);
+    EXPECT_EQ(advertIds(), std::vector<int>{ADVERT_EVENT_LAUNCH});
+}
+
+TEST_F(GameLayer, BackInAGamePausesAndBackWhilePausedDoesNothing) {
+    start();
+    harness::pressModeButton(GAME_MODE_ARCADE);
+    ASSERT_TRUE(GameControl::isGameRunning());
+    GameControl* layer = GameControl::getCurLayer();
+    pressBack();
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_EQ(advertIds(), (std::vector<int>{ADVERT_EVENT_LAUNCH, ADVERT_EVENT_PAUSE}));
+    EXPECT_TRUE(eng::Director::getInstance().getScheduler()->isTargetPaused(layer));
+
+    pressBack();
+    run->runFrames(3);
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_EQ(advertIds().size(), 2u);
+
+    layer->resumeGame();
+    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_FALSE(eng::Director::getInstance().getScheduler()->isTargetPaused(layer));
+    pressBack();
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_EQ(advertIds().back(), ADVERT_EVENT_PAUSE);
+}
+
+TEST_F(GameLayer, BackOnTheResultScreenReturnsToANewTitleLayer) {
+    start();
+    harness::pressModeButton(GAME_MODE_ZEN);
+    GameControl* first = GameControl::getCurLayer();
+    GameControl::setGameStateStop();
+    pressBack();
+    EXPECT_TRUE(GameControl::isInLogo());
+    run->runFrames(2);
+    GameControl* second = GameControl::getCurLayer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getParent(), eng::Director::getInstance().getRunningScene());
+    EXPECT_TRUE(GameControl::isInLogo());
+    // A new title layer neither re-sends the launch advert nor starts a game.
+    EXPECT_EQ(advertIds(), std::vector<int>{ADVERT_EVENT_LAUNCH});
+    EXPECT_EQ(GameControl::_curMode, GAME_MODE_ZEN);
+}
+
+TEST_F(GameLayer, ReplayStartsTheSameModeAtOnce) {
+    start();
+    harness::pressModeButton(GAME_MODE_ARCADE);
+    GameControl::setGameStateStop();
+    eng::Director::getInstance().replaceScene(GameControl::createScene());
+    EXPECT_TRUE(GameControl::isGameRunning());
+    run->runFrames(1);
+    EXPECT_EQ(GameControl::_curMode, GAME_MODE_ARCADE);
+    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_EQ(advertIds(), std::vector<int>{ADVERT_EVENT_LAUNCH});
+}
+
+TEST_F(GameLayer, ModeButtonIsIgnoredOutsideTheTitle) {
+    start();
+    harness::pressModeButton(GAME_MODE_ZEN);
+    GameControl::setGameStateStop();
+    harness::pressModeButton(GAME_MODE_ARCADE);
+    EXPECT_EQ(GameControl::_curMode, GAME_MODE_ZEN);
+    EXPECT_TRUE(GameControl::isGameStoped());
+}
+
+TEST_F(GameLayer, LayerGoneLeavesNoDanglingCurrentLayer) {
+    start();
+    run.reset();
+    EXPECT_EQ(GameControl::getCurLayer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameLayer, AnEndedGameShowsTheResultAfterTheDelayThenBackLeavesIt) {
+    harness::RunOptions options = baseOptions();
+    options.settings = {{"IsFirstRun", eng::Value(false)}};
+    start(options);
+    harness::pressModeButton(GAME_MODE_CLASSIC);
+    GameControl* layer = GameControl::getCurLayer();
+    run->runFrames(5);
+    ASSERT_NE(layer->_gameMode, nullptr);
+    if (!layer->_background) {
+        layer->_background = eng::Sprite::create();
+        layer->addChild(layer->_background);
+    }
+
+    layer->stopGame();
+    EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_NE(layer->_gameMode, nullptr);
+    run->runFrames(static_cast<unsigned>(fStopGameDelay * 60) + 2);
+    EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_EQ(layer->_gameMode, nullptr);
+    EXPECT_EQ(layer->_fruitArray->count(), 0u);
+    EXPECT_EQ(layer->_bombArray->count(), 0u);
+    EXPECT_EQ(advertIds(), (std::vector<int>{ADVERT_EVENT_LAUNCH, ADVERT_EVENT_GAME_OVER}));
+    // The finished game stays grey behind the result screen.
+    EXPECT_EQ(layer->_background->getColor(), eng::Color3B(169, 169, 169));
+
+    // The result screen stays until the player leaves it.
+    run->runFrames(30);
+    EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_EQ(GameControl::getCurLayer(), layer);
+    pressBack();
+    run->runFrames(1);
+    EXPECT_TRUE(GameControl::isInLogo());
+    EXPECT_NE(GameControl::getCurLayer(), layer);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "ShellFixture.h"
+
+#include <json/json.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using HeadlessRunTest = ShellFixture;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(uint8_t(bytes[at])) << 24) | (unsigned(uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(uint8_t(bytes[at + 2])) << 8) | unsigned(uint8_t(bytes[at + 3]));
+    };
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+        return {0, 0};
+    }
+    return {be32(16), be32(20)};
+}
+
+Json::Value parseJson(const std::string& text) {
+    Json::Value v;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(text);
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &v, &errors)) << errors;
+    return v;
+}
+
+TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(720, 1280);
+    options.screenshots = {{(saveDir / "late.png").string(), 0.75}, {(saveDir / "title.png").string(), 0.5}};
+    options.reportPath = (saveDir / "report.json").string();
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    ASSERT_TRUE(run->start(error)) << error;
+    run->runToEnd();
+    ASSERT_TRUE(run->finish(error)) << error;
+
+    // Without a length the run lasts until its last request.
+    EXPECT_EQ(run->framesRun(), 46u);
+    EXPECT_EQ(pngSize(readFile(saveDir / "title.png")), std::make_pair(720u, 1280u));
+    EXPECT_EQ(pngSize(readFile(saveDir / "late.png")), std::make_pair(720u, 1280u));
+
+    const Json::Value report = parseJson(readFile(saveDir / "report.json"));
+    EXPECT_EQ(report["state"].asString(), "out");
+    EXPECT_EQ(report["mode"].asString(), "classic");
+    EXPECT_NEAR(report["time"].asDouble(), 46.0 / 60.0, 1e-4);
+    const Json::Value& screen = report["screen"];
+    EXPECT_EQ(screen["frame"][0].asInt(), 720);
+    EXPECT_EQ(screen["frame"][1].asInt(), 1280);
+    EXPECT_FLOAT_EQ(screen["visible"][0].asFloat(), 450);
+    EXPECT_FLOAT_EQ(screen["winScale"][0].asFloat(), 0.9375f);
+    EXPECT_FLOAT_EQ(screen["originOffset"][0].asFloat(), 15);
+    ASSERT_TRUE(report["host"].isArray());
+    EXPECT_EQ(report["host"][0]["call"].asString(), "onAdEvent");
+    EXPECT_EQ(report["host"][0]["id"].asInt(), ADVERT_EVENT_LAUNCH);
+    EXPECT_TRUE(report["log"].isArray());
+}
+
+TEST_F(HeadlessRunTest, LengthInSecondsOrFrames) {
+    struct Case {
+        std::optional<double> seconds;
+        std::optional<unsigned> frames;
+        unsigned expected;
+    };
+    for (const Case& c : {Case{1.0, std::nullopt, 60}, Case{std::nullopt, 7, 7}, Case{0.01, std::nullopt, 1}}) {
+        harness::RunOptions options = baseOptions();
+        options.seconds = c.seconds;
+        options.frames = c.frames;
+        run = std::make_unique<harness::HeadlessRun>(options);
+        std::string error;
+        ASSERT_TRUE(run->start(error)) << error;
+        run->runToEnd();
+        EXPECT_EQ(run->framesRun(), c.expected);
+        run.reset();
+    }
+}
+
+TEST_F(HeadlessRunTest, ScriptDrivesTheGameAndBackOnTheTitleEndsTheRun) {
+    const fs::path script = saveDir / "input.jsonl";
+    std::ofstream(script) << "{\"t\":0.5,\"key\":\"back\"}\n";
+    harness::RunOptions options = baseOptions();
+    options.scriptPath = script.string();
+    options.seconds = 3.0;
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    ASSERT_TRUE(run->start(error)) << error;
+    run->runToEnd();
+    EXPECT_EQ(advertIds(), (std::vector<int>{ADVERT_EVENT_LAUNCH, ADVERT_EVENT_EXIT}));
+    EXPECT_LT(run->framesRun(), 40u);
+}
+
+TEST_F(HeadlessRunTest, ModeFlagStartsThatModeOnceTheTitleIsUp) {
+    harness::RunOptions options = baseOptions();
+    options.mode = GAME_MODE_ARCADE;
+    options.frames = 3;
+    start(options);
+    EXPECT_EQ(GameControl::_curMode, GAME_MODE_ARCADE);
+    EXPECT_TRUE(GameControl::isGameRunning());
+}
+
+TEST_F(HeadlessRunTest, ABrokenScriptStopsTheStart) {
+    const fs::path script = saveDir / "bad.jsonl";
+    std::ofstream(script) << "{\"t\":1,\"touch\":\"poke\",\"id\":1,\"x\":0,\"y\":0}\n";
+    harness::RunOptions options = baseOptions();
+    options.scriptPath = script.string();
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    EXPECT_FALSE(run->start(error));
+    EXPECT_NE(error.find("bad.jsonl:1:"), std::string::npos) << error;
+}
+
+// The program itself: a bad command line is one line on stderr and a non-zero exit.
+TEST(MelonadeProgram, BadCommandLinesExitNonZeroWithOneLine) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    ASSERT_TRUE(fs::exists(program));
+    for (const char* args : {"--bogus", "--seed x", "--mode story", "--script /nonexistent.jsonl",
+                             "--screenshot a.png"}) {
+        const std::string command = program + " " + args + " 2>&1 >/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 256> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << args;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << args << ": " << out;
+        EXPECT_EQ(out.rfind("melonade: ", 0), 0u) << out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThemAndDumpedAtTheEnd) {
+    harness::RunOptions options = baseOptions();
+    options.settings = {{"IsFirstRun", eng::Value(false)}, {"MaxScore", eng::Value(31)},
+                        {"MaxZenScore", eng::Value(57)}};
+    options.dumpSavePath = (saveDir / "save.json").string();
+    options.frames = 2;
+    start(options);
+    EXPECT_FALSE(GameControl::isFirstRun());
+    EXPECT_EQ(GameControl::_max_score, 31);
+    EXPECT_EQ(GameControl::_max_zen_score, 57);
+    std::string error;
+    ASSERT_TRUE(run->finish(error)) << error;
+    const Json::Value save = parseJson(readFile(saveDir / "save.json"));
+    EXPECT_FALSE(save["IsFirstRun"].asBool());
+    EXPECT_EQ(save["MaxScore"].asInt(), 31);
+    EXPECT_EQ(save["MaxZenScore"].asInt(), 57);
+}
+
+TEST_F(HeadlessRunTest, DumpOfAnUntouchedSaveFolderIsAnEmptyArchive) {
+    harness::RunOptions options = baseOptions();
+    options.dumpSavePath = (saveDir / "save.json").string();
+    start(options);
+    std::string error;
+    ASSERT_TRUE(run->finish(error)) << error;
+    const Json::Value save = parseJson(readFile(saveDir / "save.json"));
+    EXPECT_TRUE(save.isObject());
+    EXPECT_EQ(save.size(), 0u);
+    EXPECT_TRUE(GameControl::isFirstRun());
+}
+
+TEST_F(HeadlessRunTest, ABrokenSaveFileIsReportedByTheDump) {
+    std::ofstream(saveDir / "datasv", std::ios::binary) << "not a save file at all";
+    harness::RunOptions options = baseOptions();
+    options.dumpSavePath = (saveDir / "save.json").string();
+    start(options);
+    // The game itself carries on with the defaults.
+    EXPECT_TRUE(GameControl::isFirstRun());
+    std::string error;
+    EXPECT_FALSE(run->finish(error));
+    EXPECT_NE(error.find("datasv"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, SeedFixesTheRandomSourceOfEveryLayer) {
+    auto firstDrawAfterLayer = [this](long seed) {
+        harness::RunOptions options = baseOptions();
+        options.seed = seed;
+        run = std::make_unique<harness::HeadlessRun>(options);
+        std::string error;
+        EXPECT_TRUE(run->start(error)) << error;
+        const long draw = lrand48();
+        // A replayed layer seeds again, so what it draws is fixed as well.
+        GameControl::setGameStateStop();
+        eng::Director::getInstance().replaceScene(GameControl::createScene());
+        const long replayDraw = lrand48();
+        run.reset();
+        GameControl::_gameState = GAME_STATE_OUT;
+        return std::make_pair(draw, replayDraw);
+    };
+    const auto a = firstDrawAfterLayer(11);
+    const auto b = firstDrawAfterLayer(11);
+    const auto c = firstDrawAfterLayer(12);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.first, c.first);
+}
+
+}  // namespace

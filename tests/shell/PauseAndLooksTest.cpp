@@ -1,0 +1,88 @@
+#include "ShellFixture.h"
+
+#include "action/Actions.h"
+#include "app/Backend.h"
+#include "fruit/FunnySprite.h"
+#include "scene/Sprite.h"
+#include "schedule/Scheduler.h"
+
+namespace {
+
+using PauseAndLooks = ShellFixture;
+
+const eng::Color3B kGrey(169, 169, 169);
+
+// A thrown object on the layer, flying to the right.
+eng::Sprite* throwTestFruit(GameControl* layer, eng::Array* list) {
+    eng::Sprite* picture = eng::Sprite::create();
+    layer->addChild(picture, 3);
+    picture->runAction(eng::MoveBy::create(10.0f, eng::Vec2(600, 0)));
+    FunnySprite* object = FunnySprite::create();
+    object->setFruit(picture);
+    list->addObject(object);
+    return picture;
+}
+
+TEST_F(PauseAndLooks, PauseFreezesAndGreysEveryFlyingThingAndResumeThawsIt) {
+    start();
+    harness::pressModeButton(GAME_MODE_ARCADE);
+    GameControl* layer = GameControl::getCurLayer();
+    eng::Sprite* fruit = throwTestFruit(layer, layer->_fruitArray);
+    eng::Sprite* bomb = throwTestFruit(layer, layer->_bombArray);
+    eng::Sprite* piece = eng::Sprite::create();
+    layer->addChild(piece);
+    layer->_fragmentArray->addObject(piece);
+    run->runFrames(2);
+
+    layer->pauseGame();
+    const float fruitX = fruit->getPositionX();
+    run->runFrames(20);
+    EXPECT_FLOAT_EQ(fruit->getPositionX(), fruitX);
+    for (eng::Node* node : {static_cast<eng::Node*>(fruit), static_cast<eng::Node*>(bomb),
+                            static_cast<eng::Node*>(piece)}) {
+        EXPECT_EQ(node->getColor(), kGrey);
+    }
+    EXPECT_TRUE(eng::Director::getInstance().getScheduler()->isTargetPaused(layer));
+
+    layer->resumeGame();
+    run->runFrames(20);
+    EXPECT_GT(fruit->getPositionX(), fruitX);
+    for (eng::Node* node : {static_cast<eng::Node*>(fruit), static_cast<eng::Node*>(bomb),
+                            static_cast<eng::Node*>(piece)}) {
+        EXPECT_EQ(node->getColor(), eng::Color3B::WHITE);
+    }
+}
+
+TEST_F(PauseAndLooks, TouchesDoNothingWhilePaused) {
+    start();
+    harness::pressModeButton(GAME_MODE_ARCADE);
+    GameControl* layer = GameControl::getCurLayer();
+    layer->pauseGame();
+    eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{1, eng::Vec2(60, 300)}});
+    EXPECT_EQ(layer->_leftTouchCount, 0);
+    layer->resumeGame();
+    eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{2, eng::Vec2(60, 300)}});
+    EXPECT_EQ(layer->_leftTouchCount, 1);
+}
+
+TEST_F(PauseAndLooks, FullScreenPictureIsStretchedOverTheVisibleArea) {
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(720, 1280);
+    start(options);
+    eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();
+    picture->setTextureRect(eng::Rect(0, 0, 240, 400));
+    GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
+    EXPECT_EQ(picture->getPosition(), eng::Vec2(240, 400));
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 450.0f / 240.0f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 2.0f);
+}
+
+TEST_F(PauseAndLooks, APictureWithoutSizeIsPlacedButNotScaled) {
+    start();
+    eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();
+    GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
+    EXPECT_EQ(picture->getPosition(), eng::Vec2(240, 400));
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 1.0f);
+}
+
+}  // namespace

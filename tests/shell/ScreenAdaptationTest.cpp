@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Director.h"
+#include "app/GLView.h"
+#include "app/ScreenAdaptation.h"
+#include "scene/Node.h"
+
+namespace {
+
+struct ScreenCase {
+    eng::Size frame;
+    eng::Size visible;
+    eng::Vec2 winScale;
+    eng::Vec2 originOffset;
+};
+
+class ScreenAdaptationTest : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        eng::Director::getInstance().setOpenGLView(std::make_unique<eng::GLView>("test", GetParam().frame));
+        ScreenAdaptation adaptation;
+        adaptation.adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
+        adaptation.setContentScale();
+    }
+    void TearDown() override { eng::Director::reset(); }
+};
+
+TEST_P(ScreenAdaptationTest, VisibleAreaWinScaleAndOffsetFollowTheFrame) {
+    const ScreenCase& c = GetParam();
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    EXPECT_FLOAT_EQ(visible.width, c.visible.width);
+    EXPECT_FLOAT_EQ(visible.height, c.visible.height);
+    EXPECT_FLOAT_EQ(ScreenAdaptation::getWinScale().x, c.winScale.x);
+    EXPECT_FLOAT_EQ(ScreenAdaptation::getWinScale().y, c.winScale.y);
+    EXPECT_FLOAT_EQ(ScreenAdaptation::getOriginOffset().x, c.originOffset.x);
+    EXPECT_FLOAT_EQ(ScreenAdaptation::getOriginOffset().y, c.originOffset.y);
+    EXPECT_EQ(ScreenAdaptation::getScale(), eng::Vec2(1, 1));
+    EXPECT_FLOAT_EQ(eng::Director::getInstance().getContentScaleFactor(), 1.0f);
+}
+
+TEST_P(ScreenAdaptationTest, DesignCentreLandsAtTheVisibleCentre) {
+    eng::RefPtr<eng::Node> node = eng::Node::create();
+    node->setPosition(240, 400);
+    const eng::Vec2 placed = ScreenAdaptation::adaptNodePostion(node.get());
+    const eng::Director& director = eng::Director::getInstance();
+    EXPECT_FLOAT_EQ(placed.x, director.getVisibleOrigin().x + director.getVisibleSize().width / 2);
+    EXPECT_FLOAT_EQ(placed.y, director.getVisibleOrigin().y + director.getVisibleSize().height / 2);
+}
+
+TEST_P(ScreenAdaptationTest, DesignCornersLandOnTheVisibleCorners) {
+    eng::RefPtr<eng::Node> node = eng::Node::create();
+    node->setPosition(480, 800);
+    const eng::Vec2 placed = ScreenAdaptation::adaptNodePostion(node.get());
+    const eng::Director& director = eng::Director::getInstance();
+    EXPECT_FLOAT_EQ(placed.x, director.getVisibleOrigin().x + director.getVisibleSize().width);
+    EXPECT_FLOAT_EQ(placed.y, director.getVisibleOrigin().y + director.getVisibleSize().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ScreenAdaptationTest,
+    ::testing::Values(ScreenCase{{720, 1280}, {450, 800}, {0.9375f, 1}, {15, 0}},
+                      ScreenCase{{480, 800}, {480, 800}, {1, 1}, {0, 0}},
+                      ScreenCase{{1080, 1920}, {450, 800}, {0.9375f, 1}, {15, 0}},
+                      ScreenCase{{600, 800}, {600, 800}, {1.25f, 1}, {60, 0}},
+                      ScreenCase{{960, 1600}, {480, 800}, {1, 1}, {0, 0}}));
+
+TEST(ScreenAdaptationExact, MatchingAspectLeavesExactZeroOffset) {
+    eng::Director::reset();
+    // 3:5 at an odd pixel size: the policy maths leaves float noise that must not survive.
+    eng::Director::getInstance().setOpenGLView(std::make_unique<eng::GLView>("test", eng::Size(1443, 2405)));
+    ScreenAdaptation adaptation;
+    adaptation.adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_EQ(ScreenAdaptation::getOriginOffset().x, 0.0f);
+    EXPECT_EQ(ScreenAdaptation::getOriginOffset().y, 0.0f);
+    eng::Director::reset();
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Director.h"
+#include "app/GLView.h"
+#include "app/ScreenAdaptation.h"
+#include "assets/FileUtils.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "game/GameControl.h"
+#include "scene/Scene.h"
+#include "skeleton/SkeletonCache.h"
+
+// Remembers the effects the game plays, so tests can ask what was heard.
+class HeardEffects : public eng::AudioEngine {
+public:
+    explicit HeardEffects(std::vector<std::string>* heard) : _heard(heard) {}
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    bool isBackgroundMusicPlaying() const override { return false; }
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string& path) override {
+        _heard->push_back(path);
+        return static_cast<unsigned>(_heard->size());
+    }
+    void unloadEffect(const std::string&) override {}
+
+private:
+    std::vector<std::string>* _heard;
+};
+
+// Restores a tunable parameter when the test ends.
+template <class T>
+class ParamOverride {
+public:
+    ParamOverride(T& param, T value) : _param(param), _saved(param) { _param = value; }
+    ~ParamOverride() { _param = _saved; }
+    ParamOverride(const ParamOverride&) = delete;
+    ParamOverride& operator=(const ParamOverride&) = delete;
+
+private:
+    T& _param;
+    T _saved;
+};
+
+// A real game layer on the title screen of a headless director, with the warrior fixtures
+// (skeletons and status pictures) first on the resource path. Frames run with step().
+class WarriorLayerTest : public ::testing::Test {
+protected:
+    void startLayer(float frameWidth = 480, float frameHeight = 800, GameMode mode = GAME_MODE_CLASSIC,
+                    bool warriorFiles = true) {
+        eng::Director::reset();
+        eng::Director& director = eng::Director::getInstance();
+        director.setOpenGLView(std::make_unique<eng::GLView>("warriors", eng::Size(frameWidth, frameHeight)));
+        ScreenAdaptation().adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
+        useWarriorFiles(warriorFiles);
+        eng::AudioEngine::install(std::make_unique<HeardEffects>(&heard));
+        eng::LogBook::getInstance().clear();
+
+        // Keep the built-in parameters: the configuration is read by the first layer only.
+        GameControl::_isRestart = false;
+        GameControl::_isFirstRun = false;
+        GameControl::_gameState = GAME_STATE_OUT;
+        GameControl::_curMode = mode;
+
+        director.runWithScene(GameControl::createScene());
+        step();
+        layer = GameControl::getCurLayer();
+        ASSERT_NE(layer, nullptr);
+    }
+
+    void TearDown() override {
+        eng::Director::reset();
+        GameControl::_gameState = GAME_STATE_OUT;
+        GameControl::_curMode = GAME_MODE_CLASSIC;
+    }
+
+    static void useWarriorFiles(bool use) {
+        const std::string fixtures = std::string(MELONADE_TEST_DATA) + "/warriors";
+        std::vector<std::string> paths = eng::FileUtils::getInstance().getSearchPaths();
+        paths.erase(std::remove(paths.begin(), paths.end(), fixtures), paths.end());
+        if (use) paths.insert(paths.begin(), fixtures);
+        eng::FileUtils::getInstance().setSearchPaths(paths);
+        // Parsed skeletons are kept by path; forget them so the path change takes effect.
+        eng::SkeletonCache::getInstance().clear();
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) eng::Director::getInstance().mainLoop();
+    }
+
+    bool logged(const std::string& line) const {
+        const auto& lines = eng::LogBook::getInstance().lines();
+        return std::count(lines.begin(), lines.end(), line) > 0;
+    }
+
+    int timesHeard(const std::string& path) const {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), path));
+    }
+
+    GameControl* layer = nullptr;
+    std::vector<std::string> heard;
+};

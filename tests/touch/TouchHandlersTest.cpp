@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/Ref.h"
+#include "data/GameParams.h"
+#include "input/Touch.h"
+#include "schedule/Selector.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "support/WarriorLayerFixture.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+// Fingers held on the layer, delivered to its handlers the way the listener delivers them.
+class Fingers {
+public:
+    explicit Fingers(GameControl* layer) : _layer(layer) {}
+
+    eng::Touch* down(int id, float x) {
+        _touches.emplace_back(eng::Touch::create(id, eng::Vec2(x, 300)));
+        eng::Touch* touch = _touches.back().get();
+        _layer->onTouchesBegan({touch}, nullptr);
+        return touch;
+    }
+    void move(eng::Touch* touch, float x) {
+        touch->moveTo(eng::Vec2(x, 300));
+        _layer->onTouchesMoved({touch}, nullptr);
+    }
+    void up(eng::Touch* touch) { _layer->onTouchesEnded({touch}, nullptr); }
+    void cancel(const std::vector<eng::Touch*>& touches) { _layer->onTouchesCancelled(touches, nullptr); }
+
+private:
+    GameControl* _layer;
+    std::vector<eng::RefPtr<eng::Touch>> _touches;
+};
+
+class TouchHandlers : public WarriorLayerTest {
+protected:
+    void SetUp() override { startLayer(); }
+
+    uint16_t left() const { return layer->_leftTouchCount; }
+    uint16_t right() const { return layer->_rightTouchCount; }
+    CatSpriteState state(WarriorIndex w) const { return layer->_catState[w]; }
+};
+
+TEST_F(TouchHandlers, AFingerOnOneSideCommandsOnlyThatWarrior) {
+    Fingers fingers(layer);
+    eng::Touch* touch = fingers.down(1, 100);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 0);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_ACT);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_IDLE);
+    EXPECT_TRUE(layer->_attackInfo[WARRIOR_WUSHI]->_isOpen);
+    EXPECT_FALSE(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen);
+
+    fingers.up(touch);
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_IDLE);
+}
+
+TEST_F(TouchHandlers, TheCentreLineCountsLeftWithoutAStrip) {
+    ParamOverride<uint32_t> strip(uTestPubAreaRange, 0);
+    Fingers fingers(layer);
+    fingers.down(1, layer->_visibleSize.width / 2);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 0);
+}
+
+TEST_F(TouchHandlers, AFingerInTheStripCommandsBoth) {
+    ParamOverride<uint32_t> strip(uTestPubAreaRange, 40);
+    Fingers fingers(layer);
+    eng::Touch* touch = fingers.down(1, 250);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 1);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_ACT);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_ACT);
+    EXPECT_TRUE(layer->_attackInfo[WARRIOR_WUSHI]->_isOpen);
+    EXPECT_TRUE(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen);
+
+    fingers.up(touch);
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(right(), 0);
+}
+
+TEST_F(TouchHandlers, SlidingIntoTheStripAndBackMovesOnlyTheRightCount) {
+    ParamOverride<uint32_t> strip(uTestPubAreaRange, 40);
+    Fingers fingers(layer);
+    eng::Touch* touch = fingers.down(1, 100);
+    const uint32_t attacks = layer->_attackInfo[WARRIOR_NIUZAI]->_attackCount;
+
+    fingers.move(touch, 240);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 1);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_ACT);
+
+    fingers.move(touch, 100);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 0);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_IDLE);
+    // Sliding starts no attack window.
+    EXPECT_EQ(layer->_attackInfo[WARRIOR_NIUZAI]->_attackCount, attacks);
+}
+
+TEST_F(TouchHandlers, SlidingAcrossHandsTheAttackOver) {
+    Fingers fingers(layer);
+    eng::Touch* touch = fingers.down(1, 100);
+    fingers.move(touch, 400);
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(right(), 1);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_IDLE);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_ACT);
+}
+
+TEST_F(TouchHandlers, TwoFingersOnOneSideKeepItHeldUntilBothLift) {
+    Fingers fingers(layer);
+    eng::Touch* first = fingers.down(1, 50);
+    eng::Touch* second = fingers.down(2, 150);
+    EXPECT_EQ(left(), 2);
+    fingers.up(first);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_ACT);
+    fingers.up(second);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_IDLE);
+}
+
+struct RefusedCase {
+    float x;
+    const char* line;
+};
+
+class RefusedSubtraction : public TouchHandlers, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSubtraction, AtZeroLeavesTheCountAndLogs) {
+    eng::RefPtr<eng::Touch> stray(eng::Touch::create(9, eng::Vec2(GetParam().x, 300)));
+    layer->onTouchesEnded({stray.get()}, nullptr);
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(right(), 0);
+    EXPECT_TRUE(logged(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, RefusedSubtraction,
+                         ::testing::Values(RefusedCase{100, "error left touch count!"},
+                                           RefusedCase{400, "error right touch count!"}));
+
+TEST_F(TouchHandlers, ACancelledFingerIsLiftedLikeAnEndedOne) {
+    ParamOverride<uint32_t> strip(uTestPubAreaRange, 40);
+    Fingers fingers(layer);
+    eng::Touch* a = fingers.down(1, 100);
+    eng::Touch* b = fingers.down(2, 400);
+    eng::Touch* c = fingers.down(3, 250);
+    ASSERT_EQ(left(), 2);
+    ASSERT_EQ(right(), 2);
+
+    fingers.cancel({a, b, c});
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(right(), 0);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_IDLE);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_IDLE);
+}
+
+TEST_F(TouchHandlers, ADeadWarriorIgnoresTouches) {
+    CatSpriteManager::getInstance()->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_DIE);
+    Fingers fingers(layer);
+    eng::Touch* touch = fingers.down(1, 100);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_DIE);
+    fingers.up(touch);
+    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_DIE);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "skeleton/SkeletonAnimation.h"
+#include "support/WarriorLayerFixture.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+// The fixture warriors are 120 x 160 boxes filled by their body in every pose, drawn at 0.8.
+struct ScreenCase {
+    const char* name;
+    float frameWidth, frameHeight;
+    eng::Vec2 mouth[WARRIOR_COUNT];
+    eng::Rect range[WARRIOR_COUNT];
+};
+
+class WarriorPlacement : public WarriorLayerTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override { startLayer(GetParam().frameWidth, GetParam().frameHeight); }
+};
+
+TEST_P(WarriorPlacement, StandsOnTheGroundAtAQuarterAndThreeQuarters) {
+    const float ox = layer->_visibleOrigin.x, w = layer->_visibleSize.width;
+    const float xs[WARRIOR_COUNT] = {ox + w / 4, ox + 3 * w / 4};
+    for (int i = 0; i < WARRIOR_COUNT; ++i) {
+        eng::SkeletonAnimation* cat = layer->_catSkeleton[i];
+        ASSERT_NE(cat, nullptr) << CatSpriteManager::getWarriorByIndex(static_cast<WarriorIndex>(i));
+        EXPECT_FLOAT_EQ(cat->getPositionX(), xs[i]);
+        EXPECT_FLOAT_EQ(cat->getScaleX(), 0.8f * layer->_winScale.x);
+        EXPECT_FLOAT_EQ(cat->getScaleY(), 0.8f * layer->_winScale.y);
+        // The feet are on the ground line, 75 points up.
+        EXPECT_NEAR(cat->getBoundingBox().getMinY(), 75.0f, 1e-3);
+        EXPECT_EQ(cat->getParent(), layer);
+        EXPECT_EQ(cat->getLocalZOrder(), 1);
+    }
+}
+
+TEST_P(WarriorPlacement, MouthPointAndAttackRange) {
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    for (int i = 0; i < WARRIOR_COUNT; ++i) {
+        const auto warrior = static_cast<WarriorIndex>(i);
+        const eng::Vec2 mouth = cats->GetMouthPoint(layer, warrior);
+        EXPECT_NEAR(mouth.x, GetParam().mouth[i].x, 1e-3) << GetParam().name << " warrior " << i;
+        EXPECT_NEAR(mouth.y, GetParam().mouth[i].y, 1e-3) << GetParam().name << " warrior " << i;
+
+        const eng::Rect range = cats->getMouthRect(layer, warrior);
+        const eng::Rect& expected = GetParam().range[i];
+        EXPECT_NEAR(range.origin.x, expected.origin.x, 1e-3) << GetParam().name << " warrior " << i;
+        EXPECT_NEAR(range.origin.y, expected.origin.y, 1e-3) << GetParam().name << " warrior " << i;
+        EXPECT_NEAR(range.size.width, expected.size.width, 1e-3) << GetParam().name << " warrior " << i;
+        EXPECT_NEAR(range.size.height, expected.size.height, 1e-3) << GetParam().name << " warrior " << i;
+    }
+    // Each range reaches from the mouth towards the middle of the screen.
+    EXPECT_FLOAT_EQ(cats->getMouthRect(layer, WARRIOR_WUSHI).getMinX(), cats->GetMouthPoint(layer, WARRIOR_WUSHI).x);
+    EXPECT_FLOAT_EQ(cats->getMouthRect(layer, WARRIOR_NIUZAI).getMaxX(), cats->GetMouthPoint(layer, WARRIOR_NIUZAI).x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WarriorPlacement,
+    ::testing::Values(
+        // 480 x 800: window scale (1, 1); the box is 96 x 128 from y 75, the mouth 0.65 up it.
+        ScreenCase{"480x800", 480, 800, {{120, 158.2f}, {360, 158.2f}},
+                   {{120, 158.2f, 70, 100}, {290, 158.2f, 70, 100}}},
+        // 720 x 1280: 450 x 800 visible from x 15, window scale (0.9375, 1).
+        ScreenCase{"720x1280", 720, 1280, {{127.5f, 158.2f}, {352.5f, 158.2f}},
+                   {{127.5f, 158.2f, 65.625f, 100}, {286.875f, 158.2f, 65.625f, 100}}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string("screen") + std::to_string(info.index); });
+
+TEST(WarriorFiles, PathsFollowTheWarriorName) {
+    char json[CatSpriteManager::kPathBufferSize];
+    char atlas[CatSpriteManager::kPathBufferSize];
+    CatSpriteManager::getJsonFilePath(json, WARRIOR_WUSHI);
+    CatSpriteManager::getAltasFilePath(atlas, WARRIOR_NIUZAI);
+    EXPECT_STREQ(json, "warrior/wushi/wushi.json");
+    EXPECT_STREQ(atlas, "warrior/niuzai/niuzai.atlas");
+}
+
+}  // namespace

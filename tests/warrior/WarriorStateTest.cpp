@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/Ref.h"
+#include "data/GameParams.h"
+#include "input/Touch.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "support/WarriorLayerFixture.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+const char* const kKnife = "sound/warrior/knifecut-normal.mp3";
+const char* const kShot = "sound/warrior/niuzai_shot_normal.mp3";
+
+class WarriorState : public WarriorLayerTest {
+protected:
+    void SetUp() override { startLayer(); }
+
+    eng::SkeletonAnimation* cat(WarriorIndex w) const { return layer->_catSkeleton[w]; }
+    std::string playing(WarriorIndex w) const {
+        const eng::TrackEntry* entry = cat(w)->getCurrent(0);
+        return entry ? entry->getAnimationName() : std::string();
+    }
+    void hold(float x) {
+        _finger = eng::Touch::create(1, eng::Vec2(x, 300));
+        layer->onTouchesBegan({_finger.get()}, nullptr);
+    }
+
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    eng::RefPtr<eng::Touch> _finger;
+};
+
+TEST_F(WarriorState, ANewLayerStandsBothWarriorsIdle) {
+    for (WarriorIndex w : {WARRIOR_WUSHI, WARRIOR_NIUZAI}) {
+        EXPECT_EQ(cats->getCatState(layer, w), CAT_STATE_IDLE);
+        EXPECT_EQ(layer->_catAnimation[w], ANIMATION_STAND);
+        EXPECT_EQ(playing(w), "stand");
+        EXPECT_TRUE(cat(w)->getCurrent(0)->getLoop());
+    }
+}
+
+TEST_F(WarriorState, EveryAttackEntryPlaysTheAttackAndItsSound) {
+    cats->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_ACT);
+    step(5);
+    cats->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_ACT);
+    EXPECT_EQ(timesHeard(kKnife), 2);
+    EXPECT_EQ(playing(WARRIOR_WUSHI), "attack2");
+    EXPECT_FALSE(cat(WARRIOR_WUSHI)->getCurrent(0)->getLoop());
+    // The second entry starts the attack over.
+    EXPECT_FLOAT_EQ(cat(WARRIOR_WUSHI)->getCurrent(0)->getTime(), 0.0f);
+    EXPECT_EQ(layer->_catAnimation[WARRIOR_WUSHI], ANIMATION_ATTACK2);
+
+    cats->changeCatState(layer, WARRIOR_NIUZAI, CAT_STATE_ACT);
+    EXPECT_EQ(timesHeard(kShot), 1);
+    EXPECT_EQ(timesHeard(kKnife), 2);
+}
+
+TEST_F(WarriorState, ABruiseGoesBackToStandingByItself) {
+    cats->changeWarriorAnimation(layer, WARRIOR_NIUZAI, ANIMATION_BRUISE1);
+    EXPECT_EQ(playing(WARRIOR_NIUZAI), "bruise1");
+    EXPECT_EQ(layer->_catAnimation[WARRIOR_NIUZAI], ANIMATION_STAND);
+    step(60);
+    EXPECT_EQ(playing(WARRIOR_NIUZAI), "stand");
+    EXPECT_TRUE(cat(WARRIOR_NIUZAI)->getCurrent(0)->getLoop());
+}
+
+TEST_F(WarriorState, ADeadWarriorLoopsItsDeathInTheDeadSkin) {
+    cats->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_DIE);
+    step(120);
+    EXPECT_EQ(cats->getCatState(layer, WARRIOR_WUSHI), CAT_STATE_DIE);
+    EXPECT_EQ(layer->_catAnimation[WARRIOR_WUSHI], ANIMATION_BRUISE2);
+    EXPECT_EQ(playing(WARRIOR_WUSHI), "bruise2");
+    EXPECT_EQ(cat(WARRIOR_WUSHI)->getSkeleton().getSkinName(), "1");
+    EXPECT_NE(cat(WARRIOR_NIUZAI)->getSkeleton().getSkinName(), "1");
+}
+
+TEST_F(WarriorState, AHeldSideAttacksAgainWhenTheAttackHasEnded) {
+    hold(100);
+    ASSERT_EQ(timesHeard(kKnife), 1);
+    layer->repeateSpeciallyEffect();
+    EXPECT_EQ(timesHeard(kKnife), 1) << "the first attack is still playing";
+
+    step(30);
+    layer->repeateSpeciallyEffect();
+    EXPECT_EQ(timesHeard(kKnife), 2);
+    EXPECT_EQ(playing(WARRIOR_WUSHI), "attack2");
+    EXPECT_EQ(layer->_attackInfo[WARRIOR_WUSHI]->_attackCount, 2u);
+    EXPECT_EQ(timesHeard(kShot), 0) << "the free side does not attack";
+}
+
+TEST_F(WarriorState, ZenSendsAHeldWarriorWithoutEnergyIdle) {
+    GameControl::_curMode = GAME_MODE_ZEN;
+    hold(400);
+    step(30);
+    layer->_excetingValue[WARRIOR_NIUZAI] = fLowExcetingValue - 1;
+    layer->repeateSpeciallyEffect();
+    EXPECT_EQ(cats->getCatState(layer, WARRIOR_NIUZAI), CAT_STATE_IDLE);
+    EXPECT_EQ(playing(WARRIOR_NIUZAI), "stand");
+
+    // Standing loops, so the held side does not attack again even with energy back.
+    step(30);
+    layer->_excetingValue[WARRIOR_NIUZAI] = fLowExcetingValue;
+    layer->repeateSpeciallyEffect();
+    EXPECT_EQ(playing(WARRIOR_NIUZAI), "stand");
+    EXPECT_EQ(timesHeard(kShot), 1);
+}
+
+}  // namespace
