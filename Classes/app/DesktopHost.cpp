@@ -141,7 +141,8 @@ void DesktopHost::showRanking(const std::string& leaderboardId) {
         eng::log("desktop host: ranking of every leaderboard");
         const std::string prefix = "leaderboard_", suffix = ".txt";
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(eng::FileUtils::getInstance().getWritablePath(), error)) {
+        const std::string dir = eng::FileUtils::getInstance().getWritablePath();
+        for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
             const std::string name = entry.path().filename().string();
             if (name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {

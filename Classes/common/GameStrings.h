@@ -17,3 +17,12 @@ extern const char* const kAnimStand;    // "stand"
 extern const char* const kAnimBruise1;  // "bruise1"
 extern const char* const kAnimBruise2;  // "bruise2"
 extern const char* const kSkinDead;     // "1"
+
+// Tutorial dialogs. The counters' digits sit at fixed indexes (see GameCourse).
+extern const char* const kCourseAttackPrompt;   // "Touch the screen to attack\n   attack : 0/3"
+extern const char* const kCourseAttackExplain;  // "OK! Touch the screen to continue\n   ATTACK : 3/3"
+extern const char* const kCourseAttackFruit;    // "Attack the fruit"
+extern const char* const kCourseWellDone;       // "Well done!"
+extern const char* const kCourseLeaveFinger;    // "Leave your finger"
+extern const char* const kCourseTryAgain;       // "Fail!Try again!"
+extern const char* const kCourseNiceAvoid;      // "Nice avoid!"

@@ -132,6 +132,18 @@ public:
     // The end of a thrown sprite's flight: every list entry that still refers to it goes with it.
     static void forgetFlightOf(GameControl* control, eng::Node* sprite);
 
+    // Super-fruit events: started by a cut super fruit, ended by the modes' send step and clock
+    static void superFruitProcDispatch(GameControl* control, FunnySpriteType type);
+    static void jetFruitFruitProc(GameControl* control);
+    static void frozenFruitProc(GameControl* control);
+    static void doubleFruitProc(GameControl* control);
+    static void rejuvenationProc(GameControl* control);
+    static void superEventOverDispatch(GameControl* control, SuperEventType event);
+    static void overJetFruitEvent(GameControl* control);
+    // Ends the frozen event only once no fruit and no bomb is in the air.
+    static void overFrozenFruitEvent(GameControl* control);
+    static void overDoubleFruitEvent(GameControl* control);
+
     static const char* const _fruitNameArrScheme2[FRUIT_TYPE_COUNT];
     static const char* const _soundFruitName[FRUIT_TYPE_COUNT];
     static const int _FruitColorArr[FRUIT_TYPE_COUNT];

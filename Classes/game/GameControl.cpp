@@ -7,16 +7,23 @@
 #include "app/RandomSeed.h"
 #include "app/ScreenAdaptation.h"
 #include "base/Log.h"
+#include "course/GameCourse.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
+#include "game/ArcadeModeInterface.h"
 #include "game/GameModeInterface.h"
+#include "game/ZenModeInterface.h"
 #include "input/EventDispatcher.h"
 #include "scene/Sprite.h"
 #include "schedule/Scheduler.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "ui/Button.h"
+#include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
+#include "ui/SpeciallyEffect.h"
+#include "ui/UIManagerAndMenu.h"
+#include "ui/Widget.h"
 #include "warrior/CatSpriteManager.h"
 
 GameState GameControl::_gameState = GAME_STATE_OUT;
@@ -48,6 +55,10 @@ void releaseArray(eng::Array*& array) {
         array->release();
         array = nullptr;
     }
+}
+
+UIManagerAndMenu* menus() {
+    return UIManagerAndMenu::getInstance();
 }
 
 void tint(eng::Node* node, const eng::Color3B& color) {
@@ -102,6 +113,10 @@ GameControl::~GameControl() {
     releaseArray(_bombArray);
     releaseArray(_fragmentArray);
     releaseArray(_timeOutEffects);
+    if (_pauseLayer) {
+        _pauseLayer->release();
+        _pauseLayer = nullptr;
+    }
     removeAllChildren();
     FunnySpriteManger::releaseFruitScheduler(this);
     for (AttackInfo*& info : _attackInfo) {
@@ -141,9 +156,16 @@ bool GameControl::init() {
     }
     CreatVisibleInfo();
 
-    // The menus are built here, before the best-score label.
+    menus()->setCurGameLayer(this);
+    menus()->CreateUILayer(this);
+    menus()->CreateBackground(this);
+    menus()->CreateMainMenu(this);
+    menus()->CreateUIMenu(this);
     ScoreBoard::getInstance()->createMaxScpreLabel(this);
-    // The pause layer is built here.
+    CreatePauseLayer();
+    if (_pauseLayer) {
+        menus()->showUiLayOutInLogo(_pauseLayer, true);
+    }
 
     CreatCatSprine();
     FunnySpriteManger::initFruitScheduler(this);
@@ -162,8 +184,16 @@ bool GameControl::init() {
     }
 
     if (!isInLogo()) {
-        startGame();
+        // A replay of a first-run classic game is the tutorial's game.
+        if (isFirstRun() && _curMode == GAME_MODE_CLASSIC) {
+            GameCourse::getInstance(this)->startGameWithCourse(this);
+        } else {
+            startGame();
+        }
     } else {
+        if (_logo) {
+            _logo->setVisible(true);
+        }
         GameSound::getInstance()->changeBGM(kLogoMusic);
     }
     return true;
@@ -190,6 +220,9 @@ void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
     }
     switch (_gameState) {
         case GAME_STATE_STOP:
+            if (UIManagerAndMenu::_isInSignInGuid) {
+                clearSignGuid();
+            }
             returnToLogo();
             break;
         case GAME_STATE_OUT:
@@ -229,6 +262,11 @@ void GameControl::startGame() {
     }
     GameSound::getInstance()->playEffect(kGameStartSound);
     showWarriorExcetingBar();
+    menus()->HideMainMenuLayOut(this);
+    if (_pauseLayer) {
+        menus()->hidePauseMuneLayOut(_pauseLayer);
+    }
+    menus()->HideUiLayOut(this);
     GameSound::getInstance()->changeBGM(kGameMusic);
     setGameStateRun();
     resetdifficulty();
@@ -236,17 +274,9 @@ void GameControl::startGame() {
         _gameMode->startModeContent();
     }
     startSendFruits();
+    SpeciallyEffect::getInstance()->clearRunEndAnimations();
 
-    eng::EventListenerTouchAllAtOnce* listener = eng::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesBegan(t, e); };
-    listener->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesMoved(t, e); };
-    listener->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesEnded(t, e); };
-    listener->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
-        onTouchesCancelled(t, e);
-    };
-    _touchListener = listener;
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
-
+    listenTouches();
     ScoreBoard::getInstance()->CreateScoreLable(this, 2);
     scheduleUpdate();
 }
@@ -258,6 +288,12 @@ void GameControl::stopGame() {
 }
 
 void GameControl::overGame(float) {
+    menus()->ShowMainMenuLayOut(this);
+    if (_pauseLayer) {
+        menus()->showPauseMuneLayOut(_pauseLayer);
+        menus()->showUiLayOutInGame(_pauseLayer, true);
+    }
+    SpeciallyEffect::getInstance()->clearRunEndAnimations();
     _timeOutEffects->removeAllObjects();
     unscheduleUpdate();
     _fruitArray->removeAllObjects();
@@ -296,10 +332,17 @@ void GameControl::pauseGame() {
         tint(cat, kDimmed);
     }
     callAdEvent(ADVERT_EVENT_PAUSE);
+    if (_pauseLayer) {
+        _pauseLayer->setVisible(true);
+        _pauseLayer->workIn();
+    }
 }
 
 void GameControl::resumeGame() {
     setGameStateRun();
+    if (_pauseLayer) {
+        _pauseLayer->setVisible(false);
+    }
     if (_pauseButton) {
         _pauseButton->setEnabled(true);
     }
@@ -324,6 +367,7 @@ void GameControl::resumeGame() {
 void GameControl::returnToLogo() {
     setGameStateOut();
     GameSound::getInstance()->stopBGM();
+    GameCourse::getInstance(this)->rewindForReturn();
     eng::Director::getInstance().replaceScene(createScene());
 }
 
@@ -344,6 +388,12 @@ void GameControl::createGameModeInterface(GameMode mode) {
     switch (mode) {
         case GAME_MODE_CLASSIC:
             _gameMode = new GameModeInterface();
+            break;
+        case GAME_MODE_ARCADE:
+            _gameMode = new ArcadeModeInterface();
+            break;
+        case GAME_MODE_ZEN:
+            _gameMode = new ZenModeInterface();
             break;
         default:
             eng::log("game mode %d has no rules object", static_cast<int>(mode));

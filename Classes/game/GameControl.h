@@ -53,12 +53,20 @@ public:
     void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event);
     void onKeyPressed(eng::KeyCode key, eng::Event* event);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
+    // The sign-in guide's touch listener; a tap inside its frame closes it.
+    void onGuidTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onGuidTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onGuidTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onGuidTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void clearSignGuid();
 
     // Set-up and screen
     void CreatVisibleInfo();
     void CreatePauseLayer();
     void setUi();
     void listenKeyboard();
+    // A new multi-touch listener into _touchListener, bound to the layer's touch handlers.
+    void listenTouches();
     void adaptSpriteToScreen(eng::Sprite* sprite);
     eng::Vec2* getWinScale() { return &_winScale; }
     void darkenGameLayer();
@@ -84,6 +92,9 @@ public:
     bool hitBombProc(FunnySprite* bomb, WarriorIndex warrior, bool& removed);
     bool leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed, unsigned& cutCount);
     void sendABatchFruitsCourse(float dt);
+    // The tutorial's one-shot timers: the end of an explaining message, the end of a failed bomb lesson.
+    void cutFruitCalmExplainTimeOut(float dt);
+    void cutFruitAvoidFailTimeOut(float dt);
     void modeTimerProc(float dt);
     void zenTimerProc(float dt);
     bool zenNoEnergyProc(WarriorIndex warrior);

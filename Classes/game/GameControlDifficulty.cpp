@@ -7,6 +7,7 @@
 #include "scene/Sprite.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
+#include "ui/SpeciallyEffect.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace {
@@ -121,9 +122,13 @@ void GameControl::balanceAttakInfo(WarriorIndex warrior) {
         } else {
             board->addZenScore(this, _cutMode[warrior], cuts, false);
         }
-        // Three or more fruit in one attack is a combo; its floating text belongs to the effects.
+        // Three or more fruit in one attack is a combo.
         if (cuts > 2) {
+            SpeciallyEffect::getInstance()->scoringEffect(this, static_cast<unsigned>(cuts), warrior);
             GameSound::getInstance()->playEffect("sound/fruitevent/cut_combo.mp3");
+        }
+        if (isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
+            SpeciallyEffect::getInstance()->doubleScoreSpecially(this);
         }
     }
     info._cutCount = 0;

@@ -1,8 +1,11 @@
 #include "action/Actions.h"
+#include "app/Director.h"
 #include "base/Log.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameModeInterface.h"
 #include "game/GameControl.h"
+#include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -48,6 +51,11 @@ void updateBothWarriors(GameControl* layer) {
     cats->warriorStateProc(layer, WARRIOR_NIUZAI);
 }
 
+// Tutorial steps during which a touch does not move the warriors.
+bool tutorialIgnoresWarriors(uint32_t step) {
+    return step == 8 || step == 14 || step == 16 || step == 18;
+}
+
 void setBarPercent(eng::ui::LoadingBar* bar, float percent) {
     if (bar) bar->setPercent(percent);
 }
@@ -58,13 +66,32 @@ void setBarVisible(eng::Node* bar, bool visible) {
 
 }  // namespace
 
+void GameControl::listenTouches() {
+    eng::EventListenerTouchAllAtOnce* listener = eng::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesBegan(t, e); };
+    listener->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesMoved(t, e); };
+    listener->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchesCancelled(t, e);
+    };
+    _touchListener = listener;
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
 void GameControl::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
     const TouchZoneBounds bounds = touchZoneBounds(_visibleSize.width, uTestPubAreaRange);
     for (const eng::Touch* touch : touches) {
         addToZone(this, touchZoneOf(touch->getLocation().x, bounds));
     }
-    // The tutorial's own touch step goes here once the tutorial exists; it decides then whether
-    // the warriors act on the touch.
+    GameCourse* course = GameCourse::getInstance(this);
+    if (isFirstRun() && !course->isCoursePeriodOver()) {
+        // The failure message of the bomb lesson ignores the warriors' touches.
+        if (!tutorialIgnoresWarriors(course->getCourseStep())) {
+            updateBothWarriors(this);
+        }
+        course->touchesBeganProc();
+        return;
+    }
     updateBothWarriors(this);
 }
 
@@ -85,6 +112,9 @@ void GameControl::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::E
         subtractFromZone(this, touchZoneOf(touch->getLocation().x, bounds));
     }
     updateBothWarriors(this);
+    if (isFirstRun()) {
+        GameCourse::getInstance(this)->touchesEndedProc();
+    }
 }
 
 // A finger the system takes away is lifted as far as the game is concerned; counting it as still

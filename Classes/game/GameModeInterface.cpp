@@ -6,6 +6,7 @@
 #include "action/Actions.h"
 #include "app/Director.h"
 #include "base/Log.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "fruit/FruitRandom.h"
 #include "fruit/FruitTally.h"
@@ -14,10 +15,13 @@
 #include "game/GameControl.h"
 #include "input/EventDispatcher.h"
 #include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "ui/Button.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
+#include "ui/SpeciallyEffect.h"
 #include "ui/TextBMFont.h"
+#include "ui/UIManagerAndMenu.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace {
@@ -103,11 +107,19 @@ void GameModeInterface::layerUpdate(float) {
         eng::log("exec layerUpdate failed, game layer is not init!");
         return;
     }
-    // Finished one-shot effects are swept before this point, paused or not, once the effects exist.
+    // Finished one-shot effects are swept paused or not.
+    SpeciallyEffect::getInstance()->removeTimeOutEffect(layer);
     if (GameControl::isGamePause()) {
         return;
     }
-    // On the first run the tutorial drives the frame from here until its course period is over.
+    // On the first run the tutorial drives the frame until its course period is over.
+    if (GameControl::isFirstRun()) {
+        GameCourse* course = GameCourse::getInstance(layer);
+        if (!course->isCoursePeriodOver()) {
+            course->courseProc();
+            return;
+        }
+    }
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     if (cats->getCatState(layer, WARRIOR_WUSHI) == CAT_STATE_DIE ||
         cats->getCatState(layer, WARRIOR_NIUZAI) == CAT_STATE_DIE) {
@@ -199,7 +211,9 @@ bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warri
             } else {
                 manager->splitFruitMonst(fruit, layer, warrior);
             }
-            // A cut super fruit starts its event right after the split (superFruitProcDispatch).
+            if (FunnySpriteManger::isSuperFruit(type)) {
+                FunnySpriteManger::superFruitProcDispatch(layer, type);
+            }
             removed = true;
             return false;
         }
@@ -246,8 +260,12 @@ bool GameModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, boo
         GameSound* sound = GameSound::getInstance();
         sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
         sound->playEffect("sound/Bow-deflect-explode.mp3");
-        // The explosion effect starts at the bomb's position and joins the layer's running effects.
+        const eng::Vec2 position = picture->getPosition();
         picture->removeFromParentAndCleanup(true);
+        if (eng::SkeletonAnimation* blast =
+                SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_EXPLOSION_1, position)) {
+            layer->_timeOutEffects->addObject(blast);
+        }
         layer->_bombArray->removeObject(bomb);
         removed = true;
         ++FruitTally::current().bombsHit;
@@ -337,7 +355,9 @@ void GameModeInterface::overModeContent() {
         return;
     }
     // After the very first game the menus' sign-in guide takes the place of the advert.
-    if (!GameControl::isFirstRun()) {
+    if (GameControl::isFirstRun()) {
+        UIManagerAndMenu::getInstance()->guideForSignIn(layer);
+    } else {
         layer->callAdEvent(ADVERT_EVENT_GAME_OVER);
     }
 }
@@ -420,8 +440,11 @@ void GameModeInterface::timeModeCutDownProc() {
     if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN)) {
         return;
     }
-    // The double event counts its seconds here; its end at 0 is the super-fruit events' overDoubleFruitEvent.
+    // The double event counts its seconds here and ends on the tick after its last one.
     if (layer->isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
+        if (layer->_superEventCounter[SUPER_EVENT_DOUBLE] == 0) {
+            FunnySpriteManger::overDoubleFruitEvent(layer);
+        }
         layer->_superEventCounter[SUPER_EVENT_DOUBLE] -= 1;
     }
     layer->_modeTimeLeft -= 1;

@@ -38,17 +38,17 @@ public:
 
     // The classic throw interval at a difficulty, at least fMinSendInterval.
     static float classicSendInterval(float difficulty);
+    // Whether an object whose box is centred at x has passed warrior w's mouth at mouthX.
+    static bool hasPassedMouth(WarriorIndex warrior, float x, float mouthX);
+    // Per-frame energy: a held side loses `dec`, a free one gains `inc`; kept within 0..100.
+    static void applyExcitement(GameControl* layer, float inc, float dec);
+    // rate / divisor, or 0 when the divisor (a tunable, possibly 0 in a broken file) is not positive.
+    static float perFrame(float rate, float divisor);
 
 protected:
     // Walks the fruit list once, judging each fruit against its own warrior with this mode's
     // leaveOutFruitProc; cutCounts gets the cuts per warrior. False when a judgement stops the game.
     bool judgeFruitList(GameControl* layer, unsigned (&cutCounts)[WARRIOR_COUNT]);
-    // Whether an object whose box is centred at x has passed warrior w's mouth at mouthX.
-    static bool hasPassedMouth(WarriorIndex warrior, float x, float mouthX);
     // Flashes the time label `times` times, waiting `hold` seconds in its colour each time.
     static void flashTimeLabel(GameControl* layer, unsigned times, float hold);
-    // Per-frame energy: a held side loses `dec`, a free one gains `inc`; kept within 0..100.
-    static void applyExcitement(GameControl* layer, float inc, float dec);
-    // rate / divisor, or 0 when the divisor (a tunable, possibly 0 in a broken file) is not positive.
-    static float perFrame(float rate, float divisor);
 };

@@ -75,7 +75,9 @@ bool ScoreBoard::setScoceJavaName(GameMode mode, const std::string& identifier) 
 void ScoreBoard::loadScoceJavaNames() {
     for (int mode = GAME_MODE_CLASSIC; mode <= GAME_MODE_ZEN; ++mode) {
         eng::Value stored = GameArchive::getInstance()->getValueByKey(kLeaderboardKeys[mode]);
-        if (stored.getType() == eng::Value::Type::STRING) setScoceJavaName(static_cast<GameMode>(mode), stored.asString());
+        if (stored.getType() == eng::Value::Type::STRING) {
+            setScoceJavaName(static_cast<GameMode>(mode), stored.asString());
+        }
     }
 }
 
@@ -108,8 +110,8 @@ bool ScoreBoard::recordBestScore(GameMode mode, int32_t score) {
         *slot.best = score;
         GameArchive::getInstance()->setValueByKey(slot.key, eng::Value(score));
     }
-    JavaInterface::getInstance()->callGameEventMethod(GAME_EVENT_SUBMIT_SCORE, getInstance()->getScoceJavaName(mode).c_str(),
-                                                      *slot.best);
+    const std::string leaderboard = getInstance()->getScoceJavaName(mode);
+    JavaInterface::getInstance()->callGameEventMethod(GAME_EVENT_SUBMIT_SCORE, leaderboard.c_str(), *slot.best);
     return beaten;
 }
 

@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "app/ScreenAdaptation.h"
+#include "base/Containers.h"
 #include "base/Log.h"
 #include "common/GameStrings.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "ui/GameSound.h"
+#include "ui/SpeciallyEffect.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr float kBruiseMixSeconds = 0.5f;
 // Where the mouth sits in the warrior's bounding box, as fractions of its width and height.
 constexpr double kMouthX = 0.5;
 constexpr double kMouthY = 0.65;
+constexpr float kGunFireOffset = 30.0f;
 
 }  // namespace
 
@@ -108,7 +112,7 @@ void CatSpriteManager::warriorStateProc(GameControl* control, WarriorIndex warri
     switch (getCatState(control, warrior)) {
         case CAT_STATE_IDLE:
             if (count == 0) return;
-            // In zen mode the zen rules refuse an attack without energy here, once they exist.
+            if (GameControl::_curMode == GAME_MODE_ZEN && control->zenNoEnergyProc(warrior)) return;
             changeCatState(control, warrior, CAT_STATE_ACT);
             break;
         case CAT_STATE_ACT:
@@ -130,13 +134,20 @@ void CatSpriteManager::changeDieStateProc(GameControl* control, WarriorIndex war
 void CatSpriteManager::changeActStateProc(GameControl* control, WarriorIndex warrior) {
     changeWarriorAnimation(control, warrior, ANIMATION_ATTACK2);
     GameSound* sound = GameSound::getInstance();
+    const eng::Vec2 mouth = GetMouthPoint(control, warrior);
+    eng::SkeletonAnimation* effect = nullptr;
     if (warrior == WARRIOR_WUSHI) {
         sound->playEffect("sound/warrior/knifecut-normal.mp3");
+        effect = SpeciallyEffect::getInstance()->playEffectByIndex(control, EFFECT_KNIFE_FLASH, mouth);
     } else {
         sound->playEffect("sound/warrior/niuzai_shot_normal.mp3");
+        // The muzzle sits up and inwards of the cowboy's mouth.
+        const eng::Vec2 muzzle(mouth.x - ScreenAdaptation::getXWithWinScale(kGunFireOffset, control),
+                               mouth.y + ScreenAdaptation::getYWithWinScale(kGunFireOffset, control));
+        effect = SpeciallyEffect::getInstance()->playEffectByIndex(control, EFFECT_GUN_FIRE, muzzle);
     }
-    // The blade flash and the muzzle fire are started here once the effects exist, and the
-    // tutorial counts its step-one attacks here.
+    if (effect) control->_timeOutEffects->addObject(effect);
+    GameCourse::getInstance(control)->countAttack();
 }
 
 eng::Vec2 CatSpriteManager::GetMouthPoint(GameControl* control, WarriorIndex warrior) const {

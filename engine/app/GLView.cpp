@@ -35,8 +35,16 @@ void GLView::updateDesignResolution() {
         case ResolutionPolicy::EXACT_FIT: _scaleX = fitX; _scaleY = fitY; break;
         case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(fitX, fitY); break;
         case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(fitX, fitY); break;
-        case ResolutionPolicy::FIXED_HEIGHT: _scaleX = _scaleY = fitY; break;
-        case ResolutionPolicy::FIXED_WIDTH: _scaleX = _scaleY = fitX; break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            // The design keeps its height and takes the frame's aspect ratio, so the whole frame is the
+            // design area and world x runs from 0 across the visible width.
+            _scaleX = _scaleY = fitY;
+            _designSize.width = design.height * frame.width / frame.height;
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            _scaleX = _scaleY = fitX;
+            _designSize.height = design.width * frame.height / frame.width;
+            break;
     }
     // Where the design area's bottom-left corner sits in the frame, in pixels from the frame's bottom left.
     _viewportOrigin = Vec2((frame.width - design.width * _scaleX) / 2, (frame.height - design.height * _scaleY) / 2);
@@ -48,11 +56,8 @@ Size GLView::getVisibleSize() const {
         _frameSize.height <= 0) {
         return _designSize;
     }
-    if (_policy == ResolutionPolicy::FIXED_HEIGHT) {
-        return Size(_designSize.height * _frameSize.width / _frameSize.height, _designSize.height);
-    }
-    if (_policy == ResolutionPolicy::FIXED_WIDTH) {
-        return Size(_designSize.width, _designSize.width * _frameSize.height / _frameSize.width);
+    if (_policy == ResolutionPolicy::FIXED_HEIGHT || _policy == ResolutionPolicy::FIXED_WIDTH) {
+        return _designSize;
     }
     return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
 }

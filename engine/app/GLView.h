@@ -20,8 +20,9 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
-    // Under FIXED_HEIGHT the visible height is the design height and the visible width follows the
-    // frame's aspect ratio; the visible area is centred on the design area.
+    // Under FIXED_HEIGHT the design keeps its height and its width follows the frame's aspect ratio, so
+    // the visible area is the whole adapted design with its origin at (0, 0); likewise FIXED_WIDTH.
+    // SHOW_ALL letterboxes the full design.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     // Pixels per design point on each axis.

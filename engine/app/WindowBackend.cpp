@@ -143,7 +143,8 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
-            if (!view || e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive on their own
+            const Uint32 device = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
+            if (!view || device == SDL_TOUCH_MOUSEID) break;  // fingers arrive on their own
             if (e.type == SDL_MOUSEMOTION) {
                 if (!_mouseDown) break;
                 dispatcher.dispatchTouches(TouchPhase::MOVED,

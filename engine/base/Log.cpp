@@ -15,7 +15,18 @@ LogBook& LogBook::getInstance() {
     return book;
 }
 
+void LogBook::clear() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _lines.clear();
+}
+
+void LogBook::setSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _sink = std::move(sink);
+}
+
 void LogBook::append(std::string line) {
+    std::lock_guard<std::mutex> lock(_mutex);
     if (_echo) std::fprintf(stderr, "%s\n", line.c_str());
     if (_sink) _sink(line);
     if (_lines.size() >= kMaxKeptLines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,19 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // error line "<file> function:<function> line:<line>", then carries on.
 void logAssert(const char* message, const char* file, const char* function, int line);
 
+// Lines may come from any thread (the host's reports); appending is serialised. Reading lines()
+// belongs to the main thread.
 class LogBook {
 public:
     static LogBook& getInstance();
     const std::vector<std::string>& lines() const { return _lines; }
-    void clear() { _lines.clear(); }
+    void clear();
     void append(std::string line);
     void setEcho(bool echo) { _echo = echo; }
-    void setSink(std::function<void(const std::string&)> sink) { _sink = std::move(sink); }
+    void setSink(std::function<void(const std::string&)> sink);
 
 private:
+    std::mutex _mutex;
     std::vector<std::string> _lines;
     std::function<void(const std::string&)> _sink;
     bool _echo = true;

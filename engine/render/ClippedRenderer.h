@@ -19,8 +19,8 @@ public:
     void endFrame() override { _target.endFrame(); }
     bool saveFrame(const std::string& pngPath) override { return _target.saveFrame(pngPath); }
 
-    // The pieces of one triangle that survive the clip.
-    std::vector<VertexPolygon> clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c) const;
+    // The pieces of one convex polygon that survive the clip.
+    std::vector<VertexPolygon> clipPolygon(const VertexPolygon& subject) const;
 
 private:
     struct Shape {

@@ -65,7 +65,6 @@ private:
     std::vector<std::shared_ptr<UpdateEntry>> _updates;
     // In order of scheduling; an update walks a copy, so call-backs may add and remove freely.
     std::vector<std::shared_ptr<Timer>> _timers;
-    unsigned _nextSequence = 0;
     std::mutex _functionsMutex;
     std::vector<std::function<void()>> _functions;
 };

@@ -38,7 +38,6 @@ private:
     bool _loop = false;
     float _delay = 0;      // queued: the current entry's time at which this one takes over
     float _time = 0;
-    float _lastTime = -1;  // before the first update
     float _mixTime = 0;
     float _mixDuration = 0;
     bool _completed = false;

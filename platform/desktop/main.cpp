@@ -4,6 +4,7 @@
 
 #include "harness/HeadlessRun.h"
 #include "harness/RunOptions.h"
+#include "harness/Simulation.h"
 
 int main(int argc, char** argv) {
     const harness::ParseResult parsed = harness::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::fputs(harness::usageText().c_str(), stdout);
         return 0;
+    }
+    if (parsed.options.simulate) {
+        return harness::runSimulation(parsed.options);
     }
     harness::HeadlessRun run(parsed.options);
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,8 @@
 #include "data/SaveFile.h"
 #include "game/GameControl.h"
 #include "harness/RunReport.h"
+#include "ui/Button.h"
+#include "ui/MenuButtons.h"
 
 namespace harness {
 
@@ -30,6 +33,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Times in the options are compared with a sum of float frame steps.
 constexpr double kTimeSlack = 1e-6;
+// The finger --mode taps with, out of the way of a script's fingers.
+constexpr int kModeFinger = 1 << 20;
 
 unsigned framesFor(double seconds) {
     return static_cast<unsigned>(std::ceil(seconds / kFrameSeconds - kTimeSlack));
@@ -100,8 +105,25 @@ void pressModeButton(GameMode mode) {
         eng::log("--mode ignored: the title screen is not showing");
         return;
     }
-    GameControl::_curMode = mode;
-    layer->startGame();
+    const MainMenuTag tag = mode == GAME_MODE_ARCADE ? MAIN_MENU_TAG_PLAY_ARCADE
+                            : mode == GAME_MODE_ZEN  ? MAIN_MENU_TAG_PLAY_ZEN
+                                                     : MAIN_MENU_TAG_PLAY;
+    const eng::ui::Button* button = nullptr;
+    for (const MenuButton& entry : menuButtonsOf(layer)) {
+        if (entry.tag == tag) {
+            button = entry.button;
+        }
+    }
+    if (!button || !button->isShownInTree()) {
+        eng::log("--mode ignored: the %s button is not on the title screen", mainMenuTagName(tag));
+        return;
+    }
+    // A tap in the middle of the button, as a finger would give it.
+    const eng::Rect box = worldRectOf(button);
+    const eng::Vec2 centre(box.getMidX(), box.getMidY());
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    dispatcher.dispatchTouches(eng::TouchPhase::BEGAN, {{kModeFinger, centre}});
+    dispatcher.dispatchTouches(eng::TouchPhase::ENDED, {{kModeFinger, centre}});
 }
 
 HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
@@ -127,6 +149,11 @@ bool HeadlessRun::start(std::string& error) {
             return false;
         }
         _script = ScriptPlayer(std::move(script.events));
+    }
+    if (_options.bot) {
+        // Without --seed the bot's play differs from run to run, like the game's.
+        const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
+        _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
     installResourcePaths(_options.resourceDirs);
     if (!prepareSaveDir(_options.saveDir.empty() ? defaultSaveDir() : _options.saveDir, error)) {
@@ -182,6 +209,11 @@ unsigned HeadlessRun::defaultFrameCount() const {
 void HeadlessRun::beforeFrame() {
     for (const ScriptEvent& event : _script.take(now() + kTimeSlack)) {
         dispatch(event);
+    }
+    if (_bot) {
+        for (const ScriptEvent& event : _bot->touchesFor(now())) {
+            dispatch(event);
+        }
     }
 }
 

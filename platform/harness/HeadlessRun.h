@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "harness/AutoplayBot.h"
 #include "harness/InputScript.h"
 #include "harness/RunOptions.h"
 
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<eng::Backend> _backend;
     std::unique_ptr<GameApplication> _app;
     ScriptPlayer _script{{}};
+    std::unique_ptr<AutoplayBot> _bot;
     std::size_t _nextShot = 0;
     bool _modePressed = false;
     unsigned _framesRun = 0;

@@ -6,9 +6,12 @@
 #include "app/ScreenAdaptation.h"
 #include "audio/RecordingAudioEngine.h"
 #include "base/Log.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "fruit/FruitTally.h"
+#include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"
+#include "harness/MenuReport.h"
 #include "harness/RunOptions.h"
 #include "warrior/CatSpriteManager.h"
 
@@ -117,8 +120,25 @@ void countsSection(Json::Value& report) {
     counts["bombsHit"] = tally.bombsHit;
 }
 
+void eventsSection(Json::Value& report) {
+    const GameControl* layer = GameControl::getCurLayer();
+    const SuperEventTally& tally = SuperEventTally::current();
+    Json::Value& events = report["events"];
+    const struct {
+        const char* name;
+        SuperEventType event;
+    } timed[] = {{"jet", SUPER_EVENT_JET}, {"frozen", SUPER_EVENT_FROZEN}, {"double", SUPER_EVENT_DOUBLE}};
+    for (const auto& entry : timed) {
+        Json::Value& event = events[entry.name];
+        event["on"] = layer ? layer->isInSpuerEvent(entry.event) : false;
+        event["started"] = tally.started[entry.event];
+    }
+    events["life"]["started"] = tally.lives;
+}
+
 void firstRunSection(Json::Value& report) {
     report["firstRun"] = GameControl::isFirstRun();
+    report["tutorialStep"] = GameCourse::getRunningStep();
 }
 
 void audioSection(Json::Value& report) {
@@ -181,7 +201,7 @@ void logSection(Json::Value& report) {
 
 std::vector<ReportSection> gameReportSections() {
     return {gameStateSection, screenSection, bestSection, layerSection, countsSection,
-            firstRunSection, audioSection, hostSection, paramsSection, logSection};
+            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, logSection};
 }
 
 }  // namespace harness

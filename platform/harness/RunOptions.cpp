@@ -114,6 +114,8 @@ private:
             {"--at", &Parser::at},
             {"--report", &Parser::outputFile},
             {"--dump-save", &Parser::outputFile},
+            {"--bot", &Parser::bot},
+            {"--simulate", &Parser::simulate},
         };
         return table;
     }
@@ -269,6 +271,27 @@ private:
         }
     }
 
+    void bot(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (const auto kind = botKindFromName(*v)) {
+                opts().bot = kind;
+            } else {
+                badValue(flag, *v, "greedy or random");
+            }
+        }
+    }
+
+    void simulate(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseInteger(*v);
+            if (n && *n > 0 && *n <= 1000000) {
+                opts().simulate = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of games from 1 to 1000000");
+            }
+        }
+    }
+
     void outputFile(const std::string& flag) {
         if (const auto v = value(flag)) {
             if (v->empty() || !outputFolderExists(*v)) {
@@ -284,6 +307,8 @@ private:
             fail("--screenshot " + *_pendingShot + " needs --at S");
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
+        } else if (opts().simulate && !opts().bot) {
+            fail("--simulate needs --bot greedy|random");
         }
     }
 
@@ -338,7 +363,10 @@ std::string usageText() {
            "  --script FILE            timed input, one JSON object per line\n"
            "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
            "  --report FILE            write the state as JSON when the run ends\n"
-           "  --dump-save FILE         write the save archive as readable JSON when the run ends\n";
+           "  --dump-save FILE         write the save archive as readable JSON when the run ends\n"
+           "  --bot greedy|random      let an autoplay bot touch the screen\n"
+           "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"
+           "                           score statistics; --report names the JSON summary\n";
 }
 
 }  // namespace harness

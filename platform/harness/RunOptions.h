@@ -7,6 +7,7 @@
 
 #include "base/Value.h"
 #include "common/GameEnums.h"
+#include "harness/BotKind.h"
 #include "math/Math.h"
 
 namespace harness {
@@ -36,6 +37,8 @@ struct RunOptions {
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
     std::string dumpSavePath;
+    std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
+    unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
     bool help = false;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "scene/Label.h"
 #include "schedule/Selector.h"
 #include "support/WarriorLayerFixture.h"
 #include "ui/ScoreBoard.h"
@@ -16,6 +19,14 @@ protected:
         layer->_arcadeScore = layer->_zenScore = layer->_classicScore = 0;
     }
     const AttackInfo& info(WarriorIndex w) const { return *layer->_attackInfo[w]; }
+    int labelsReading(const std::string& text) const {
+        int found = 0;
+        for (const eng::Node* child : layer->getChildren()) {
+            const auto* label = dynamic_cast<const eng::Label*>(child);
+            if (label && label->getString() == text) ++found;
+        }
+        return found;
+    }
     bool timing(WarriorIndex w) const {
         return layer->isScheduled(w == WARRIOR_WUSHI ? eng::selector(&GameControl::attakInfoWushiTimeOut)
                                                      : eng::selector(&GameControl::attakInfoNiuzaiTimeOut));
@@ -38,6 +49,7 @@ TEST_F(AttackWindow, FourCutsInOneWindowScoreOnceAsACombo) {
     EXPECT_FALSE(timing(WARRIOR_WUSHI));
     EXPECT_EQ(layer->_arcadeScore, ScoreBoard::arcadePoints(WARRIOR_CUT_CALM, 4, false, false));
     EXPECT_EQ(timesHeard(kCombo), 1);
+    EXPECT_EQ(labelsReading("4 FruitCut Combo!"), 1);
 }
 
 TEST_F(AttackWindow, ASecondAttackSettlesTheFirstWindowAtOnce) {
@@ -49,6 +61,7 @@ TEST_F(AttackWindow, ASecondAttackSettlesTheFirstWindowAtOnce) {
     const int32_t settled = layer->_zenScore;
     EXPECT_GT(settled, 0);
     EXPECT_EQ(timesHeard(kCombo), 0) << "one fruit is no combo";
+    EXPECT_EQ(labelsReading("1 FruitCut Combo!"), 0);
     EXPECT_TRUE(info(WARRIOR_NIUZAI)._isOpen);
     EXPECT_EQ(info(WARRIOR_NIUZAI)._cutCount, 0);
     EXPECT_EQ(info(WARRIOR_NIUZAI)._attackCount, 2u);

@@ -90,8 +90,8 @@ TEST_F(DirectorTest, VisibleAreaComesFromTheViewOrIsTheDefaultDesign) {
     view->setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
     director().setOpenGLView(std::move(view));
     EXPECT_EQ(director().getVisibleSize(), eng::Size(450, 800));
-    EXPECT_EQ(director().getVisibleOrigin(), eng::Vec2(15, 0));
-    EXPECT_EQ(director().getWinSize(), eng::Size(480, 800));
+    EXPECT_EQ(director().getVisibleOrigin(), eng::Vec2::ZERO);
+    EXPECT_EQ(director().getWinSize(), eng::Size(450, 800));
 }
 
 struct Adaptation {
@@ -118,12 +118,12 @@ TEST_P(ScreenAdaptation, VisibleAreaAndScaleFollowThePolicy) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenAdaptation,
     ::testing::Values(
-        Adaptation{"Phone720", {720, 1280}, eng::ResolutionPolicy::FIXED_HEIGHT, {450, 800}, {15, 0}, 1.6f, 1.6f},
+        Adaptation{"Phone720", {720, 1280}, eng::ResolutionPolicy::FIXED_HEIGHT, {450, 800}, {0, 0}, 1.6f, 1.6f},
         Adaptation{"Design", {480, 800}, eng::ResolutionPolicy::FIXED_HEIGHT, {480, 800}, {0, 0}, 1, 1},
-        Adaptation{"Wide", {960, 800}, eng::ResolutionPolicy::FIXED_HEIGHT, {960, 800}, {-240, 0}, 1, 1},
+        Adaptation{"Wide", {960, 800}, eng::ResolutionPolicy::FIXED_HEIGHT, {960, 800}, {0, 0}, 1, 1},
         Adaptation{"ShowAllLetterbox", {960, 800}, eng::ResolutionPolicy::SHOW_ALL, {480, 800}, {0, 0}, 1, 1},
         Adaptation{"ExactFitStretch", {960, 400}, eng::ResolutionPolicy::EXACT_FIT, {480, 800}, {0, 0}, 2, 0.5f},
-        Adaptation{"FixedWidth", {480, 960}, eng::ResolutionPolicy::FIXED_WIDTH, {480, 960}, {0, -80}, 1, 1}),
+        Adaptation{"FixedWidth", {480, 960}, eng::ResolutionPolicy::FIXED_WIDTH, {480, 960}, {0, 0}, 1, 1}),
     [](const ::testing::TestParamInfo<Adaptation>& info) { return info.param.name; });
 
 TEST(ScreenMapping, PixelsMapOntoTheVisibleAreaWithYUp) {
@@ -131,7 +131,7 @@ TEST(ScreenMapping, PixelsMapOntoTheVisibleAreaWithYUp) {
     view.setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
     const struct {
         eng::Vec2 pixel, world;
-    } cases[] = {{{0, 0}, {15, 800}}, {{720, 1280}, {465, 0}}, {{360, 640}, {240, 400}}};
+    } cases[] = {{{0, 0}, {0, 800}}, {{720, 1280}, {450, 0}}, {{360, 640}, {225, 400}}};
     for (const auto& c : cases) {
         const eng::Vec2 world = view.pixelToWorld(c.pixel);
         EXPECT_NEAR(world.x, c.world.x, 1e-3);

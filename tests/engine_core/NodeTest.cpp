@@ -241,6 +241,28 @@ TEST_F(NodeTest, PauseStopsTheNodesOwnWorkButNotItsChildren) {
     EXPECT_EQ(parent->ticks, 1);
 }
 
+// The resume countdown: the game layer is paused, its child overlay ticks every second after a
+// 0.01 s delay and is not held by its parent's pause.
+TEST_F(NodeTest, ChildKeepsCountingWhileItsParentIsPaused) {
+    Ticker* game = Ticker::create();
+    Ticker* overlay = Ticker::create();
+    game->addChild(overlay);
+    scene->addChild(game);
+    game->schedule(eng::selector(&Ticker::tick), 0.0f);
+    game->pause();
+    overlay->schedule(eng::selector(&Ticker::tick), 1.0f, eng::kRepeatForever, 0.01f);
+    const struct {
+        int frame, overlayTicks;
+    } checks[] = {{1, 1}, {60, 1}, {61, 2}, {121, 3}, {180, 3}, {181, 4}};
+    int frame = 0;
+    for (const auto& check : checks) {
+        runFrames(check.frame - frame);
+        frame = check.frame;
+        EXPECT_EQ(overlay->ticks, check.overlayTicks) << "frame " << check.frame;
+    }
+    EXPECT_EQ(game->ticks, 0);
+}
+
 TEST_F(NodeTest, DestroyedNodeLeavesNothingBehindInTheSchedulerOrTheActionManager) {
     bool destroyed = false;
     {

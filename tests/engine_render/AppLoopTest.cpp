@@ -81,15 +81,17 @@ TEST_F(InputTest, FingerKeysHoldATouchOnTheirHalf) {
     EXPECT_TRUE(keys.handleKey(eng::KeyCode::KEY_LEFT_FINGER, false, view, dispatcher));  // stray release
     EXPECT_FALSE(keys.handleKey(eng::KeyCode::KEY_BACK, true, view, dispatcher));
 
-    // Visible area: 450x800 from x 15; centres of the halves at x 127.5 and 352.5.
+    // The centres of the two halves of the visible area (450x800 on this screen).
+    const eng::Vec2 origin = director.getVisibleOrigin();
+    ASSERT_FLOAT_EQ(director.getVisibleSize().width, 450.0f);
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[0].phase, "began");
     EXPECT_EQ(heard[0].id, eng::KeyFingers::kLeftTouchId);
-    EXPECT_FLOAT_EQ(heard[0].at.x, 127.5f);
-    EXPECT_FLOAT_EQ(heard[0].at.y, 400.0f);
+    EXPECT_FLOAT_EQ(heard[0].at.x, origin.x + 112.5f);
+    EXPECT_FLOAT_EQ(heard[0].at.y, origin.y + 400.0f);
     EXPECT_EQ(heard[1].phase, "began");
     EXPECT_EQ(heard[1].id, eng::KeyFingers::kRightTouchId);
-    EXPECT_FLOAT_EQ(heard[1].at.x, 352.5f);
+    EXPECT_FLOAT_EQ(heard[1].at.x, origin.x + 337.5f);
     EXPECT_EQ(heard[2].phase, "ended");
     EXPECT_EQ(heard[2].id, eng::KeyFingers::kLeftTouchId);
 }

@@ -90,6 +90,50 @@ const ClipCase kClipCases[] = {
 INSTANTIATE_TEST_SUITE_P(Stencils, ClippingRenderTest, ::testing::ValuesIn(kClipCases),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+struct HoleCase {
+    const char* name;
+    Vec2 centre;
+    float radius;
+};
+
+class ClippingHoleTest : public RenderTest, public ::testing::WithParamInterface<HoleCase> {};
+
+// Every pixel clear of the circle's rim is either fully dark or fully lit: no seams between the
+// pieces the darkness is cut into, wherever the hole sits.
+TEST_P(ClippingHoleTest, DarknessHasNoCracks) {
+    const HoleCase& c = GetParam();
+    scene->addChild(eng::LayerColor::create(Color4B(255, 255, 255, 255)));
+    eng::DrawNode* stencil = circleStencil(c.radius);
+    stencil->setPosition(c.centre);
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    clip->setInverted(true);
+    clip->addChild(eng::LayerColor::create(Color4B(0, 0, 0, 169)));
+    scene->addChild(clip);
+    auto frame = render();
+    ASSERT_TRUE(frame->ok());
+    int wrong = 0;
+    for (int y = 0; y < frame->height(); ++y) {
+        for (int x = 0; x < frame->width(); ++x) {
+            const Vec2 world(x + 0.5f, frame->height() - y - 0.5f);
+            const float d = world.distance(c.centre);
+            if (std::fabs(d - c.radius) < 2) continue;
+            const int want = d < c.radius ? 255 : kDark;
+            if (!near(frame->at(x, y), want, want, want, 2)) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << frame->at(x, y);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holes, ClippingHoleTest,
+                         ::testing::Values(HoleCase{"Centred", Vec2(240, 400), 80},
+                                           HoleCase{"OnTheDiagonal", Vec2(240, 300), 80},
+                                           HoleCase{"PastTheEdge", Vec2(60, 40), 120},
+                                           HoleCase{"Tiny", Vec2(333, 555), 3}),
+                         [](const ::testing::TestParamInfo<HoleCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RenderTest, ClippedTextureKeepsItsPicture) {
     // A big quadrant sprite seen through a small square: the texture must not shift when cut.
     eng::Sprite* sprite = eng::Sprite::create("quadrants.png");

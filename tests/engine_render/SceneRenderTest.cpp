@@ -155,25 +155,32 @@ TEST_F(RenderTest, HiddenNodeDrawsNothing) {
     EXPECT_TRUE(near(frame->atWorld(230, 410), 0, 0, 0));
 }
 
-// A 720x1280 screen under fixed height shows 450x800 points: one point is 1.6 pixels and the
-// visible area starts 15 points into the design.
+// A 720x1280 screen under fixed height shows 450x800 points: one point is 1.6 pixels.
 class WideScreenRenderTest : public RenderTest {
 protected:
     eng::Size frameSize() const override { return eng::Size(720, 1280); }
 };
 
 TEST_F(WideScreenRenderTest, VisibleAreaFillsTheFrame) {
-    quadrants(scene);
-    scene->addChild(eng::LayerColor::create(Color4B(0, 255, 0, 255), 20, 20));  // the design's corner
+    eng::Director& director = eng::Director::getInstance();
+    const Vec2 origin = director.getVisibleOrigin();
+    const eng::Size visible = director.getVisibleSize();
+    ASSERT_EQ(visible, eng::Size(450, 800));
+    quadrants(scene)->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
+    eng::LayerColor* corner = eng::LayerColor::create(Color4B(0, 255, 0, 255), 20, 20);
+    corner->setPosition(origin);
+    scene->addChild(corner);
     auto frame = render();
     ASSERT_EQ(frame->width(), 720);
     ASSERT_EQ(frame->height(), 1280);
-    // Design (240, 400) is the frame's centre; the red quadrant lies up and left of it.
+    // The visible centre is the frame's centre; the 40-point picture spans 64 pixels around it.
     EXPECT_TRUE(near(frame->at(345, 625), 255, 0, 0)) << frame->at(345, 625);
     EXPECT_TRUE(near(frame->at(375, 655), 255, 255, 255)) << frame->at(375, 655);
-    // Design x 15..20 is on screen at pixels 0..8; design x 0..15 is cut off.
-    EXPECT_TRUE(near(frame->at(3, 1275), 0, 255, 0)) << frame->at(3, 1275);
-    EXPECT_TRUE(near(frame->at(12, 1275), 0, 0, 0)) << frame->at(12, 1275);
+    EXPECT_TRUE(near(frame->at(325, 640), 0, 0, 0)) << frame->at(325, 640);
+    // The visible corner is the frame's bottom-left corner; 20 points are 32 pixels.
+    EXPECT_TRUE(near(frame->at(3, 1276), 0, 255, 0)) << frame->at(3, 1276);
+    EXPECT_TRUE(near(frame->at(29, 1250), 0, 255, 0)) << frame->at(29, 1250);
+    EXPECT_TRUE(near(frame->at(36, 1276), 0, 0, 0)) << frame->at(36, 1276);
 }
 
 }  // namespace

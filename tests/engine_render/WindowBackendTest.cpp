@@ -61,13 +61,15 @@ protected:
     }
 
     static void push(SDL_Event e) { SDL_PushEvent(&e); }
-    static void mouse(Uint32 type, int x, int y) {
+    static void mouse(Uint32 type, int x, int y, Uint32 device = 0) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
+            e.motion.which = device;
             e.motion.x = x;
             e.motion.y = y;
         } else {
+            e.button.which = device;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = x;
             e.button.y = y;
@@ -99,6 +101,7 @@ protected:
 
 TEST_F(WindowBackendTest, MouseIsTouchZeroWhileTheButtonIsDown) {
     mouse(SDL_MOUSEMOTION, 5, 5);  // not pressed: no touch
+    mouse(SDL_MOUSEBUTTONDOWN, 7, 7, SDL_TOUCH_MOUSEID);  // a finger's echo as a mouse
     mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     mouse(SDL_MOUSEMOTION, 30, 40);
     mouse(SDL_MOUSEBUTTONUP, 30, 40);

@@ -38,7 +38,9 @@ TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
     EXPECT_EQ(director.getOpenGLView()->getTitle(), "MelonadeCpp");
     EXPECT_EQ(director.getOpenGLView()->getFrameSize(), eng::Size(720, 1280));
     EXPECT_EQ(director.getOpenGLView()->getResolutionPolicy(), eng::ResolutionPolicy::FIXED_HEIGHT);
-    EXPECT_EQ(director.getOpenGLView()->getDesignResolutionSize(), eng::Size(480, 800));
+    // The design keeps its 800-point height; its width follows the frame.
+    EXPECT_FLOAT_EQ(director.getOpenGLView()->getDesignResolutionSize().height, 800);
+    EXPECT_FLOAT_EQ(director.getVisibleSize().width, 450);
     EXPECT_FLOAT_EQ(director.getAnimationInterval(), 0.016666668f);
 
     // The game layer is fully built before the first frame runs.

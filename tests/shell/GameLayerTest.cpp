@@ -160,3 +160,41 @@ TEST_F(GameLayer, AnEndedGameShowsTheResultAfterTheDelayThenBackLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PlayCase {
+    bool firstRun;
+    GameMode mode;
+    bool tutorial;
+};
+
+class PlayButton : public ShellFixture, public ::testing::WithParamInterface<PlayCase> {};
+
+// Only a first-run classic game is the tutorial, from the title and on a replay alike.
+TEST_P(PlayButton, StartsTheTutorialOnlyForAFirstRunClassicGame) {
+    const PlayCase& c = GetParam();
+    harness::RunOptions options = baseOptions();
+    options.settings = {{"IsFirstRun", eng::Value(c.firstRun)}};
+    start(options);
+    harness::pressModeButton(c.mode);
+    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_EQ(GameControl::_curMode, c.mode);
+    EXPECT_EQ(GameCourse::getRunningStep() != 0, c.tutorial);
+
+    GameControl::setGameStateStop();
+    GameCourse::releaseInstance();
+    eng::Director::getInstance().replaceScene(GameControl::createScene());
+    run->runFrames(1);
+    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_EQ(GameControl::_curMode, c.mode);
+    EXPECT_EQ(GameCourse::getRunningStep() != 0, c.tutorial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlayButton,
+                         ::testing::Values(PlayCase{true, GAME_MODE_CLASSIC, true},
+                                           PlayCase{false, GAME_MODE_CLASSIC, false},
+                                           PlayCase{true, GAME_MODE_ARCADE, false},
+                                           PlayCase{true, GAME_MODE_ZEN, false}));
+
+}  // namespace

@@ -220,3 +220,38 @@ TEST_F(HeadlessRunTest, SeedFixesTheRandomSourceOfEveryLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, ScriptTouchesAreVisibleAreaPointsAndArriveOnTime) {
+    const fs::path script = saveDir / "touch.jsonl";
+    std::ofstream(script) << "{\"t\":0.1,\"touch\":\"began\",\"id\":4,\"x\":0,\"y\":0}\n"
+                             "{\"t\":0.2,\"touch\":\"ended\",\"id\":4,\"x\":450,\"y\":800}\n";
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(720, 1280);
+    options.scriptPath = script.string();
+    start(options);
+
+    struct Heard {
+        double t;
+        eng::Vec2 at;
+    };
+    std::vector<Heard> heard;
+    eng::EventListenerTouchAllAtOnce* listener = eng::EventListenerTouchAllAtOnce::create();
+    auto record = [&heard](const std::vector<eng::Touch*>& touches, eng::Event*) {
+        heard.push_back({eng::Director::getInstance().getTotalTime(), touches.at(0)->getLocation()});
+    };
+    listener->onTouchesBegan = record;
+    listener->onTouchesEnded = record;
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, GameControl::getCurLayer());
+    run->runToEnd();
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(heard[0].t, 0.1, 1.0 / 60);
+    EXPECT_GE(heard[0].t, 0.1 - 1e-6);
+    EXPECT_EQ(heard[0].at, eng::Vec2(0, 0));
+    EXPECT_EQ(heard[1].at, eng::Vec2(450, 800));
+}
+
+}  // namespace

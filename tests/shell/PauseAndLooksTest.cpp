@@ -72,7 +72,8 @@ TEST_F(PauseAndLooks, FullScreenPictureIsStretchedOverTheVisibleArea) {
     eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();
     picture->setTextureRect(eng::Rect(0, 0, 240, 400));
     GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
-    EXPECT_EQ(picture->getPosition(), eng::Vec2(240, 400));
+    const eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
+    EXPECT_EQ(picture->getPosition(), origin + eng::Vec2(225, 400));
     EXPECT_FLOAT_EQ(picture->getScaleX(), 450.0f / 240.0f);
     EXPECT_FLOAT_EQ(picture->getScaleY(), 2.0f);
 }

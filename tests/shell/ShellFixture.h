@@ -9,6 +9,7 @@
 
 #include "app/Director.h"
 #include "app/JavaInterface.h"
+#include "course/GameCourse.h"
 #include "game/GameControl.h"
 #include "harness/HeadlessRun.h"
 
@@ -24,9 +25,13 @@ protected:
         GameControl::_curMode = GAME_MODE_CLASSIC;
         GameControl::_isRestart = true;
         JavaInterface::getInstance()->clearRecords();
+        GameCourse::releaseInstance();
     }
 
-    void TearDown() override { run.reset(); }
+    void TearDown() override {
+        run.reset();
+        GameCourse::releaseInstance();
+    }
 
     harness::RunOptions baseOptions() const {
         harness::RunOptions options;

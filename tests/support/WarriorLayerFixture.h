@@ -51,7 +51,8 @@ private:
 };
 
 // A real game layer on the title screen of a headless director, with the warrior fixtures
-// (skeletons and status pictures) first on the resource path. Frames run with step().
+// (skeletons and status pictures) first on the resource path and the game's resources after
+// them. Frames run with step().
 class WarriorLayerTest : public ::testing::Test {
 protected:
     void startLayer(float frameWidth = 480, float frameHeight = 800, GameMode mode = GAME_MODE_CLASSIC,
@@ -82,11 +83,10 @@ protected:
         GameControl::_curMode = GAME_MODE_CLASSIC;
     }
 
+    // The fixtures first, then the game's own resources; without them no warrior file is found.
     static void useWarriorFiles(bool use) {
-        const std::string fixtures = std::string(MELONADE_TEST_DATA) + "/warriors";
-        std::vector<std::string> paths = eng::FileUtils::getInstance().getSearchPaths();
-        paths.erase(std::remove(paths.begin(), paths.end(), fixtures), paths.end());
-        if (use) paths.insert(paths.begin(), fixtures);
+        std::vector<std::string> paths;
+        if (use) paths = {std::string(MELONADE_TEST_DATA) + "/warriors", MELONADE_RESOURCE_DIR};
         eng::FileUtils::getInstance().setSearchPaths(paths);
         // Parsed skeletons are kept by path; forget them so the path change takes effect.
         eng::SkeletonCache::getInstance().clear();

@@ -10,7 +10,7 @@ namespace {
 struct BarCase {
     const char* name;
     float frameWidth, frameHeight;
-    float barX[WARRIOR_COUNT];  // middle of each upright bar
+    float barX[WARRIOR_COUNT];  // middle of each upright bar, from the visible origin
 };
 
 class StatusBars : public WarriorLayerTest, public ::testing::WithParamInterface<BarCase> {
@@ -24,8 +24,9 @@ TEST_P(StatusBars, StandUprightBesideTheirWarriorsOnTheGround) {
         for (eng::Node* piece : pieces) {
             ASSERT_NE(piece, nullptr);
             const eng::Rect box = piece->getBoundingBox();
-            EXPECT_NEAR(box.getMidX(), GetParam().barX[w], 1e-3) << GetParam().name << " warrior " << w;
-            EXPECT_NEAR(box.getMinY(), 75.0f, 1e-3) << GetParam().name << " warrior " << w;
+            EXPECT_NEAR(box.getMidX() - layer->_visibleOrigin.x, GetParam().barX[w], 1e-3)
+                << GetParam().name << " warrior " << w;
+            EXPECT_NEAR(box.getMinY() - layer->_visibleOrigin.y, 75.0f, 1e-3) << GetParam().name << " warrior " << w;
             // The horizontal pictures are turned upright.
             EXPECT_GT(box.size.height, box.size.width);
             EXPECT_EQ(piece->getParent(), layer);
@@ -39,8 +40,8 @@ TEST_P(StatusBars, StandUprightBesideTheirWarriorsOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, StatusBars,
                          ::testing::Values(BarCase{"480x800", 480, 800, {200, 280}},
-                                           // 450 wide from x 15; the 80 points shrink to 75.
-                                           BarCase{"720x1280", 720, 1280, {202.5f, 277.5f}}));
+                                           // 450 wide; the 80 points shrink to 75.
+                                           BarCase{"720x1280", 720, 1280, {187.5f, 262.5f}}));
 
 class StatusDisplay : public WarriorLayerTest {
 protected:
@@ -81,8 +82,8 @@ TEST_F(StatusDisplay, LifeIconsLineUpFromTheTopRightCorner) {
     const float space = static_cast<float>(uMenuItemspace);
     for (eng::Sprite* const* icons : {layer->_hpIcons, layer->_hpLostIcons}) {
         const eng::Rect first = icons[0]->getBoundingBox();
-        EXPECT_NEAR(first.getMaxX(), w - space / 2, 1e-3);
-        EXPECT_NEAR(first.getMaxY(), h - space / 2, 1e-3);
+        EXPECT_NEAR(first.getMaxX(), layer->_visibleOrigin.x + w - space / 2, 1e-3);
+        EXPECT_NEAR(first.getMaxY(), layer->_visibleOrigin.y + h - space / 2, 1e-3);
         for (int slot = 1; slot < 3; ++slot) {
             const eng::Rect box = icons[slot]->getBoundingBox();
             EXPECT_NEAR(icons[slot - 1]->getPositionX() - icons[slot]->getPositionX(),

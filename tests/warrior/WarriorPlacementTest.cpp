@@ -7,6 +7,7 @@
 namespace {
 
 // The fixture warriors are 120 x 160 boxes filled by their body in every pose, drawn at 0.8.
+// Expected points are measured from the visible origin.
 struct ScreenCase {
     const char* name;
     float frameWidth, frameHeight;
@@ -29,7 +30,7 @@ TEST_P(WarriorPlacement, StandsOnTheGroundAtAQuarterAndThreeQuarters) {
         EXPECT_FLOAT_EQ(cat->getScaleX(), 0.8f * layer->_winScale.x);
         EXPECT_FLOAT_EQ(cat->getScaleY(), 0.8f * layer->_winScale.y);
         // The feet are on the ground line, 75 points up.
-        EXPECT_NEAR(cat->getBoundingBox().getMinY(), 75.0f, 1e-3);
+        EXPECT_NEAR(cat->getBoundingBox().getMinY() - layer->_visibleOrigin.y, 75.0f, 1e-3);
         EXPECT_EQ(cat->getParent(), layer);
         EXPECT_EQ(cat->getLocalZOrder(), 1);
     }
@@ -39,14 +40,14 @@ TEST_P(WarriorPlacement, MouthPointAndAttackRange) {
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     for (int i = 0; i < WARRIOR_COUNT; ++i) {
         const auto warrior = static_cast<WarriorIndex>(i);
-        const eng::Vec2 mouth = cats->GetMouthPoint(layer, warrior);
+        const eng::Vec2 mouth = cats->GetMouthPoint(layer, warrior) - layer->_visibleOrigin;
         EXPECT_NEAR(mouth.x, GetParam().mouth[i].x, 1e-3) << GetParam().name << " warrior " << i;
         EXPECT_NEAR(mouth.y, GetParam().mouth[i].y, 1e-3) << GetParam().name << " warrior " << i;
 
         const eng::Rect range = cats->getMouthRect(layer, warrior);
         const eng::Rect& expected = GetParam().range[i];
-        EXPECT_NEAR(range.origin.x, expected.origin.x, 1e-3) << GetParam().name << " warrior " << i;
-        EXPECT_NEAR(range.origin.y, expected.origin.y, 1e-3) << GetParam().name << " warrior " << i;
+        EXPECT_NEAR(range.origin.x - layer->_visibleOrigin.x, expected.origin.x, 1e-3) << GetParam().name << " warrior " << i;
+        EXPECT_NEAR(range.origin.y - layer->_visibleOrigin.y, expected.origin.y, 1e-3) << GetParam().name << " warrior " << i;
         EXPECT_NEAR(range.size.width, expected.size.width, 1e-3) << GetParam().name << " warrior " << i;
         EXPECT_NEAR(range.size.height, expected.size.height, 1e-3) << GetParam().name << " warrior " << i;
     }
@@ -61,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 480 x 800: window scale (1, 1); the box is 96 x 128 from y 75, the mouth 0.65 up it.
         ScreenCase{"480x800", 480, 800, {{120, 158.2f}, {360, 158.2f}},
                    {{120, 158.2f, 70, 100}, {290, 158.2f, 70, 100}}},
-        // 720 x 1280: 450 x 800 visible from x 15, window scale (0.9375, 1).
-        ScreenCase{"720x1280", 720, 1280, {{127.5f, 158.2f}, {352.5f, 158.2f}},
-                   {{127.5f, 158.2f, 65.625f, 100}, {286.875f, 158.2f, 65.625f, 100}}}),
+        // 720 x 1280: 450 x 800 visible, window scale (0.9375, 1).
+        ScreenCase{"720x1280", 720, 1280, {{112.5f, 158.2f}, {337.5f, 158.2f}},
+                   {{112.5f, 158.2f, 65.625f, 100}, {271.875f, 158.2f, 65.625f, 100}}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string("screen") + std::to_string(info.index); });
 
 TEST(WarriorFiles, PathsFollowTheWarriorName) {

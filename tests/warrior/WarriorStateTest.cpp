@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Containers.h"
 #include "base/Ref.h"
 #include "data/GameParams.h"
 #include "input/Touch.h"
@@ -57,6 +58,25 @@ TEST_F(WarriorState, EveryAttackEntryPlaysTheAttackAndItsSound) {
     EXPECT_EQ(timesHeard(kKnife), 2);
 }
 
+TEST_F(WarriorState, EveryAttackStartsItsEffectAtTheMouth) {
+    cats->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_ACT);
+    cats->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_ACT);
+    cats->changeCatState(layer, WARRIOR_NIUZAI, CAT_STATE_ACT);
+    ASSERT_EQ(layer->_timeOutEffects->count(), 3u);
+
+    const eng::Vec2 blade = cats->GetMouthPoint(layer, WARRIOR_WUSHI);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const eng::Node* flash = layer->_timeOutEffects->at<eng::Node>(i);
+        EXPECT_EQ(flash->getParent(), layer);
+        EXPECT_EQ(flash->getPosition(), blade);
+    }
+    // The muzzle fire starts up and inwards of the cowboy's mouth.
+    const eng::Vec2 mouth = cats->GetMouthPoint(layer, WARRIOR_NIUZAI);
+    const eng::Node* fire = layer->_timeOutEffects->at<eng::Node>(2);
+    EXPECT_FLOAT_EQ(fire->getPositionX(), mouth.x - 30 * layer->_winScale.x);
+    EXPECT_FLOAT_EQ(fire->getPositionY(), mouth.y + 30 * layer->_winScale.y);
+}
+
 TEST_F(WarriorState, ABruiseGoesBackToStandingByItself) {
     cats->changeWarriorAnimation(layer, WARRIOR_NIUZAI, ANIMATION_BRUISE1);
     EXPECT_EQ(playing(WARRIOR_NIUZAI), "bruise1");
@@ -92,7 +112,9 @@ TEST_F(WarriorState, AHeldSideAttacksAgainWhenTheAttackHasEnded) {
 
 TEST_F(WarriorState, ZenSendsAHeldWarriorWithoutEnergyIdle) {
     GameControl::_curMode = GAME_MODE_ZEN;
+    layer->_excetingValue[WARRIOR_NIUZAI] = 100;
     hold(400);
+    ASSERT_EQ(timesHeard(kShot), 1);
     step(30);
     layer->_excetingValue[WARRIOR_NIUZAI] = fLowExcetingValue - 1;
     layer->repeateSpeciallyEffect();
@@ -105,6 +127,26 @@ TEST_F(WarriorState, ZenSendsAHeldWarriorWithoutEnergyIdle) {
     layer->repeateSpeciallyEffect();
     EXPECT_EQ(playing(WARRIOR_NIUZAI), "stand");
     EXPECT_EQ(timesHeard(kShot), 1);
+}
+
+class ZenWarrior : public WarriorState {
+protected:
+    void SetUp() override { startLayer(480, 800, GAME_MODE_ZEN); }
+};
+
+TEST_F(ZenWarrior, ATouchWithoutEnergyIsRefused) {
+    layer->_excetingValue[WARRIOR_WUSHI] = fLowExcetingValue - 0.5f;
+    hold(100);
+    EXPECT_EQ(cats->getCatState(layer, WARRIOR_WUSHI), CAT_STATE_IDLE);
+    EXPECT_EQ(timesHeard("sound/fruitevent/noenergy.mp3"), 1);
+    EXPECT_EQ(timesHeard(kKnife), 0);
+}
+
+TEST_F(ZenWarrior, ATouchWithEnoughEnergyAttacks) {
+    layer->_excetingValue[WARRIOR_NIUZAI] = fLowExcetingValue;
+    hold(400);
+    EXPECT_EQ(cats->getCatState(layer, WARRIOR_NIUZAI), CAT_STATE_ACT);
+    EXPECT_EQ(timesHeard("sound/fruitevent/noenergy.mp3"), 0);
 }
 
 }  // namespace

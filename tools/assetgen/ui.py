@@ -260,8 +260,12 @@ def main_layout(logo_size):
 def pause_layout():
     dim = _widget("ImageView", "dim", 2, 240, 400, 8, 8, True, 0, image="UI/dim.png", scaleX=150, scaleY=150,
                   touchEnabled=False)
-    title = _widget("ImageView", "paused", 3, 240, 600, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
-    return root([dim, title, button("continue", 205, "btn_continue", 240, 420, True, z=2)])
+    # The title rides on the continue button (in its local space) so that both leave together when
+    # the countdown starts.
+    title = _widget("ImageView", "paused", 3, 110, 218, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
+    resume = button("continue", 205, "btn_continue", 240, 420, True, z=2)
+    resume["children"].append(title)
+    return root([dim, resume])
 
 
 def build_layouts(res, logo_size):

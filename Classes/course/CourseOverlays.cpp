@@ -1,0 +1,317 @@
+#include <cmath>
+#include <vector>
+
+#include "action/Actions.h"
+#include "app/ScreenAdaptation.h"
+#include "base/Log.h"
+#include "course/GameCourse.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "scene/ClippingNode.h"
+#include "scene/DrawNode.h"
+#include "scene/Label.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+const char* const kDialogFont = "fonts/70.fnt";
+const char* const kDialogFrame = "course/kuang_1.png";
+const char* const kFingerPicture = "course/shouzhi.png";
+const char* const kTouchMarkPicture = "course/fingertouch.png";
+const char* const kRingPicture = "course/yuan.png";
+
+constexpr float kDialogHeightShare = 0.65f;
+constexpr float kDialogScale = 0.4f;
+constexpr float kDialogFrameWidth = 400.0f;
+constexpr float kDialogFrameHeight = 90.0f;
+
+constexpr float kFingerScale = 0.8f;
+constexpr float kFingerPressedScale = 1.25f;
+constexpr float kFingerRaise = 200.0f;
+constexpr float kFingerStartAngle = -15.0f;
+constexpr float kFingerPointAngle = 45.0f;
+constexpr float kFingerLiftAngle = 15.0f;
+constexpr float kSwipeSeconds = 1.0f;
+constexpr float kHoldSeconds = 0.5f;
+constexpr float kReturnSeconds = 0.3f;
+constexpr unsigned kAttackPromptCycles = 3;
+constexpr unsigned kAvoidPromptCycles = 1;
+
+constexpr float kTouchMarkScale = 0.8f;
+constexpr float kTouchMarkInset = 45.0f;
+constexpr float kTouchMarkRaise = 240.0f;
+
+constexpr uint8_t kMaskAlpha = 169;
+constexpr int kRangePoints = 400;
+constexpr float kRangeAngleStep = 0.015708f;
+// The ring picture is this many units across at the adaptation scale.
+constexpr float kRingPictureSize = 252.0f;
+constexpr uint8_t kCutRingOpacity = 75;
+constexpr uint8_t kAvoidRingOpacity = 169;
+
+bool isAttackPromptStep(uint32_t step) {
+    return step == COURSE_STEP_ATTACK_PROMPT || step == COURSE_STEP_CUT_RIGHT || step == COURSE_STEP_CUT_LEFT;
+}
+
+bool isAvoidPromptStep(uint32_t step) {
+    return step == COURSE_STEP_AVOID_RIGHT || step == COURSE_STEP_AVOID_LEFT;
+}
+
+// Clockwise degrees toward the warrior: the left one leans right, the right one left.
+float towards(WarriorIndex warrior, float degrees) {
+    return warrior == WARRIOR_WUSHI ? degrees : -degrees;
+}
+
+eng::Spawn* fingerMove(float seconds, const eng::Vec2& to, float scale, float rotation) {
+    return eng::Spawn::create(
+        {eng::MoveTo::create(seconds, to), eng::ScaleTo::create(seconds, scale), eng::RotateTo::create(seconds, rotation)});
+}
+
+float rangeRadius(GameControl* layer) {
+    const float w = ScreenAdaptation::getXWithWinScale(fAttackRangeWidth, layer);
+    const float h = ScreenAdaptation::getYWithWinScale(fAttackRangeHeight, layer);
+    return std::sqrt(w * w + h * h);
+}
+
+}  // namespace
+
+void GameCourse::createCourceDialog(bool pause, const std::string& text) {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    if (pause) {
+        pauseGameForCourse();
+    }
+    removeCourseDialog();
+    const eng::Vec2 at(layer->_visibleOrigin.x + layer->_visibleSize.width / 2,
+                       layer->_visibleOrigin.y + layer->_visibleSize.height * kDialogHeightShare);
+    eng::Label* label = eng::Label::createWithBMFont(kDialogFont, text, eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
+    label->setPosition(at);
+    label->setScale(kDialogScale);
+
+    eng::Sprite* frame = eng::Sprite::create(kDialogFrame);
+    frame->setPosition(at);
+    const eng::Size picture = frame->getContentSize();
+    if (picture.width > 0 && picture.height > 0) {
+        frame->setScaleX(ScreenAdaptation::getXWithWinScale(kDialogFrameWidth, layer) / picture.width);
+        frame->setScaleY(ScreenAdaptation::getYWithWinScale(kDialogFrameHeight, layer) / picture.height);
+    } else {
+        eng::log("%s: the dialog frame has no picture", kDialogFrame);
+    }
+    layer->addChild(frame, 3, tagDialogButtom);
+    layer->addChild(label, 4);
+    _dialogLable = label;
+}
+
+void GameCourse::removeCourseDialog() {
+    if (_dialogLable) {
+        _dialogLable->removeFromParentAndCleanup(true);
+        _dialogLable.reset();
+    }
+    if (GameControl* layer = liveLayer()) {
+        layer->removeChildByTag(tagDialogButtom, true);
+    }
+}
+
+void GameCourse::colourLetters(int first, int count, uint8_t r, uint8_t g, uint8_t b) {
+    if (!_dialogLable) return;
+    for (int i = first; i < first + count; ++i) {
+        if (eng::Sprite* letter = _dialogLable->getLetter(i)) {
+            letter->setColor(eng::Color3B(r, g, b));
+        }
+    }
+}
+
+WarriorIndex GameCourse::fingerSide() const {
+    switch (_courseStep) {
+        case COURSE_STEP_CUT_RIGHT:
+        case COURSE_STEP_AVOID_RIGHT: return WARRIOR_NIUZAI;
+        case COURSE_STEP_ATTACK_PROMPT: return _courseAttackCount % 2 == 0 ? WARRIOR_WUSHI : WARRIOR_NIUZAI;
+        default: return WARRIOR_WUSHI;
+    }
+}
+
+eng::Vec2 GameCourse::fingerHighPoint(WarriorIndex warrior) const {
+    const eng::Vec2 mouth = CatSpriteManager::getInstance()->GetMouthPoint(_gameLayer, warrior);
+    return {mouth.x, mouth.y + ScreenAdaptation::getYWithWinScale(kFingerRaise, _gameLayer)};
+}
+
+eng::Vec2 GameCourse::fingerEdgePoint(WarriorIndex warrior) const {
+    const float quarter = _PromptFinger ? _PromptFinger->getContentSize().width / 4 : 0.0f;
+    const float left = _gameLayer->_visibleOrigin.x;
+    const float x = warrior == WARRIOR_NIUZAI ? left + _gameLayer->_visibleSize.width + quarter : left + quarter;
+    return {x, fingerHighPoint(warrior).y};
+}
+
+void GameCourse::coursePrompt() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    const bool attack = isAttackPromptStep(_courseStep);
+    if (!attack && !isAvoidPromptStep(_courseStep)) {
+        return;
+    }
+    // A prompt still on screen gives way to the new one.
+    if (_PromptFinger && _PromptFinger->getParent()) {
+        _PromptFinger->stopAllActions();
+        _PromptFinger->removeFromParentAndCleanup(true);
+    }
+    _PromptFinger = eng::Sprite::create(kFingerPicture);
+    _PromptFinger->setScale(kFingerScale);
+    const WarriorIndex side = fingerSide();
+    if (attack) {
+        _PromptFinger->setRotation(kFingerStartAngle);
+        _PromptFinger->setPosition(fingerEdgePoint(side));
+    } else {
+        _PromptFinger->setRotation(towards(side, kFingerPointAngle));
+        _PromptFinger->setPosition(fingerHighPoint(side));
+    }
+    layer->addChild(_PromptFinger.get(), 4);
+    if (attack) {
+        startAttackCycles(kAttackPromptCycles);
+    } else {
+        startAvoidCycles(kAvoidPromptCycles);
+    }
+}
+
+void GameCourse::startAttackCycles(unsigned times) {
+    const WarriorIndex side = fingerSide();
+    const eng::RefPtr<GameCourse> self(this);
+    auto* cycle = eng::Sequence::create(
+        {eng::Show::create(), fingerMove(kSwipeSeconds, fingerHighPoint(side), kFingerScale, towards(side, kFingerPointAngle)),
+         eng::CallFuncN::create([self](eng::Node* finger) { self->fingerTouchCallback(finger); }),
+         eng::DelayTime::create(kHoldSeconds), eng::Hide::create(),
+         fingerMove(kReturnSeconds, fingerEdgePoint(side), kFingerPressedScale, towards(side, kFingerLiftAngle))});
+    if (times == eng::kRepeatForever) {
+        _PromptFinger->runAction(eng::RepeatForever::create(cycle));
+        return;
+    }
+    _PromptFinger->runAction(eng::Sequence::create(
+        {eng::Repeat::create(cycle, times),
+         eng::CallFuncN::create([self](eng::Node* finger) { self->actionAfterCoercivePrompt(finger); })}));
+}
+
+void GameCourse::startAvoidCycles(unsigned times) {
+    const WarriorIndex side = fingerSide();
+    const eng::RefPtr<GameCourse> self(this);
+    auto* cycle = eng::Sequence::create(
+        {eng::Show::create(),
+         fingerMove(kSwipeSeconds, fingerEdgePoint(side), kFingerPressedScale, towards(side, kFingerLiftAngle)),
+         eng::DelayTime::create(kHoldSeconds), eng::Hide::create(),
+         fingerMove(kReturnSeconds, fingerHighPoint(side), kFingerScale, towards(side, kFingerPointAngle))});
+    if (times == eng::kRepeatForever) {
+        _PromptFinger->runAction(eng::RepeatForever::create(cycle));
+        return;
+    }
+    _PromptFinger->runAction(eng::Sequence::create(
+        {eng::Repeat::create(cycle, times),
+         eng::CallFuncN::create([self](eng::Node* finger) { self->actionAfterCoercivePrompt(finger); })}));
+}
+
+void GameCourse::fingerTouchCallback(eng::Node*) {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    const WarriorIndex side = fingerSide();
+    const eng::Vec2 mouth = CatSpriteManager::getInstance()->GetMouthPoint(layer, side);
+    const float inset = ScreenAdaptation::getXWithWinScale(kTouchMarkInset, layer);
+    eng::Sprite* mark = eng::Sprite::create(kTouchMarkPicture);
+    mark->setScale(kTouchMarkScale);
+    mark->setPosition(side == WARRIOR_NIUZAI ? mouth.x - inset : mouth.x + inset,
+                      mouth.y + ScreenAdaptation::getYWithWinScale(kTouchMarkRaise, layer));
+    layer->addChild(mark, 3);
+    mark->runAction(eng::Sequence::create({eng::DelayTime::create(kHoldSeconds), eng::RemoveSelf::create(true)}));
+}
+
+void GameCourse::actionAfterCoercivePrompt(eng::Node*) {
+    GameControl* layer = liveLayer();
+    if (!layer || !_PromptFinger || _PromptFinger->getNumberOfRunningActions() == 0) return;
+    const WarriorIndex side = fingerSide();
+    if (isAttackPromptStep(_courseStep)) {
+        const uint16_t watched = _courseStep == COURSE_STEP_CUT_RIGHT ? layer->_rightTouchCount : layer->_leftTouchCount;
+        if (watched != 0) {
+            _PromptFinger->removeFromParentAndCleanup(true);
+            resumeGameForCourse();
+            return;
+        }
+        _PromptFinger->setPosition(fingerEdgePoint(side));
+        _PromptFinger->setRotation(kFingerStartAngle);
+        startAttackCycles(eng::kRepeatForever);
+    } else if (isAvoidPromptStep(_courseStep)) {
+        const uint16_t watched =
+            _courseStep == COURSE_STEP_AVOID_RIGHT ? layer->_rightTouchCount : layer->_leftTouchCount;
+        if (watched == 0) {
+            _PromptFinger->removeFromParentAndCleanup(true);
+            layer->removeChildByTag(tagAttackRangeYuan, true);
+            resumeGameForCourse();
+            return;
+        }
+        _PromptFinger->setPosition(fingerHighPoint(side));
+        _PromptFinger->setRotation(towards(side, kFingerPointAngle));
+        _PromptFinger->setScale(kFingerScale);
+        startAvoidCycles(eng::kRepeatForever);
+    }
+}
+
+eng::Sprite* GameCourse::createRangeRing(WarriorIndex warrior, uint8_t r, uint8_t g, uint8_t b, uint8_t opacity) {
+    GameControl* layer = _gameLayer;
+    // One ring at a time.
+    layer->removeChildByTag(tagAttackRangeYuan, true);
+    eng::Sprite* ring = eng::Sprite::create(kRingPicture);
+    const float adapt = ScreenAdaptation::getScale().x > 0 ? ScreenAdaptation::getScale().x : 1.0f;
+    ring->setScale(rangeRadius(layer) / (adapt * kRingPictureSize / 2));
+    ring->setColor(eng::Color3B(r, g, b));
+    ring->setPosition(CatSpriteManager::getInstance()->GetMouthPoint(layer, warrior));
+    ring->setOpacity(opacity);
+    layer->addChild(ring, 4, tagAttackRangeYuan);
+    return ring;
+}
+
+void GameCourse::createAttackFruitCourseMaskLayer(WarriorIndex warrior) {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    const int tag = warrior == WARRIOR_NIUZAI ? tagAttackMaskClipNiuzai : tagAttackMaskClipWushi;
+    removeMaskClip(tag);
+
+    const float radius = rangeRadius(layer);
+    std::vector<eng::Vec2> circle;
+    circle.reserve(kRangePoints);
+    for (int i = 0; i < kRangePoints; ++i) {
+        const float angle = static_cast<float>(i) * kRangeAngleStep;
+        circle.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    eng::DrawNode* hole = eng::DrawNode::create();
+    const eng::Color4F red(1, 0, 0, 1);
+    hole->drawPolygon(circle, red, 0, red);
+    hole->setPosition(CatSpriteManager::getInstance()->GetMouthPoint(layer, warrior));
+
+    eng::ClippingNode* clip = eng::ClippingNode::create(hole);
+    clip->setInverted(true);
+    clip->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, kMaskAlpha)));
+    layer->addChild(clip, 2, tag);
+
+    createRangeRing(warrior, 0, 255, 0, kCutRingOpacity);
+}
+
+void GameCourse::createAvoidBombCourseMaskLayer(WarriorIndex warrior) {
+    if (!liveLayer()) return;
+    eng::Sprite* ring = createRangeRing(warrior, 255, 0, 0, kAvoidRingOpacity);
+    ring->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::ScaleBy::create(0.05f, 0.95f), eng::ScaleTo::create(0.125f, 1.0f)})));
+}
+
+void GameCourse::removeMaskClip(int tag) {
+    if (GameControl* layer = liveLayer()) {
+        layer->removeChildByTag(tag, true);
+    }
+}
+
+void GameCourse::removePromptFinger() {
+    if (!_PromptFinger) {
+        eng::log("ERROR: _PromptFinger is NULL");
+        return;
+    }
+    // A finger with nothing left to play has already been taken away.
+    if (_PromptFinger->getNumberOfRunningActions() == 0) return;
+    _PromptFinger->stopAllActions();
+    _PromptFinger->removeFromParentAndCleanup(true);
+}

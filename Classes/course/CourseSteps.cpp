@@ -1,0 +1,321 @@
+#include <algorithm>
+
+#include "app/Director.h"
+#include "app/ScreenAdaptation.h"
+#include "base/Containers.h"
+#include "base/Value.h"
+#include "common/GameStrings.h"
+#include "course/GameCourse.h"
+#include "data/GameArchive.h"
+#include "data/GameParams.h"
+#include "fruit/FruitTally.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameControl.h"
+#include "schedule/Scheduler.h"
+#include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "ui/GameSound.h"
+#include "ui/SpeciallyEffect.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+const char* const kStepPassSound = "sound/course/stepspass.mp3";
+const char* const kCoursePassSound = "sound/course/coursepass.mp3";
+const char* const kExplodeSound = "sound/Bow-deflect-explode.mp3";
+const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
+const eng::Color3B kExplainGreen(0, 255, 0);
+const eng::Color3B kCounterYellow(255, 255, 0);
+// The fruit is frozen this far (design points) below the top of the attack range.
+constexpr float kCutFreezeMargin = 25.0f;
+
+void setObjectsPaused(eng::Array* list, bool paused) {
+    for (const auto& item : list->items()) {
+        eng::Sprite* sprite = static_cast<FunnySprite*>(item.get())->getFruit();
+        if (!sprite) continue;
+        if (paused) {
+            sprite->pause();
+        } else {
+            sprite->resume();
+        }
+    }
+}
+
+void setNodesPaused(const std::vector<eng::Node*>& nodes, bool paused) {
+    for (eng::Node* node : nodes) {
+        if (paused) {
+            node->pause();
+        } else {
+            node->resume();
+        }
+    }
+}
+
+void setThrownPaused(GameControl* layer, bool paused) {
+    setObjectsPaused(layer->_fruitArray, paused);
+    setObjectsPaused(layer->_bombArray, paused);
+    std::vector<eng::Node*> pieces;
+    for (const auto& piece : layer->_fragmentArray->items()) {
+        pieces.push_back(static_cast<eng::Node*>(piece.get()));
+    }
+    setNodesPaused(pieces, paused);
+    if (layer->_effectNode) {
+        setNodesPaused(layer->_effectNode->getChildren(), paused);
+    }
+}
+
+void playSound(const char* path) {
+    GameSound::getInstance()->playEffect(path);
+}
+
+}  // namespace
+
+void GameCourse::courseAttackPrompt() {
+    createCourceDialog(false, kCourseAttackPrompt);
+    _inCourseStep = true;
+    colourLetters(kAttackDigitIndex, 3, kCounterYellow.r, kCounterYellow.g, kCounterYellow.b);
+    coursePrompt();
+}
+
+void GameCourse::courseAttackExplain() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    _inCourseStep = true;
+    createCourceDialog(false, kCourseAttackExplain);
+    colourLetters(kAttackExplainIndex, 3, kExplainGreen.r, kExplainGreen.g, kExplainGreen.b);
+    layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
+}
+
+void GameCourse::courseCutFruitCalm() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const float margin = ScreenAdaptation::getYWithWinScale(kCutFreezeMargin, layer);
+    for (const auto& item : layer->_fruitArray->items()) {
+        const auto* fruit = static_cast<FunnySprite*>(item.get());
+        const eng::Sprite* sprite = fruit->getFruit();
+        if (!sprite) continue;
+        const WarriorIndex warrior = fruit->getWarrior();
+        const eng::Vec2 mouth = cats->GetMouthPoint(layer, warrior);
+        const float lowerEdge = sprite->getPositionY() - sprite->getContentSize().height / 2;
+        if (lowerEdge <= mouth.y + ScreenAdaptation::getYWithWinScale(fAttackRangeHeight, layer) - margin) {
+            // One fruit at a time: the freeze waits for this one.
+            createCourceDialog(true, kCourseAttackFruit);
+            coursePrompt();
+            createAttackFruitCourseMaskLayer(warrior);
+            return;
+        }
+    }
+}
+
+void GameCourse::courseCutFruitCalmExplain() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    _inCourseStep = true;
+    createCourceDialog(false, kCourseWellDone);
+    layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
+}
+
+void GameCourse::courseAvoidBomb() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    const WarriorIndex warrior = _courseStep == COURSE_STEP_AVOID_LEFT ? WARRIOR_WUSHI : WARRIOR_NIUZAI;
+    const eng::Rect mouth = CatSpriteManager::getInstance()->getMouthRect(layer, warrior);
+    const float middle = layer->_visibleOrigin.y + layer->_visibleSize.height / 2;
+    for (const auto& item : layer->_bombArray->items()) {
+        const eng::Sprite* sprite = static_cast<FunnySprite*>(item.get())->getFruit();
+        if (!sprite || sprite->getPositionY() >= middle || sprite->getBoundingBox().intersectsRect(mouth)) {
+            continue;
+        }
+        if (!_inCourseStep) {
+            _inCourseStep = true;
+            createCourceDialog(false, kCourseLeaveFinger);
+        }
+        pauseGameForCourse();
+        coursePrompt();
+        createAvoidBombCourseMaskLayer(warrior);
+        return;
+    }
+}
+
+void GameCourse::courseAvoidBombFail() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    _inCourseStep = true;
+    createCourceDialog(false, kCourseTryAgain);
+    layer->scheduleOnce(eng::selector(&GameControl::cutFruitAvoidFailTimeOut), fCoursePauseTime);
+}
+
+void GameCourse::courseAvoidBombExplain() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    _inCourseStep = true;
+    createCourceDialog(false, kCourseNiceAvoid);
+    layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
+}
+
+void GameCourse::coursefirstPeriodOver() {
+    stopFunnySpriteWitchCourse();
+    _courseStep = COURSE_STEP_PERIOD_OVER;
+    GameControl* layer = liveLayer();
+    if (layer && GameControl::isGameRunning()) {
+        playSound(kGameStartSound);
+        layer->startSendFruits();
+    }
+}
+
+void GameCourse::overCourseStep() {
+    _courseStep = COURSE_STEP_NONE;
+    _retryStep = 0;
+    GameControl::_isFirstRun = false;
+    stopFunnySpriteWitchCourse();
+    GameArchive::getInstance()->setValueByKey(kKeyIsFirstRun, eng::Value(false));
+    GameControl* layer = liveLayer();
+    if (layer && GameControl::isGameRunning()) {
+        layer->startSendFruits();
+    }
+    releaseInstance();
+    isCourseOver = true;
+}
+
+bool GameCourse::checkAttackFruit(WarriorIndex warrior) {
+    GameControl* layer = liveLayer();
+    if (!layer) return false;
+    removeMaskClip(warrior == WARRIOR_NIUZAI ? tagAttackMaskClipNiuzai : tagAttackMaskClipWushi);
+    layer->removeChildByTag(tagAttackRangeYuan, true);
+    removePromptFinger();
+    removeCourseDialog();
+    layer->isCutFruit();
+    return layer->_fruitArray->count() == 0;
+}
+
+void GameCourse::isAvoidBombCourse() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    const eng::Rect wushi = cats->getMouthRect(layer, WARRIOR_WUSHI);
+    const eng::Rect niuzai = cats->getMouthRect(layer, WARRIOR_NIUZAI);
+    eng::Array* bombs = layer->_bombArray;
+    std::size_t i = 0;
+    while (i < bombs->count()) {
+        const eng::RefPtr<FunnySprite> bomb = bombs->at<FunnySprite>(i);
+        const eng::Sprite* sprite = bomb->getFruit();
+        bool removed = false;
+        if (sprite) {
+            const eng::Rect box = sprite->getBoundingBox();
+            if (box.intersectsRect(wushi)) {
+                if (IsEatBombCourse(bomb.get(), WARRIOR_WUSHI, removed)) return;
+            } else if (box.intersectsRect(niuzai)) {
+                if (IsEatBombCourse(bomb.get(), WARRIOR_NIUZAI, removed)) return;
+            }
+        }
+        if (!removed) ++i;
+    }
+}
+
+bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
+    GameControl* layer = liveLayer();
+    if (!layer || !bomb || !bomb->getFruit()) return false;
+    const eng::RefPtr<FunnySprite> keep(bomb);
+    eng::Sprite* sprite = bomb->getFruit();
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+
+    if (cats->getCatState(layer, warrior) == CAT_STATE_ACT) {
+        cats->changeCatState(layer, warrior, CAT_STATE_DIE);
+        playSound(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+        playSound(kExplodeSound);
+        const eng::Vec2 at = sprite->getPosition();
+        sprite->removeFromParentAndCleanup(true);
+        if (eng::SkeletonAnimation* blast =
+                SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_EXPLOSION_1, at)) {
+            layer->_timeOutEffects->addObject(blast);
+        }
+        layer->_bombArray->removeObject(bomb);
+        removed = true;
+        ++FruitTally::current().bombsHit;
+        _inCourseStep = false;
+        _retryStep = warrior == WARRIOR_NIUZAI ? COURSE_STEP_AVOID_RIGHT : COURSE_STEP_AVOID_LEFT;
+        _courseStep = COURSE_STEP_AVOID_FAIL;
+        removeCourseDialog();
+        layer->removeChildByTag(tagAttackRangeYuan, true);
+        return true;
+    }
+
+    // The bomb is still over the mouth; it has got through once its middle is past the mouth.
+    const float middle = sprite->getBoundingBox().getMidX();
+    const float mouthX = cats->GetMouthPoint(layer, warrior).x;
+    const bool passed = warrior == WARRIOR_WUSHI ? middle < mouthX : middle > mouthX;
+    if (!passed) return false;
+    layer->_bombArray->removeObject(bomb);
+    removed = true;
+    _inCourseStep = false;
+    if (warrior == WARRIOR_WUSHI) {
+        playSound(kCoursePassSound);
+        _courseStep = COURSE_STEP_AVOID_EXPLAIN;
+    } else {
+        playSound(kStepPassSound);
+        _courseStep = COURSE_STEP_AVOID_LEFT;
+    }
+    removeCourseDialog();
+    return false;
+}
+
+void GameCourse::pauseGameForCourse() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    GameControl::setGameStatPause();
+    setThrownPaused(layer, true);
+}
+
+void GameCourse::resumeGameForCourse() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    GameControl::setGameStateRun();
+    setThrownPaused(layer, false);
+    eng::Director::getInstance().getScheduler()->resumeTarget(layer);
+    switch (_courseStep) {
+        case COURSE_STEP_CUT_RIGHT:
+        case COURSE_STEP_CUT_LEFT: {
+            const WarriorIndex warrior = _courseStep == COURSE_STEP_CUT_RIGHT ? WARRIOR_NIUZAI : WARRIOR_WUSHI;
+            if (checkAttackFruit(warrior)) {
+                playSound(kStepPassSound);
+                ++_courseStep;
+            }
+            break;
+        }
+        case COURSE_STEP_AVOID_RIGHT:
+        case COURSE_STEP_AVOID_LEFT:
+            removePromptFinger();
+            layer->removeChildByTag(tagAttackRangeYuan, true);
+            break;
+        default:
+            break;
+    }
+}
+
+float GameCourse::courseSendInterval(float difficulty) {
+    float interval = fSendIntervalOnce;
+    const float span = fMaxDifficultyUnit - fStandardDifficulty;
+    // A broken configuration with no span keeps the plain interval.
+    if (difficulty >= fStandardDifficulty && span > 0) {
+        interval = (1 - (difficulty - fStandardDifficulty) / span) * fSendIntervalOnce;
+    }
+    return std::max(interval, fMinSendInterval);
+}
+
+void GameCourse::startFunnySpriteWitchCourse() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    layer->setLastRunTime(0, WARRIOR_WUSHI);
+    layer->setLastRunTime(0, WARRIOR_NIUZAI);
+    layer->reflushDifficulty();
+    layer->schedule(eng::selector(&GameControl::sendABatchFruitsCourse), courseSendInterval(layer->getdifficulty()),
+                    eng::kRepeatForever, fSenderdelay);
+}
+
+void GameCourse::stopFunnySpriteWitchCourse() {
+    if (GameControl* layer = liveLayer()) {
+        layer->unschedule(eng::selector(&GameControl::sendABatchFruitsCourse));
+    }
+}

@@ -1,0 +1,6 @@
+#include "fruit/SuperEventTally.h"
+
+SuperEventTally& SuperEventTally::current() {
+    static SuperEventTally tally;
+    return tally;
+}

@@ -1,0 +1,130 @@
+#include "base/Containers.h"
+#include "fruit/FunnySpriteManger.h"
+#include "fruit/SuperEventTally.h"
+#include "game/GameControl.h"
+#include "schedule/Scheduler.h"
+#include "ui/GameSound.h"
+#include "ui/SpeciallyEffect.h"
+#include "ui/TextBMFont.h"
+
+namespace {
+
+// Event lengths: the jet and frozen events in send batches, the double event in clock seconds.
+constexpr int32_t kJetBatches = 6;
+constexpr int32_t kFrozenBatches = 3;
+constexpr int32_t kDoubleSeconds = 10;
+constexpr float kFrozenTimeScale = 0.3f;
+constexpr float kJetInterval = 1.0f;
+constexpr float kJetFirstDelay = 2.0f;
+
+void startEvent(GameControl* control, SuperEventType event, int32_t length) {
+    control->_superEventCounter[event] = length;
+    control->setSpuerEventOn(event);
+    ++SuperEventTally::current().started[event];
+}
+
+void setFruitTimeScale(GameControl* control, float scale) {
+    if (control->_fruitScheduler) {
+        control->_fruitScheduler->setTimeScale(scale);
+    }
+}
+
+}  // namespace
+
+void FunnySpriteManger::superFruitProcDispatch(GameControl* control, FunnySpriteType type) {
+    switch (type) {
+        case FRUIT_SUPER_DRAGON:
+            jetFruitFruitProc(control);
+            break;
+        case FRUIT_SUPER_BANANA:
+            frozenFruitProc(control);
+            break;
+        case FRUIT_SUPER_PEAR:
+            doubleFruitProc(control);
+            break;
+        case FRUIT_SUPER_POMEGRANATE:
+            rejuvenationProc(control);
+            break;
+        default:
+            break;
+    }
+}
+
+void FunnySpriteManger::jetFruitFruitProc(GameControl* control) {
+    // The fountain's objects need not wait for earlier batches to land.
+    control->setLastRunTime(0, WARRIOR_WUSHI);
+    control->setLastRunTime(0, WARRIOR_NIUZAI);
+    startEvent(control, SUPER_EVENT_JET, kJetBatches);
+    SpeciallyEffect::getInstance()->jetFruitsSpecially(control);
+    GameSound::getInstance()->playEffect("sound/fruitevent/jet_event.mp3");
+    control->stopSendFruits();
+    control->schedule(eng::selector(&GameControl::sendABatchFruits), kJetInterval, eng::kRepeatForever,
+                      kJetFirstDelay);
+}
+
+void FunnySpriteManger::frozenFruitProc(GameControl* control) {
+    startEvent(control, SUPER_EVENT_FROZEN, kFrozenBatches);
+    if (control->_modeTimeLable) {
+        control->_modeTimeLable->pause();
+    }
+    SpeciallyEffect::getInstance()->createFrozenBM(control);
+    GameSound::getInstance()->playEffect("sound/fruitevent/frozen_event.mp3");
+    // Only thrown objects run on the fruit scheduler: cut pieces and effects keep full speed.
+    setFruitTimeScale(control, kFrozenTimeScale);
+}
+
+void FunnySpriteManger::doubleFruitProc(GameControl* control) {
+    startEvent(control, SUPER_EVENT_DOUBLE, kDoubleSeconds);
+    SpeciallyEffect::getInstance()->createDoubleBM(control);
+    GameSound::getInstance()->playEffect("sound/fruitevent/double_event.mp3");
+}
+
+void FunnySpriteManger::rejuvenationProc(GameControl* control) {
+    ++SuperEventTally::current().lives;
+    SpeciallyEffect::getInstance()->addHPEffect(control);
+    control->incHP();
+}
+
+void FunnySpriteManger::superEventOverDispatch(GameControl* control, SuperEventType event) {
+    switch (event) {
+        case SUPER_EVENT_JET:
+            overJetFruitEvent(control);
+            break;
+        case SUPER_EVENT_FROZEN:
+            overFrozenFruitEvent(control);
+            break;
+        case SUPER_EVENT_DOUBLE:
+            overDoubleFruitEvent(control);
+            break;
+        default:
+            break;
+    }
+}
+
+void FunnySpriteManger::overJetFruitEvent(GameControl* control) {
+    control->setSpuerEventOff(SUPER_EVENT_JET);
+    // Once the game has stopped the send schedule is the end-of-game's business.
+    if (!GameControl::isGameRunning()) {
+        return;
+    }
+    SpeciallyEffect::getInstance()->removeJetFruitSpec(control);
+    control->stopSendFruits();
+    control->startSendFruits();
+}
+
+void FunnySpriteManger::overFrozenFruitEvent(GameControl* control) {
+    if (control->_fruitArray->count() != 0 || control->_bombArray->count() != 0) {
+        return;
+    }
+    SpeciallyEffect::getInstance()->removeFrozenBM(control);
+    if (control->_modeTimeLable) {
+        control->_modeTimeLable->resume();
+    }
+    setFruitTimeScale(control, 1.0f);
+    control->setSpuerEventOff(SUPER_EVENT_FROZEN);
+}
+
+void FunnySpriteManger::overDoubleFruitEvent(GameControl* control) {
+    SpeciallyEffect::getInstance()->removeDoubleBM(control);
+    control->setSpuerEventOff(SUPER_EVENT_DOUBLE);
+}

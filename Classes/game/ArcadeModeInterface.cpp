@@ -1,0 +1,222 @@
+#include "game/ArcadeModeInterface.h"
+
+#include "base/Containers.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "fruit/FruitTally.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameControl.h"
+#include "game/TimedModeSteps.h"
+#include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "ui/GameSound.h"
+#include "ui/ScoreBoard.h"
+#include "ui/SpeciallyEffect.h"
+#include "ui/UIManagerAndMenu.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace {
+
+constexpr int kThrowZOrder = 3;
+// Past the last ready tick (2.5 s with the usual count of 3) and before the first clock tick.
+constexpr float kFirstBatchDelay = 3.0f;
+
+}  // namespace
+
+void ArcadeModeInterface::setGameModeParam() {
+    readTunable(fSendIntervalOnce, "gameControl/arcadeMode/fSendIntervalOnce");
+    readTunable(uMaxDelayTime, "gameControl/arcadeMode/uMaxDelayTime");
+    readTunable(uModeTimePerRound, "gameControl/arcadeMode/uModeTimePerRound");
+    readTunable(uModeReadyTime, "gameControl/arcadeMode/uModeReadyTime");
+    readTunable(fInitDifficulty, "gameControl/arcadeMode/fInitDifficulty");
+    readTunable(uMaxFruitNumOnce, "gameControl/arcadeMode/uMaxFruitNumOnce");
+    readTunable(uMinFruitNumOnce, "gameControl/arcadeMode/uMinFruitNumOnce");
+    readTunable(uMaxBombNumOnce, "gameControl/arcadeMode/uMaxBombNumOnce");
+    readTunable(uMinBombNumOnce, "gameControl/arcadeMode/uMinBombNumOnce");
+    readTunable(uScoreBombDescUnit, "gameControl/arcadeMode/uScoreBombDescUnit");
+    readTunable(uScoreFruitDescUnit, "gameControl/arcadeMode/uScoreFruitDescUnit");
+    readTunable(fMinFrozenTimeScale, "gameControl/arcadeMode/fMinFrozenTimeScale");
+    readTunable(tagTimeCutDown, "tagManager/tagTimeMode/tagTimeCutDown");
+    readTunable(tagLableTimeModeReady, "tagManager/tagTimeMode/tagLableTimeModeReady");
+    readTunable(fJetFruitProbability, "fruitSet/arcadeMode/fJetFruitProbability");
+    readTunable(fFrozenFruitProbability, "fruitSet/arcadeMode/fFrozenFruitProbability");
+    readTunable(fDoubleFruitProbability, "fruitSet/arcadeMode/fDoubleFruitProbability");
+    readTunable(fExcetingIncPerSencond, "warriorProperty/arcadeMode/fExcetingIncPerSencond");
+    readTunable(fExcetingDecPerSencond, "warriorProperty/arcadeMode/fExcetingDecPerSencond");
+    readTunable(fAttackRangeWidth, "warriorProperty/arcadeMode/fAttackRangeWidth");
+    readTunable(fAttackRangeHeight, "warriorProperty/arcadeMode/fAttackRangeHeight");
+}
+
+void ArcadeModeInterface::startModeContent() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec startModeContent failed, game layer is not init!");
+        return;
+    }
+    layer->_modeReadyTimeLeft = static_cast<int32_t>(uModeReadyTime);
+    layer->_modeTimeLeft = static_cast<int32_t>(uModeTimePerRound);
+    UIManagerAndMenu::getInstance()->createArcadeUI(layer);
+    showCounDownTime();
+    layer->schedule(eng::selector(&GameControl::modeTimerProc), 1.0f, eng::kRepeatForever, 0.5f);
+}
+
+void ArcadeModeInterface::startSendFruits() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec startSendFruits failed, game layer is not init!");
+        return;
+    }
+    layer->schedule(eng::selector(&GameControl::sendABatchFruits), timedmode::sendInterval(), eng::kRepeatForever,
+                    kFirstBatchDelay);
+}
+
+void ArcadeModeInterface::sendABatchFruits(float) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec ArcadeModeInterface::sendABatchFruits failed, game layer is not init!");
+        return;
+    }
+    if (GameControl::isGameStoped()) {
+        layer->unschedule(eng::selector(&GameControl::sendABatchFruits));
+        return;
+    }
+    // Slow motion outlasts its batches until the air is clear; nothing is thrown meanwhile.
+    if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN) && layer->_superEventCounter[SUPER_EVENT_FROZEN] == 0) {
+        FunnySpriteManger::overFrozenFruitEvent(layer);
+        if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN)) {
+            return;
+        }
+    }
+    FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
+    fruit->addFruits(WARRIOR_NIUZAI, layer, kThrowZOrder);
+    fruit->addFruits(WARRIOR_WUSHI, layer, kThrowZOrder);
+    // The jet and frozen events last a number of batches; the double event counts clock seconds.
+    for (int slot = 0; slot < SUPER_EVENT_SLOTS; ++slot) {
+        if (slot == SUPER_EVENT_DOUBLE || layer->_superEventCounter[slot] == 0) {
+            continue;
+        }
+        layer->_superEventCounter[slot] -= 1;
+        if (layer->_superEventCounter[slot] == 0) {
+            FunnySpriteManger::superEventOverDispatch(layer, static_cast<SuperEventType>(slot));
+        }
+    }
+}
+
+void ArcadeModeInterface::layerUpdate(float) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec ArcadeModeInterface::layerUpdate failed, game layer is not init!");
+        return;
+    }
+    SpeciallyEffect::getInstance()->removeTimeOutEffect(layer);
+    if (GameControl::isGameStoped() || GameControl::isGamePause()) {
+        return;
+    }
+    if (checkGameStoped()) {
+        return;
+    }
+    layer->repeateSpeciallyEffect();
+    FunnySpriteManger::adjustSuperFruitStar(layer);
+    layer->warriorExcitingProc();
+    // Only the clock ends an arcade game.
+    layer->isAvoidBomb();
+    layer->isCutFruit();
+}
+
+bool ArcadeModeInterface::isCutFruit() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        return true;
+    }
+    unsigned cutCounts[WARRIOR_COUNT] = {};
+    if (!judgeFruitList(layer, cutCounts)) {
+        return false;
+    }
+    timedmode::reportCuts(layer, cutCounts);
+    return true;
+}
+
+bool ArcadeModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
+                                            unsigned& cutCount) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec leaveOutFruitProc failed, game layer is not init!");
+        return true;
+    }
+    const FunnySpriteType type = fruit->getType();
+    switch (timedmode::judgeFruit(layer, fruit, warrior, removed, cutCount)) {
+        case timedmode::Judgement::CUT:
+            if (FunnySpriteManger::isSuperFruit(type)) {
+                FunnySpriteManger::superFruitProcDispatch(layer, type);
+            }
+            return false;
+        case timedmode::Judgement::MISSED:
+            ScoreBoard::getInstance()->deductArcadeScore(layer, type);
+            SpeciallyEffect::getInstance()->loseScoringEffect(layer, type, warrior);
+            return false;
+        case timedmode::Judgement::LEFT_ALONE:
+            return false;
+        case timedmode::Judgement::STOP:
+            break;
+    }
+    return true;
+}
+
+bool ArcadeModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec hitBombProc failed, game layer is not init!");
+        return true;
+    }
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    if (cats->getCatState(layer, warrior) != CAT_STATE_ACT) {
+        return GameModeInterface::hitBombProc(bomb, warrior, removed);
+    }
+    eng::RefPtr<FunnySprite> keep(bomb);
+    GameSound* sound = GameSound::getInstance();
+    sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+    sound->playEffect("sound/Bow-deflect-explode.mp3");
+    eng::Sprite* picture = bomb->getFruit();
+    const eng::Vec2 position = picture->getPosition();
+    picture->removeFromParentAndCleanup(true);
+    SpeciallyEffect* effects = SpeciallyEffect::getInstance();
+    if (eng::SkeletonAnimation* blast = effects->playEffectByIndex(layer, EFFECT_EXPLOSION_1, position)) {
+        layer->_timeOutEffects->addObject(blast);
+    }
+    layer->_bombArray->removeObject(bomb);
+    removed = true;
+    ++FruitTally::current().bombsHit;
+    // The warrior does not die: the bomb costs points and the game goes on.
+    ScoreBoard::getInstance()->deductArcadeScore(layer, FRUIT_BOMB);
+    effects->loseScoringEffect(layer, FRUIT_BOMB, warrior);
+    return true;
+}
+
+void ArcadeModeInterface::incExcitingWithTouch() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec incExcitingWithTouch failed, game layer is not init!");
+        return;
+    }
+    timedmode::applyStandardExcitement(layer);
+}
+
+void ArcadeModeInterface::stopModeContent() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec stopModeContent failed, game layer is not init!");
+        return;
+    }
+    timedmode::stopContent(layer);
+    FunnySpriteManger::removeAllFruitStar(layer);
+}
+
+void ArcadeModeInterface::overModeContent() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec overModeContent failed, game layer is not init!");
+        return;
+    }
+    timedmode::overContent(layer);
+}

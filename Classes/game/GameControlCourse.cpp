@@ -1,0 +1,24 @@
+#include "course/GameCourse.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameControl.h"
+
+namespace {
+
+constexpr int kThrowZOrder = 3;
+
+}  // namespace
+
+void GameControl::sendABatchFruitsCourse(float) {
+    const uint32_t step = GameCourse::getInstance(this)->getCourseStep();
+    const WarriorIndex warrior =
+        step == COURSE_STEP_CUT_LEFT || step == COURSE_STEP_AVOID_LEFT ? WARRIOR_WUSHI : WARRIOR_NIUZAI;
+    FunnySpriteManger::getInstance()->addFruitsCourse(warrior, this, kThrowZOrder, static_cast<int>(step));
+}
+
+void GameControl::cutFruitCalmExplainTimeOut(float) {
+    GameCourse::getInstance(this)->finishTimedMessage();
+}
+
+void GameControl::cutFruitAvoidFailTimeOut(float) {
+    GameCourse::getInstance(this)->retryAfterFail();
+}

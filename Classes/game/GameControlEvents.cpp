@@ -1,0 +1,37 @@
+#include "action/Actions.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "game/ZenModeInterface.h"
+#include "scene/Sprite.h"
+#include "ui/GameSound.h"
+#include "ui/SpeciallyEffect.h"
+
+void GameControl::shineCallback(eng::Node*) {
+    eng::Node* ball = getChildByTag(SpeciallyEffect::kTagDiscoBall);
+    eng::Sprite* light = eng::Sprite::createWithSpriteFrameName("disco_light.png");
+    if (!ball || !light) {
+        eng::log("disco light skipped: %s", ball ? "frame disco_light.png is not loaded" : "no disco ball");
+        return;
+    }
+    light->setPosition(ball->getPosition());
+    addChild(light, 0, SpeciallyEffect::kTagDiscoLight);
+    light->runAction(eng::RepeatForever::create(eng::RotateBy::create(5.0f, 360.0f)));
+}
+
+bool GameControl::zenNoEnergyProc(WarriorIndex warrior) {
+    if (_excetingValue[warrior] >= fLowExcetingValue) {
+        return false;
+    }
+    SpeciallyEffect::getInstance()->energyEffect(this, warrior);
+    GameSound::getInstance()->playEffect("sound/fruitevent/noenergy.mp3");
+    return true;
+}
+
+void GameControl::zenTimerProc(float dt) {
+    if (!dynamic_cast<ZenModeInterface*>(_gameMode)) {
+        eng::log("exec modeTimerProc fail, only class ArcadeModeInterface could call this function!");
+        return;
+    }
+    _gameMode->modeTimerProc(dt);
+}

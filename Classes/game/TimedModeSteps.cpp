@@ -1,0 +1,118 @@
+#include "game/TimedModeSteps.h"
+
+#include <cmath>
+
+#include "app/Director.h"
+#include "base/Containers.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "fruit/FruitTally.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameControl.h"
+#include "game/GameModeInterface.h"
+#include "input/EventDispatcher.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+#include "ui/GameSound.h"
+#include "ui/TextBMFont.h"
+#include "warrior/CatSpriteManager.h"
+
+namespace timedmode {
+
+Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrior, bool& removed,
+                     unsigned& cutCount) {
+    eng::RefPtr<FunnySprite> keep(fruit);
+    const FunnySpriteType type = fruit->getType();
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    GameSound* sound = GameSound::getInstance();
+    switch (cats->getCatState(layer, warrior)) {
+        case CAT_STATE_ACT: {
+            if (cutCount == 0) {
+                sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, type).c_str());
+            }
+            ++cutCount;
+            FunnySpriteManger* manager = FunnySpriteManger::getInstance();
+            if (layer->_cutMode[warrior] == WARRIOR_CUT_CALM) {
+                manager->splitFruitCalm(fruit, layer, warrior);
+            } else {
+                manager->splitFruitMonst(fruit, layer, warrior);
+            }
+            removed = true;
+            return Judgement::CUT;
+        }
+        case CAT_STATE_IDLE: {
+            const float x = fruit->getFruit()->getBoundingBox().getMidX();
+            const float mouthX = cats->GetMouthPoint(layer, warrior).x;
+            if (!GameModeInterface::hasPassedMouth(warrior, x, mouthX)) {
+                return Judgement::LEFT_ALONE;
+            }
+            // Got through: the picture flies on and ends with its flight.
+            layer->_fruitArray->removeObject(fruit);
+            if (FunnySpriteManger::isSuperFruit(type)) {
+                FunnySpriteManger::removeFruitStar(layer, fruit);
+            }
+            removed = true;
+            ++FruitTally::current().missed;
+            cats->changeWarriorAnimation(layer, warrior, ANIMATION_BRUISE1);
+            sound->playEffect("sound/warrior/gank.mp3");
+            return Judgement::MISSED;
+        }
+        case CAT_STATE_DIE:
+            break;
+    }
+    return Judgement::STOP;
+}
+
+void reportCuts(GameControl* layer, const unsigned (&cutCounts)[WARRIOR_COUNT]) {
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        if (cutCounts[w] != 0) {
+            layer->adjustAttakInfo(static_cast<WarriorIndex>(w), static_cast<int>(cutCounts[w]));
+        }
+    }
+}
+
+void applyStandardExcitement(GameControl* layer) {
+    const float root = fStandardDifficulty > 0 ? std::sqrt(fStandardDifficulty) : 0.0f;
+    const float inc = GameModeInterface::perFrame(root * fExcetingIncPerSencond, fFps);
+    const float dec = GameModeInterface::perFrame(GameModeInterface::perFrame(fExcetingDecPerSencond, root), fFps);
+    GameModeInterface::applyExcitement(layer, inc, dec);
+}
+
+float sendInterval() {
+    if (fSendIntervalOnce > 0) {
+        return fSendIntervalOnce;
+    }
+    eng::log("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce, fMinSendInterval);
+    return fMinSendInterval;
+}
+
+void stopContent(GameControl* layer) {
+    if (layer->_pauseButton) {
+        layer->_pauseButton->setVisible(false);
+    }
+    layer->hideWarriorExcetingBar();
+    layer->hideWarriorMonstExcetingBar();
+    GameControl::setGameStateStop();
+
+    GameSound* sound = GameSound::getInstance();
+    sound->stopBGM();
+    if (layer->_touchListener) {
+        eng::Director::getInstance().getEventDispatcher().removeEventListener(layer->_touchListener);
+    }
+    sound->playEffect("sound/fruitevent/arcade_over.mp3");
+
+    CatSpriteManager* cats = CatSpriteManager::getInstance();
+    cats->changeWarriorAnimation(layer, WARRIOR_WUSHI, ANIMATION_STAND);
+    cats->changeWarriorAnimation(layer, WARRIOR_NIUZAI, ANIMATION_STAND);
+    layer->scheduleOnce(eng::selector(&GameControl::overGame), fStopGameDelay);
+}
+
+void overContent(GameControl* layer) {
+    if (layer->_modeTimeLable) {
+        layer->_modeTimeLable->setVisible(false);
+    }
+    layer->callAdEvent(ADVERT_EVENT_GAME_OVER);
+}
+
+}  // namespace timedmode

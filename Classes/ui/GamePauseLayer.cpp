@@ -1,0 +1,107 @@
+#include "ui/GamePauseLayer.h"
+
+#include <string>
+
+#include "app/Director.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "scene/Label.h"
+#include "ui/UIManagerAndMenu.h"
+
+namespace {
+
+const char* const kCountDownFont = "fonts/160.fnt";
+constexpr int kCountDownLineWidth = 24;
+constexpr float kCountDownScale = 0.5f;
+
+// Whole seconds of a duration; a negative or unreadable one counts as none rather than
+// wrapping round to billions.
+uint32_t wholeSeconds(float seconds) {
+    if (!(seconds >= 0.0f)) {
+        eng::log("fCountDownTime %g is not a duration; the countdown starts at 0", static_cast<double>(seconds));
+        return 0;
+    }
+    constexpr float kLimit = 4294967296.0f;  // 2^32
+    return seconds < kLimit ? static_cast<uint32_t>(seconds) : UINT32_MAX;
+}
+
+}  // namespace
+
+GamePauseLayer* GamePauseLayer::create() {
+    return eng::createAutoreleased<GamePauseLayer>();
+}
+
+GamePauseLayer::~GamePauseLayer() = default;
+
+bool GamePauseLayer::init() {
+    if (!eng::Layer::init()) {
+        return false;
+    }
+    _rankingButton = nullptr;
+    _loginButton = nullptr;
+    _voiceButton = nullptr;
+    _musicButton = nullptr;
+    _uiLayout = nullptr;
+    CreatBeginStaticElement();
+    UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();
+    menus->CreateUILayer(this);
+    menus->CreatePauseMenu(this);
+    return true;
+}
+
+void GamePauseLayer::CreatBeginStaticElement() {
+    _countDownLable = eng::Label::createWithBMFont(kCountDownFont, std::to_string(0), eng::TextHAlignment::LEFT,
+                                                   kCountDownLineWidth, eng::Vec2::ZERO);
+    if (!_countDownLable) {
+        eng::log("%s: cannot build the countdown label", kCountDownFont);
+        return;
+    }
+    const eng::Director& director = eng::Director::getInstance();
+    const eng::Vec2 origin = director.getVisibleOrigin();
+    const eng::Size visible = director.getVisibleSize();
+    _countDownLable->setPosition(origin.x + visible.width / 2,
+                                 origin.y + visible.height / 2 - _countDownLable->getContentSize().height / 2);
+    _countDownLable->setScale(kCountDownScale);
+    addChild(_countDownLable, 1);
+    _countDownLable->setVisible(false);
+}
+
+void GamePauseLayer::workIn() {
+    UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();
+    menus->showPauseMuneLayOut(this);
+    menus->showUiLayOutInGame(this, true);
+}
+
+void GamePauseLayer::ContinueGame() {
+    _countDown = wholeSeconds(fCountDownTime);
+    UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();
+    menus->hidePauseMuneLayOut(this);
+    if (auto* layer = dynamic_cast<GameControl*>(getParent())) {
+        menus->HideUiLayOut(layer);
+    }
+    if (_countDownLable) {
+        _countDownLable->setString(std::to_string(_countDown));
+        _countDownLable->setVisible(true);
+    }
+    schedule(eng::selector(&GamePauseLayer::CountDown), 1.0f, eng::kRepeatForever, fShortDelay);
+}
+
+void GamePauseLayer::CountDown(float) {
+    if (_countDown != 0) {
+        if (_countDownLable) {
+            _countDownLable->setString(std::to_string(_countDown));
+        }
+        --_countDown;
+        return;
+    }
+    unschedule(eng::selector(&GamePauseLayer::CountDown));
+    if (_countDownLable) {
+        _countDownLable->setVisible(false);
+    }
+    if (auto* layer = dynamic_cast<GameControl*>(getParent())) {
+        layer->resumeGame();
+    } else {
+        eng::log("the pause layer has no game layer to resume");
+    }
+}

@@ -1,0 +1,169 @@
+#include "app/Director.h"
+#include "app/JavaInterface.h"
+#include "base/Log.h"
+#include "common/GameStrings.h"
+#include "course/GameCourse.h"
+#include "data/GameArchive.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "ui/Button.h"
+#include "ui/GamePauseLayer.h"
+#include "ui/GameSound.h"
+#include "ui/ScoreBoard.h"
+#include "ui/UIManagerAndMenu.h"
+
+namespace {
+
+// A pressed button grows a little while the finger is on it.
+constexpr float kPressedScale = 1.1f;
+
+// Buttons sit on a layout root, which sits on the layer that owns them.
+template <class LayerType>
+LayerType* ownerOf(eng::ui::Widget* button) {
+    eng::Node* root = button->getParent();
+    return root ? dynamic_cast<LayerType*>(root->getParent()) : nullptr;
+}
+
+}  // namespace
+
+void UIManagerAndMenu::buttonEventForGameControl(eng::Ref* sender, eng::ui::TouchEventType eventType) {
+    auto* button = dynamic_cast<eng::ui::Widget*>(sender);
+    if (!button) {
+        return;
+    }
+    switch (eventType) {
+        case eng::ui::TouchEventType::BEGAN:
+            button->setScale(kPressedScale);
+            break;
+        case eng::ui::TouchEventType::ENDED:
+            button->setScale(1.0f);
+            if (GameControl* layer = ownerOf<GameControl>(button)) {
+                dispatchProcForGameLayer(layer, static_cast<MainMenuTag>(button->getTag() - uiTagMinimum));
+            } else {
+                eng::log("menu button %d is not on a game layer", button->getTag());
+            }
+            break;
+        case eng::ui::TouchEventType::CANCELED:
+            button->setScale(1.0f);
+            break;
+        case eng::ui::TouchEventType::MOVED:
+            break;
+    }
+}
+
+void UIManagerAndMenu::buttonEventForPauseLayer(eng::Ref* sender, eng::ui::TouchEventType eventType) {
+    auto* button = dynamic_cast<eng::ui::Widget*>(sender);
+    if (!button) {
+        return;
+    }
+    switch (eventType) {
+        case eng::ui::TouchEventType::BEGAN:
+            button->setScale(kPressedScale);
+            break;
+        case eng::ui::TouchEventType::ENDED:
+            button->setScale(1.0f);
+            if (button->getTag() - uiTagMinimum != MAIN_MENU_TAG_CONTINUE) {
+                break;
+            }
+            GameSound::getInstance()->playEffect(_menuSoundPathArr[MAIN_MENU_TAG_CONTINUE].c_str());
+            if (GamePauseLayer* pauseLayer = ownerOf<GamePauseLayer>(button)) {
+                pauseLayer->ContinueGame();
+            } else {
+                eng::log("continue button %d is not on a pause layer", button->getTag());
+            }
+            break;
+        case eng::ui::TouchEventType::CANCELED:
+            button->setScale(1.0f);
+            break;
+        case eng::ui::TouchEventType::MOVED:
+            break;
+    }
+}
+
+void UIManagerAndMenu::dispatchProcForGameLayer(GameControl* layer, MainMenuTag tag) {
+    switch (tag) {
+        case MAIN_MENU_TAG_PLAY: playGameEvent(layer); break;
+        case MAIN_MENU_TAG_RETURN: returnGameEvent(layer); break;
+        case MAIN_MENU_TAG_PAUSE: pauseGameEvent(layer); break;
+        case MAIN_MENU_TAG_REPLAY: replayGameEvent(layer); break;
+        case MAIN_MENU_TAG_CONTINUE: break;
+        case MAIN_MENU_TAG_RANKING: rankingEvent(layer); break;
+        case MAIN_MENU_TAG_LOGIN: loginEvent(layer); break;
+        case MAIN_MENU_TAG_VOICE: voiceEvent(layer); break;
+        case MAIN_MENU_TAG_MUSIC: musicEvent(layer); break;
+        case MAIN_MENU_TAG_LOGIN_AFTER_COURSE: loginAfterCourseEvent(layer); break;
+        case MAIN_MENU_TAG_PLAY_ARCADE: playArcadeGameEvent(layer); break;
+        case MAIN_MENU_TAG_PLAY_ZEN: playZenGameEvent(layer); break;
+        default: return;
+    }
+    GameSound::getInstance()->playEffect(_menuSoundPathArr[tag].c_str());
+}
+
+void UIManagerAndMenu::playGameEvent(GameControl* layer) {
+    GameControl::_curMode = GAME_MODE_CLASSIC;
+    if (GameControl::isFirstRun()) {
+        GameCourse::getInstance(layer)->startGameWithCourse(layer);
+    } else {
+        layer->startGame();
+    }
+}
+
+void UIManagerAndMenu::playArcadeGameEvent(GameControl* layer) {
+    GameControl::_curMode = GAME_MODE_ARCADE;
+    layer->startGame();
+}
+
+void UIManagerAndMenu::playZenGameEvent(GameControl* layer) {
+    GameControl::_curMode = GAME_MODE_ZEN;
+    layer->startGame();
+}
+
+void UIManagerAndMenu::pauseGameEvent(GameControl* layer) {
+    // Only a game in play can be paused: pausing in the delay after a game has ended would
+    // freeze the end of the game and resume it as a running one.
+    if (GameControl::isGameRunning()) {
+        layer->pauseGame();
+    }
+}
+
+void UIManagerAndMenu::replayGameEvent(GameControl*) {
+    if (_isInSignInGuid) {
+        return;
+    }
+    eng::Director::getInstance().replaceScene(GameControl::createScene());
+}
+
+void UIManagerAndMenu::returnGameEvent(GameControl* layer) {
+    if (_isInSignInGuid) {
+        return;
+    }
+    layer->returnToLogo();
+}
+
+void UIManagerAndMenu::rankingEvent(GameControl*) {
+    const std::string board = GameControl::isInLogo() ? std::string()
+                                                      : ScoreBoard::getInstance()->getScoceJavaName(GameControl::_curMode);
+    JavaInterface::getInstance()->callGameEventMethod(GAME_EVENT_SHOW_RANKING, board.c_str(), 0);
+}
+
+void UIManagerAndMenu::loginEvent(GameControl* layer) {
+    _curGameLayer = layer;
+    JavaInterface::getInstance()->callGameEventMethod(_isSignIn ? GAME_EVENT_SIGN_OUT : GAME_EVENT_SIGN_IN, "", 0);
+}
+
+void UIManagerAndMenu::loginAfterCourseEvent(GameControl* layer) {
+    loginEvent(layer);
+    layer->clearSignGuid();
+}
+
+void UIManagerAndMenu::voiceEvent(GameControl* layer) {
+    const bool on = GameSound::getInstance()->switchSoundEnable();
+    setButtonBright(layer->_voiceButton, on);
+    GameArchive::getInstance()->setValueByKey(kKeySoundEnable, eng::Value(on));
+}
+
+void UIManagerAndMenu::musicEvent(GameControl* layer) {
+    const bool on = GameSound::getInstance()->switchBMGEnable();
+    setButtonBright(layer->_musicButton, on);
+    GameArchive::getInstance()->setValueByKey(kKeyMusicEnable, eng::Value(on));
+}

@@ -1,0 +1,83 @@
+#include "app/Director.h"
+#include "app/ScreenAdaptation.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "input/EventDispatcher.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/MenuButtons.h"
+#include "ui/UIManagerAndMenu.h"
+
+// The sign-in guide: a frame with a sign-in button over the result screen of the first classic
+// game. It borrows the game layer's touch listener member; a tap inside the frame closes it.
+
+void UIManagerAndMenu::guideForSignIn(GameControl* layer) {
+    if (_isSignIn) {
+        return;
+    }
+    if (eng::ui::Widget* frame = findLayoutWidget(layer->_uiLayout, tagSignInButtom)) {
+        frame->setPosition(ScreenAdaptation::adaptNodePostion(frame));
+        frame->setVisible(true);
+    }
+    if (eng::ui::Button* button = findLayoutButton(layer->_uiLayout, uiTagMinimum + MAIN_MENU_TAG_LOGIN_AFTER_COURSE)) {
+        button->setTouchEnabled(true);
+        button->addTouchEventListener(
+            [this](eng::Ref* sender, eng::ui::TouchEventType type) { buttonEventForGameControl(sender, type); });
+        button->setPosition(ScreenAdaptation::adaptNodePostion(button));
+        button->setVisible(true);
+    }
+    eng::EventListenerTouchAllAtOnce* listener = eng::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [layer](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        layer->onGuidTouchesBegan(t, e);
+    };
+    listener->onTouchesMoved = [layer](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        layer->onGuidTouchesMoved(t, e);
+    };
+    listener->onTouchesEnded = [layer](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        layer->onGuidTouchesEnded(t, e);
+    };
+    listener->onTouchesCancelled = [layer](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        layer->onGuidTouchesCancelled(t, e);
+    };
+    layer->_touchListener = listener;
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+    _isInSignInGuid = true;
+}
+
+void GameControl::onGuidTouchesBegan(const std::vector<eng::Touch*>&, eng::Event*) {}
+
+void GameControl::onGuidTouchesMoved(const std::vector<eng::Touch*>&, eng::Event*) {}
+
+void GameControl::onGuidTouchesCancelled(const std::vector<eng::Touch*>&, eng::Event*) {}
+
+void GameControl::onGuidTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    const eng::Node* frame = _uiLayout ? _uiLayout->getChildByTag(tagSignInButtom) : nullptr;
+    if (!frame) {
+        return;
+    }
+    const eng::Size& size = frame->getContentSize();
+    const eng::Vec2& centre = frame->getPosition();
+    const eng::Rect area(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    for (const eng::Touch* touch : touches) {
+        if (area.containsPoint(touch->getLocation())) {
+            clearSignGuid();
+            return;
+        }
+    }
+}
+
+void GameControl::clearSignGuid() {
+    if (_uiLayout) {
+        for (int tag : {tagSignInButtom, uiTagMinimum + MAIN_MENU_TAG_LOGIN_AFTER_COURSE}) {
+            if (eng::Node* widget = _uiLayout->getChildByTag(tag)) {
+                widget->setVisible(false);
+            }
+        }
+    }
+    // Only the guide's own listener is ours to drop; the member may hold an old game listener.
+    if (UIManagerAndMenu::_isInSignInGuid && _touchListener) {
+        eng::Director::getInstance().getEventDispatcher().removeEventListener(_touchListener);
+        _touchListener = nullptr;  // the dispatcher held its last reference
+    }
+    UIManagerAndMenu::_isInSignInGuid = false;
+}

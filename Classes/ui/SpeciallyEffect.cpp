@@ -1,0 +1,329 @@
+#include "ui/SpeciallyEffect.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "action/Actions.h"
+#include "app/ScreenAdaptation.h"
+#include "assets/SpriteFrameCache.h"
+#include "assets/TextureCache.h"
+#include "base/Containers.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
+
+namespace {
+
+const char* const kEffectFolder = "specially_effect/";
+const char* const kSuperEffectFrames = "specially_effect/superEvent/superEffectSprite.plist";
+const char* const kJetParticles = "specially_effect/superEvent/bgsprite.plist";
+const char* const kDoubleParticles = "specially_effect/double_event/doubleevent.plist";
+const char* const kDoubleTextures[] = {"specially_effect/double_event/texiao_fang.png",
+                                       "specially_effect/double_event/texiao_xin.png",
+                                       "specially_effect/double_event/texiao_yuan.png"};
+const char* const kTextFont = "fonts/70.fnt";
+
+constexpr int kEffectZOrder = 3;
+constexpr float kFloatRise = 50.0f;
+// The score label's resting scale; the double-score pulse returns to it.
+constexpr float kScoreLabelScale = 0.8f;
+
+struct EffectLook {
+    float timeScale;
+    float scale;         // times the window scale's x
+    float arcadeFactor;  // extra scale in arcade mode
+    float rotation;
+};
+
+const EffectLook kEffectLooks[SpeciallyEffect::kEffectCount] = {
+    {1.0f, 1.0f, 1.2f, 0.0f},     // blade flash
+    {1.0f, 1.2f, 1.3f, -15.0f},   // muzzle fire
+    {0.5f, 1.0f, 1.0f, 0.0f},     // explosion
+    {0.5f, 1.0f, 1.0f, 0.0f},     // second explosion
+};
+
+const eng::Color3B kPenaltyColor(128, 0, 128);
+const eng::Color3B kLifeColor(0, 255, 0);
+
+eng::Sprite* frameSprite(const char* frame) {
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) {
+        eng::log("effect frame %s is not loaded", frame);
+    }
+    return sprite;
+}
+
+eng::ParticleSystem* sceneryParticles(const char* file) {
+    eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+    if (!particles) {
+        eng::log("effect particles %s cannot be loaded", file);
+        return nullptr;
+    }
+    particles->setBlendAdditive(false);
+    particles->setAutoRemoveOnFinish(true);
+    particles->setGravity(eng::Vec2(0, 0));
+    return particles;
+}
+
+}  // namespace
+
+const char* const SpeciallyEffect::_effectNameArr[kEffectCount] = {"daoguang", "kaiqiang", "baozha1", "baozha2"};
+SpeciallyEffect* SpeciallyEffect::_instance = nullptr;
+eng::Array* SpeciallyEffect::_runEndAminations = nullptr;
+
+SpeciallyEffect* SpeciallyEffect::getInstance() {
+    if (!_instance) {
+        _instance = create();
+        _instance->retain();
+    }
+    return _instance;
+}
+
+SpeciallyEffect* SpeciallyEffect::create() {
+    auto* effect = new SpeciallyEffect();
+    effect->init();
+    effect->autorelease();
+    return effect;
+}
+
+bool SpeciallyEffect::init() {
+    _runEndAminations = eng::Array::create();
+    _runEndAminations->retain();
+    preLoadSuperEffectFrame();
+    preloadTxtureCache();
+    return true;
+}
+
+SpeciallyEffect::~SpeciallyEffect() {
+    if (_runEndAminations) {
+        _runEndAminations->release();
+        _runEndAminations = nullptr;
+    }
+    unloadFruitFrameCache();
+    _instance = nullptr;
+}
+
+void SpeciallyEffect::preLoadSuperEffectFrame() {
+    _frameCache = &eng::SpriteFrameCache::getInstance();
+    _frameCache->addSpriteFramesWithFile(kSuperEffectFrames);
+}
+
+void SpeciallyEffect::preloadTxtureCache() {
+    for (const char* texture : kDoubleTextures) {
+        eng::TextureCache::getInstance().addImage(texture);
+    }
+}
+
+void SpeciallyEffect::unloadFruitFrameCache() {
+    if (_frameCache) {
+        _frameCache->removeSpriteFramesFromFile(kSuperEffectFrames);
+    }
+}
+
+int SpeciallyEffect::getJsonFilePath(char (&buffer)[kPathBufferSize], EffctIndex index) {
+    return std::snprintf(buffer, kPathBufferSize, "%s%s/skeleton.json", kEffectFolder, _effectNameArr[index]);
+}
+
+int SpeciallyEffect::getAltasFilePath(char (&buffer)[kPathBufferSize], EffctIndex index) {
+    return std::snprintf(buffer, kPathBufferSize, "%s%s/skeleton.atlas", kEffectFolder, _effectNameArr[index]);
+}
+
+eng::SkeletonAnimation* SpeciallyEffect::playEffectByIndex(GameControl* layer, EffctIndex index,
+                                                           const eng::Vec2& position) {
+    if (index < 0 || index >= kEffectCount) {
+        eng::log("no skeletal effect %d", static_cast<int>(index));
+        return nullptr;
+    }
+    char json[kPathBufferSize] = {};
+    char atlas[kPathBufferSize] = {};
+    getJsonFilePath(json, index);
+    getAltasFilePath(atlas, index);
+    eng::SkeletonAnimation* effect = eng::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
+    if (!effect) {
+        return nullptr;
+    }
+    const EffectLook& look = kEffectLooks[index];
+    const float arcade = GameControl::_curMode == GAME_MODE_ARCADE ? look.arcadeFactor : 1.0f;
+    effect->setTimeScale(look.timeScale);
+    effect->setScale(layer->getWinScale()->x * look.scale * arcade);
+    effect->setRotation(look.rotation);
+    layer->addChild(effect, kEffectZOrder);
+    effect->setPosition(position);
+    eng::TrackEntry* entry = effect->setAnimation(0, "animation", false);
+    effect->setSkin("1");
+    // The node stays on its last frame until the next sweep takes it off.
+    if (entry) {
+        effect->setTrackEndListener(entry, [effect](int) { _runEndAminations->addObject(effect); });
+    } else {
+        _runEndAminations->addObject(effect);
+    }
+    return effect;
+}
+
+void SpeciallyEffect::removeTimeOutEffect(GameControl* layer) {
+    std::size_t i = 0;
+    while (i < _runEndAminations->count()) {
+        eng::RefPtr<eng::Node> effect(_runEndAminations->at<eng::Node>(i));
+        // Only effects this layer still lists belong to it; the others wait for the next game.
+        if (!layer->_timeOutEffects->removeObject(effect.get())) {
+            ++i;
+            continue;
+        }
+        _runEndAminations->removeObjectAtIndex(i);
+        effect->removeFromParentAndCleanup(true);
+    }
+}
+
+void SpeciallyEffect::clearRunEndAnimations() { _runEndAminations->removeAllObjects(); }
+
+eng::Vec2 SpeciallyEffect::scoreLabelPosition(GameControl* layer) {
+    if (layer->_scoreLable) {
+        return layer->_scoreLable->getPosition();
+    }
+    return layer->_visibleOrigin + eng::Vec2(layer->_visibleSize.width / 2, layer->_visibleSize.height);
+}
+
+void SpeciallyEffect::createFrozenBM(GameControl* layer) {
+    eng::Sprite* overlay = frameSprite("texiao_bingdong.png");
+    if (!overlay) {
+        return;
+    }
+    layer->adaptSpriteToScreen(overlay);
+    layer->addChild(overlay, 0, kTagFrozenOverlay);
+    overlay->setOpacity(0);
+    overlay->runAction(eng::FadeIn::create(3.0f));
+}
+
+void SpeciallyEffect::removeFrozenBM(GameControl* layer) {
+    eng::Node* overlay = layer->getChildByTag(kTagFrozenOverlay);
+    if (!overlay) {
+        return;
+    }
+    // A fade-in still running would fight the fade-out.
+    overlay->stopAllActions();
+    overlay->runAction(eng::Sequence::create({eng::FadeOut::create(1.0f), eng::RemoveSelf::create()}));
+}
+
+void SpeciallyEffect::createDoubleBM(GameControl* layer) {
+    eng::Sprite* badge = frameSprite("double.png");
+    if (!badge) {
+        return;
+    }
+    badge->setPosition(scoreLabelPosition(layer));
+    layer->addChild(badge, 2, kTagDoubleBadge);
+}
+
+void SpeciallyEffect::removeDoubleBM(GameControl* layer) { layer->removeChildByTag(kTagDoubleBadge, true); }
+
+void SpeciallyEffect::doubleScoreSpecially(GameControl* layer) {
+    for (const char* texture : kDoubleTextures) {
+        playParticleSpecially(layer, texture);
+    }
+    if (layer->_scoreLable) {
+        layer->_scoreLable->runAction(eng::Sequence::create(
+            {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, kScoreLabelScale)}));
+    }
+}
+
+void SpeciallyEffect::playParticleSpecially(GameControl* layer, const char* texture) {
+    eng::ParticleSystem* particles = sceneryParticles(kDoubleParticles);
+    if (!particles) {
+        return;
+    }
+    particles->setTexture(eng::TextureCache::getInstance().addImage(texture));
+    particles->setScale(2.2f);
+    particles->setPosition(scoreLabelPosition(layer));
+    layer->addChild(particles, 1);
+}
+
+void SpeciallyEffect::jetFruitsSpecially(GameControl* layer) {
+    const eng::Vec2 origin = layer->_visibleOrigin;
+    const eng::Size size = layer->_visibleSize;
+    eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 59, 113));
+    layer->addChild(shade, 0, kTagJetShade);
+
+    if (eng::ParticleSystem* particles = sceneryParticles(kJetParticles)) {
+        particles->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.65f);
+        layer->addChild(particles, 1, kTagJetParticles);
+    }
+
+    eng::Sprite* ball = frameSprite("disco_ball.png");
+    if (!ball) {
+        return;
+    }
+    layer->addChild(ball, 1, kTagDiscoBall);
+    ball->setPosition(origin.x + size.width / 2, origin.y + size.height);
+    const eng::Vec2 hang(origin.x + size.width / 2,
+                         scoreLabelPosition(layer).y + ScreenAdaptation::getXWithWinScale(50, layer));
+    ball->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(0.5f, hang), eng::CallFuncN::create([layer](eng::Node* node) { layer->shineCallback(node); })}));
+}
+
+void SpeciallyEffect::removeJetFruitSpec(GameControl* layer) {
+    if (eng::Node* ball = layer->getChildByTag(kTagDiscoBall)) {
+        const eng::Vec2 origin = layer->_visibleOrigin;
+        const eng::Size size = layer->_visibleSize;
+        const float above = origin.y + size.height + ball->getBoundingBox().size.height / 2;
+        ball->stopAllActions();
+        ball->runAction(eng::Sequence::create(
+            {eng::MoveTo::create(0.5f, eng::Vec2(origin.x + size.width / 2, above)), eng::RemoveSelf::create()}));
+    }
+    layer->removeChildByTag(kTagJetShade, true);
+    layer->removeChildByTag(kTagJetParticles, true);
+    layer->removeChildByTag(kTagDiscoLight, true);
+}
+
+eng::Vec2 SpeciallyEffect::warriorTextPoint(GameControl* layer, WarriorIndex warrior) {
+    const eng::Vec2 origin = layer->_visibleOrigin;
+    const eng::Size size = layer->_visibleSize;
+    const float column = warrior == WARRIOR_WUSHI ? size.width / 4 : size.width * 3 / 4;
+    return {origin.x + column, origin.y + 2 * size.height / 7};
+}
+
+void SpeciallyEffect::floatText(GameControl* layer, const char* text, float scale, const eng::Color3B& color,
+                                const eng::Vec2& start, float rise, float hold) {
+    eng::Label* label = eng::Label::createWithBMFont(kTextFont, text, eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
+    if (!label) {
+        return;
+    }
+    label->setScale(scale);
+    label->setColor(color);
+    layer->addChild(label);
+    label->setPosition(start);
+    label->runAction(eng::Sequence::create({eng::MoveTo::create(rise, start + eng::Vec2(0, kFloatRise)),
+                                            eng::DelayTime::create(hold), eng::RemoveSelf::create()}));
+}
+
+eng::Color3B SpeciallyEffect::comboColor(unsigned count) {
+    const unsigned shown = std::min(count, kMaxComboShown);
+    const auto green = static_cast<uint8_t>((255 - 40 * static_cast<int>(shown) + 120) % 256);
+    return {255, green, 0};
+}
+
+void SpeciallyEffect::scoringEffect(GameControl* layer, unsigned count, WarriorIndex warrior) {
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%u FruitCut Combo!", std::min(count, kMaxComboShown));
+    floatText(layer, text, 0.5f, comboColor(count), warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+}
+
+void SpeciallyEffect::loseScoringEffect(GameControl* layer, FunnySpriteType type, WarriorIndex warrior) {
+    char text[64] = {};
+    const unsigned points = type == FRUIT_BOMB ? uScoreBombDescUnit : uScoreFruitDescUnit;
+    std::snprintf(text, sizeof text, "- %u", points);
+    floatText(layer, text, 0.8f, kPenaltyColor, warriorTextPoint(layer, warrior), 0.5f, 1.0f);
+}
+
+void SpeciallyEffect::addHPEffect(GameControl* layer) {
+    const eng::Vec2 start(layer->_visibleOrigin.x + layer->_visibleSize.width / 2,
+                          layer->_visibleOrigin.y + 2 * layer->_visibleSize.height / 7);
+    floatText(layer, "+ 1 health!", 0.5f, kLifeColor, start, 0.2f, 0.8f);
+}
+
+void SpeciallyEffect::energyEffect(GameControl* layer, WarriorIndex warrior) {
+    floatText(layer, "Not Enough Energy", 0.5f, kPenaltyColor, warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+}

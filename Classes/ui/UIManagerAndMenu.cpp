@@ -1,0 +1,246 @@
+#include "ui/UIManagerAndMenu.h"
+
+#include "app/HostSignIn.h"
+#include "app/ScreenAdaptation.h"
+#include "base/Log.h"
+#include "data/GameParams.h"
+#include "game/GameControl.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+#include "ui/GUIReader.h"
+#include "ui/GamePauseLayer.h"
+#include "ui/GameSound.h"
+#include "ui/Layout.h"
+#include "ui/MenuButtons.h"
+#include "ui/TextBMFont.h"
+
+UIManagerAndMenu* UIManagerAndMenu::_instance = nullptr;
+bool UIManagerAndMenu::_isSignIn = false;
+bool UIManagerAndMenu::_isInSignInGuid = false;
+
+namespace {
+
+const char* const kMainLayoutFile = "UI/MelonadeUi_Main.ExportJson";
+const char* const kPauseLayoutFile = "UI/MelonadeUi_Pause.ExportJson";
+const char* const kBackgroundFile = "background/concept800.png";
+
+void show(eng::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
+void moveToAdaptedPosition(eng::Node* node) {
+    if (node) {
+        node->setPosition(ScreenAdaptation::adaptNodePostion(node));
+    }
+}
+
+// The root of a layout file as a container that lets unclaimed touches through to the game.
+eng::ui::Layout* loadLayout(const char* file) {
+    eng::ui::Widget* root = eng::ui::GUIReader::getInstance().widgetFromJsonFile(file);
+    auto* layout = dynamic_cast<eng::ui::Layout*>(root);
+    if (!layout) {
+        eng::log("%s: %s", file, root ? "the root widget is not a layout" : "cannot build the UI layout");
+        return nullptr;
+    }
+    layout->setSwallowTouches(false);
+    return layout;
+}
+
+eng::ui::TextBMFont* findText(eng::ui::Layout* root, int tag) {
+    eng::ui::Widget* widget = findLayoutWidget(root, tag);
+    auto* text = dynamic_cast<eng::ui::TextBMFont*>(widget);
+    if (widget && !text) {
+        eng::log("UI widget %d is not a text", tag);
+    }
+    return text;
+}
+
+}  // namespace
+
+const std::string UIManagerAndMenu::_menuSoundPathArr[kMainMenuTagCount] = {
+    "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/Pause.mp3", "sound/menu/button.mp3",
+    "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/voice.mp3",
+    "sound/menu/music.mp3",  "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/button.mp3",
+};
+
+UIManagerAndMenu* UIManagerAndMenu::getInstance() {
+    if (!_instance) {
+        // Kept for the whole process: the creator's reference is never given back.
+        _instance = new UIManagerAndMenu();
+        setSignStateHandler([](bool signedIn) {
+            if (signedIn) {
+                _instance->markSignIn();
+            } else {
+                _instance->markSignOut();
+            }
+        });
+    }
+    return _instance;
+}
+
+UIManagerAndMenu::~UIManagerAndMenu() = default;
+
+void UIManagerAndMenu::setCurGameLayer(GameControl* layer) {
+    _curGameLayer = layer;
+}
+
+GameControl* UIManagerAndMenu::signInLayer() const {
+    // A layer the game has moved on from may already be gone.
+    return _curGameLayer && _curGameLayer == GameControl::getCurLayer() ? _curGameLayer : nullptr;
+}
+
+void UIManagerAndMenu::CreateUILayer(GameControl* layer) {
+    layer->_uiLayout = loadLayout(kMainLayoutFile);
+    if (layer->_uiLayout) {
+        layer->addChild(layer->_uiLayout, 4);
+    }
+}
+
+void UIManagerAndMenu::CreateUILayer(GamePauseLayer* layer) {
+    layer->_uiLayout = loadLayout(kPauseLayoutFile);
+    if (layer->_uiLayout) {
+        layer->addChild(layer->_uiLayout, 1);
+    }
+}
+
+void UIManagerAndMenu::CreateBackground(GameControl* layer) {
+    layer->_background = eng::Sprite::create(kBackgroundFile);
+    if (!layer->_background) {
+        eng::log("%s: cannot load the background picture", kBackgroundFile);
+        return;
+    }
+    layer->adaptSpriteToScreen(layer->_background);
+    layer->addChild(layer->_background, 0);
+}
+
+void UIManagerAndMenu::attachMainButton(GameControl* layer, MainMenuTag tag, eng::ui::Button*& member) {
+    member = findLayoutButton(layer->_uiLayout, uiTagMinimum + tag);
+    if (!member) {
+        return;
+    }
+    member->setTouchEnabled(true);
+    member->addTouchEventListener(
+        [this](eng::Ref* sender, eng::ui::TouchEventType type) { buttonEventForGameControl(sender, type); });
+    moveToAdaptedPosition(member);
+}
+
+void UIManagerAndMenu::CreateMainMenu(GameControl* layer) {
+    layer->_logo = findLayoutWidget(layer->_uiLayout, tagLogo);
+    moveToAdaptedPosition(layer->_logo);
+    attachMainButton(layer, MAIN_MENU_TAG_PLAY, layer->_playButton);
+    attachMainButton(layer, MAIN_MENU_TAG_RETURN, layer->_returnButton);
+    attachMainButton(layer, MAIN_MENU_TAG_PAUSE, layer->_pauseButton);
+    attachMainButton(layer, MAIN_MENU_TAG_REPLAY, layer->_replayButton);
+    attachMainButton(layer, MAIN_MENU_TAG_PLAY_ARCADE, layer->_arcadeButton);
+    attachMainButton(layer, MAIN_MENU_TAG_PLAY_ZEN, layer->_zenButton);
+}
+
+void UIManagerAndMenu::CreateUIMenu(GameControl* layer) {
+    attachMainButton(layer, MAIN_MENU_TAG_RANKING, layer->_rankingButton);
+    attachMainButton(layer, MAIN_MENU_TAG_LOGIN, layer->_loginButton);
+    attachMainButton(layer, MAIN_MENU_TAG_VOICE, layer->_voiceButton);
+    attachMainButton(layer, MAIN_MENU_TAG_MUSIC, layer->_musicButton);
+    setButtonBright(layer->_voiceButton, GameSound::getInstance()->getSoundEnable());
+    setButtonBright(layer->_musicButton, GameSound::getInstance()->getBMGEnable());
+}
+
+void UIManagerAndMenu::CreatePauseMenu(GamePauseLayer* layer) {
+    layer->_continueButton = findLayoutButton(layer->_uiLayout, uiTagMinimum + MAIN_MENU_TAG_CONTINUE);
+    if (!layer->_continueButton) {
+        return;
+    }
+    layer->_continueButton->setTouchEnabled(true);
+    layer->_continueButton->addTouchEventListener(
+        [this](eng::Ref* sender, eng::ui::TouchEventType type) { buttonEventForPauseLayer(sender, type); });
+    moveToAdaptedPosition(layer->_continueButton);
+}
+
+void UIManagerAndMenu::createZenUI(GameControl* layer) {
+    layer->_modeTimeLable = findText(layer->_uiLayout, tagTimeCutDown);
+    moveToAdaptedPosition(layer->_modeTimeLable);
+    show(layer->_modeTimeLable, true);
+}
+
+void UIManagerAndMenu::createArcadeUI(GameControl* layer) {
+    createZenUI(layer);
+    layer->_modeReadyLable = findText(layer->_uiLayout, tagLableTimeModeReady);
+    if (eng::ui::TextBMFont* ready = layer->_modeReadyLable) {
+        moveToAdaptedPosition(ready);
+        ready->setScale(0.5f);
+        ready->setVisible(false);
+        ready->setColor(eng::Color3B(255, 255, 255));
+    }
+}
+
+void UIManagerAndMenu::HideMainMenuLayOut(GameControl* layer) {
+    show(layer->_pauseButton, true);
+    show(layer->_playButton, false);
+    show(layer->_returnButton, false);
+    show(layer->_replayButton, false);
+    show(layer->_arcadeButton, false);
+    show(layer->_zenButton, false);
+    show(layer->_logo, false);
+}
+
+void UIManagerAndMenu::ShowMainMenuLayOut(GameControl* layer) {
+    show(layer->_returnButton, true);
+    show(layer->_replayButton, true);
+    show(layer->_playButton, false);
+    show(layer->_pauseButton, false);
+    show(layer->_arcadeButton, false);
+    show(layer->_zenButton, false);
+}
+
+void UIManagerAndMenu::showUiLayOutInLogo(GamePauseLayer* layer, bool) {
+    show(layer->_voiceButton, true);
+    show(layer->_loginButton, true);
+    show(layer->_musicButton, true);
+    show(layer->_rankingButton, false);
+    setButtonBright(layer->_loginButton, !_isSignIn);
+}
+
+void UIManagerAndMenu::showUiLayOutInGame(GamePauseLayer* layer, bool) {
+    show(layer->_voiceButton, true);
+    show(layer->_musicButton, true);
+    show(layer->_rankingButton, true);
+    show(layer->_loginButton, false);
+}
+
+void UIManagerAndMenu::HideUiLayOut(GameControl* layer) {
+    show(layer->_voiceButton, false);
+    show(layer->_loginButton, false);
+    show(layer->_musicButton, false);
+    show(layer->_rankingButton, false);
+}
+
+void UIManagerAndMenu::showPauseMuneLayOut(GamePauseLayer* layer) {
+    show(layer->_pauselayerButton, true);
+    show(layer->_continueButton, true);
+}
+
+void UIManagerAndMenu::hidePauseMuneLayOut(GamePauseLayer* layer) {
+    show(layer->_continueButton, false);
+    show(layer->_pauselayerButton, false);
+}
+
+void UIManagerAndMenu::setButtonBright(eng::ui::Button* button, bool bright) {
+    if (button) {
+        button->setBright(bright);
+    }
+}
+
+void UIManagerAndMenu::markSignIn() {
+    _isSignIn = true;
+    if (GameControl* layer = signInLayer()) {
+        setButtonBright(layer->_loginButton, false);
+    }
+}
+
+void UIManagerAndMenu::markSignOut() {
+    _isSignIn = false;
+    if (GameControl* layer = signInLayer()) {
+        setButtonBright(layer->_loginButton, true);
+    }
+}

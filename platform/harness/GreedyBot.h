@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+
+#include "common/GameEnums.h"
+#include "harness/AutoplayBot.h"
+#include "harness/BotFingers.h"
+#include "math/Math.h"
+
+namespace eng {
+class Array;
+}
+
+namespace harness {
+
+// Holds a cat's side while a fruit thrown at that cat is in, or about to enter, its attack range
+// and no bomb thrown at it is; lifts the finger otherwise, so bombs pass and energy refills.
+class GreedyBot : public AutoplayBot {
+public:
+    std::vector<ScriptEvent> touchesFor(double now) override;
+
+    // How far ahead an object's flight is extrapolated, in frames: the touch lands before the
+    // next frame, whose movement comes before its hit test.
+    static constexpr int kLookaheadFrames = 2;
+
+private:
+    // Whether an object of `list` thrown at `warrior` meets `range` now or within the lookahead.
+    bool anyHeadingInto(const eng::Array* list, WarriorIndex warrior, const eng::Rect& range);
+    void rememberPositions();
+
+    BotFingers _fingers;
+    // Each object's box centre in the last frame, by its serial number, for its velocity.
+    std::map<int, eng::Vec2> _lastCentre;
+    std::map<int, eng::Vec2> _centre;
+};
+
+}  // namespace harness

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data/GameParams.h"
+#include "events/EventsFixture.h"
+#include "fruit/FruitRandom.h"
+#include "ui/ScoreBoard.h"
+
+namespace {
+
+class ArcadeRulesTest : public ModeLayerTest {
+protected:
+    void SetUp() override {
+        startMode(GAME_MODE_ARCADE);
+        layer->_arcadeScore = 0;
+    }
+
+    // The super fruit the arcade draw can give with the layer as it is now.
+    std::set<FunnySpriteType> possibleSuperFruit(int draws = 400) {
+        std::set<FunnySpriteType> kinds;
+        for (int i = 0; i < draws; ++i) {
+            FunnySpriteType type = FRUIT_NONE;
+            if (FunnySpriteManger::isGenerateArcadeSuperType(type, FruitDrawState::of(layer))) kinds.insert(type);
+        }
+        return kinds;
+    }
+};
+
+}  // namespace
+
+TEST_F(ArcadeRulesTest, SuperFruitStopsBeforeTheClockRunsOut) {
+    ParamOverride<float> interval(fSendIntervalOnce, 1.5f);
+    ParamOverride<float> jet(fJetFruitProbability, 0.3f);
+    ParamOverride<float> frozen(fFrozenFruitProbability, 0.3f);
+    ParamOverride<float> doubled(fDoubleFruitProbability, 0.3f);
+    struct Case {
+        int32_t secondsLeft;
+        std::set<FunnySpriteType> kinds;
+    };
+    const Case cases[] = {
+        {60, {FRUIT_SUPER_DRAGON, FRUIT_SUPER_BANANA, FRUIT_SUPER_PEAR}},
+        {6, {FRUIT_SUPER_DRAGON, FRUIT_SUPER_BANANA, FRUIT_SUPER_PEAR}},
+        {5, {FRUIT_SUPER_BANANA}},  // too late for the fountain and for double score
+        {2, {}},                    // too late even for slow motion
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        layer->_modeTimeLeft = c.secondsLeft;
+        EXPECT_EQ(possibleSuperFruit(), c.kinds);
+    }
+}
+
+TEST_F(ArcadeRulesTest, AMissCostsPointsAndTheSuperFruitItsStar) {
+    layer->_arcadeScore = 10;
+    setState(WARRIOR_WUSHI, CAT_STATE_IDLE);
+    FunnySprite* pear = place(FRUIT_SUPER_PEAR, WARRIOR_WUSHI, -5);
+    ASSERT_TRUE(layer->isCutFruit());
+    EXPECT_EQ(layer->_fruitArray->count(), 0u);
+    EXPECT_FALSE(layer->_starArray->containsObject(pear));
+    EXPECT_EQ(layer->_arcadeScore, 10 - static_cast<int32_t>(uScoreFruitDescUnit));
+    EXPECT_NE(floatingText("- " + std::to_string(uScoreFruitDescUnit)), nullptr);
+    EXPECT_EQ(timesHeard("sound/warrior/gank.mp3"), 1);
+    EXPECT_EQ(layer->_catAnimation[WARRIOR_WUSHI], ANIMATION_STAND) << "the bruise returns to standing";
+    EXPECT_FALSE(layer->isInSpuerEvent(SUPER_EVENT_DOUBLE));
+}
+
+TEST_F(ArcadeRulesTest, CutsAreScoredWithTheAttackAndSuperFruitStartItsEvent) {
+    layer->generalAttakInfo(WARRIOR_NIUZAI);
+    setState(WARRIOR_NIUZAI, CAT_STATE_ACT);
+    place(FRUIT_APPLE, WARRIOR_NIUZAI, -10);
+    place(FRUIT_SUPER_PEAR, WARRIOR_NIUZAI, -20);
+    ASSERT_TRUE(layer->isCutFruit());
+    EXPECT_EQ(layer->_fruitArray->count(), 0u);
+    EXPECT_EQ(layer->_arcadeScore, 0) << "points come when the attack closes";
+    EXPECT_EQ(layer->_attackInfo[WARRIOR_NIUZAI]->_cutCount, 2);
+    EXPECT_TRUE(layer->isInSpuerEvent(SUPER_EVENT_DOUBLE));
+    layer->balanceAttakInfo(WARRIOR_NIUZAI);
+    EXPECT_GT(layer->_arcadeScore, 0);
+}
+
+TEST_F(ArcadeRulesTest, ABombAtAnAttackingCatCostsPointsButNotTheGame) {
+    layer->_arcadeScore = 12;
+    setState(WARRIOR_WUSHI, CAT_STATE_ACT);
+    place(FRUIT_BOMB, WARRIOR_WUSHI, 10);
+    place(FRUIT_BOMB, WARRIOR_WUSHI, 20);
+    const std::size_t effectsBefore = layer->_timeOutEffects->count();
+    EXPECT_FALSE(layer->isAvoidBomb()) << "one bomb per frame";
+    EXPECT_EQ(layer->_bombArray->count(), 1u);
+    EXPECT_EQ(layer->_arcadeScore, 0) << "the score stops at 0";
+    EXPECT_NE(floatingText("- " + std::to_string(uScoreBombDescUnit)), nullptr);
+    EXPECT_EQ(layer->_catState[WARRIOR_WUSHI], CAT_STATE_ACT);
+    EXPECT_EQ(layer->_timeOutEffects->count(), effectsBefore + 1) << "the explosion is a running effect";
+    EXPECT_EQ(timesHeard("sound/Bow-deflect-explode.mp3"), 1);
+    EXPECT_TRUE(GameControl::isGameRunning());
+}
+
+TEST_F(ArcadeRulesTest, EachBatchGoesToBothCatsAndCountsTheBatchEventsDown) {
+    layer->_superEventCounter[SUPER_EVENT_JET] = 2;
+    layer->setSpuerEventOn(SUPER_EVENT_JET);
+    layer->_superEventCounter[SUPER_EVENT_DOUBLE] = 5;
+    layer->setSpuerEventOn(SUPER_EVENT_DOUBLE);
+    mode->sendABatchFruits(0);
+    std::set<WarriorIndex> targets;
+    for (const auto& item : layer->_fruitArray->items()) targets.insert(static_cast<FunnySprite*>(item.get())->getWarrior());
+    EXPECT_EQ(targets, (std::set<WarriorIndex>{WARRIOR_WUSHI, WARRIOR_NIUZAI}));
+    EXPECT_EQ(layer->_superEventCounter[SUPER_EVENT_JET], 1);
+    EXPECT_EQ(layer->_superEventCounter[SUPER_EVENT_DOUBLE], 5) << "double counts clock seconds";
+    mode->sendABatchFruits(0);
+    EXPECT_FALSE(layer->isInSpuerEvent(SUPER_EVENT_JET));
+
+    GameControl::setGameStateStop();
+    layer->schedule(eng::selector(&GameControl::sendABatchFruits), 1.0f);
+    const uint32_t before = FruitTally::current().thrown;
+    mode->sendABatchFruits(0);
+    EXPECT_EQ(FruitTally::current().thrown, before);
+    EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
+}
