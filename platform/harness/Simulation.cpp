@@ -83,7 +83,8 @@ std::string privateSaveDir() {
 
 }  // namespace
 
-bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& record, std::string& error) {
+bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& record, std::string& error,
+                  double maxSeconds) {
     RunOptions options = base;
     options.headless = true;
     options.seed = seed;
@@ -102,7 +103,7 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     }
     record = GameRecord();
     record.seed = seed;
-    const auto cap = static_cast<unsigned>(kMaxGameSeconds / kFrameSeconds);
+    const auto cap = static_cast<unsigned>(maxSeconds / kFrameSeconds);
     const auto afterEnd = static_cast<unsigned>(kAfterEndSeconds / kFrameSeconds);
     unsigned playing = 0;
     unsigned sinceEnd = 0;
@@ -114,6 +115,7 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
         }
     }
     record.finished = sinceEnd > 0;
+    record.frames = run.framesRun();
     record.seconds = playing * kFrameSeconds;
     if (const GameControl* layer = GameControl::getCurLayer()) {
         record.score = scoreOf(layer, mode);

@@ -31,6 +31,9 @@ protected:
         eng::FileUtils::getInstance().setWritablePath(saves.string() + "/");
         forgetTutorial();
         startLayer();
+        // The modes read their keys from the game's configuration at every start.
+        layer->loadGameStaticData();
+        layer->setStaticData();
         GameControl::_isFirstRun = true;
         UIManagerAndMenu::getInstance()->playGameEvent(layer);
         step();

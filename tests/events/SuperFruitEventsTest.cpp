@@ -62,7 +62,7 @@ TEST_F(SuperFruitEventsTest, JetEndAfterTheGameStoppedLeavesTheSenderAlone) {
     layer->unschedule(eng::selector(&GameControl::sendABatchFruits));
     FunnySpriteManger::overJetFruitEvent(layer);
     EXPECT_FALSE(layer->isInSpuerEvent(SUPER_EVENT_JET));
-    EXPECT_TRUE(batchTimes(5.0).empty());
+    EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
 }
 
 TEST_F(SuperFruitEventsTest, FrozenOutlastsItsBatchesUntilTheAirIsClear) {

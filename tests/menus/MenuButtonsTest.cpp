@@ -128,6 +128,32 @@ TEST_P(MenuButtonTest, TapRunsTheActionAndClicks) {
 INSTANTIATE_TEST_SUITE_P(EveryButton, MenuButtonTest, ::testing::ValuesIn(kButtonCases),
                          [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
 
+using FirstRun = MenuFixture;
+
+// Before the tutorial is done, play leads into it; the other modes never do.
+TEST_F(FirstRun, OnlyPlayStartsTheTutorial) {
+    struct Case {
+        MainMenuTag button;
+        GameMode mode;
+        uint32_t courseStep;
+    };
+    for (const Case& c : {Case{MAIN_MENU_TAG_PLAY, GAME_MODE_CLASSIC, COURSE_STEP_ATTACK_PROMPT},
+                          Case{MAIN_MENU_TAG_PLAY_ARCADE, GAME_MODE_ARCADE, COURSE_STEP_NONE},
+                          Case{MAIN_MENU_TAG_PLAY_ZEN, GAME_MODE_ZEN, COURSE_STEP_NONE}}) {
+        SCOPED_TRACE(mainMenuTagName(c.button));
+        harness::RunOptions options = baseOptions();
+        options.settings = {{"IsFirstRun", eng::Value(true)}};
+        start(options);
+        ASSERT_TRUE(GameControl::isFirstRun());
+        tap(c.button);
+        EXPECT_TRUE(GameControl::isGameRunning());
+        EXPECT_EQ(GameControl::_curMode, c.mode);
+        EXPECT_EQ(GameCourse::getRunningStep(), c.courseStep);
+        run.reset();
+        forgetProcessState();
+    }
+}
+
 using RankingButton = MenuFixture;
 
 // The title screen keeps the ranking button hidden; whoever presses it there asks for all boards.

@@ -10,6 +10,7 @@
 #include "app/Director.h"
 #include "app/JavaInterface.h"
 #include "audio/RecordingAudioEngine.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
 #include "harness/HeadlessRun.h"
@@ -49,6 +50,7 @@ protected:
         GameControl::_gameState = GAME_STATE_OUT;
         GameControl::_curMode = GAME_MODE_CLASSIC;
         GameControl::_isRestart = true;
+        GameCourse::releaseInstance();
         UIManagerAndMenu::_isSignIn = false;
         UIManagerAndMenu::_isInSignInGuid = false;
         GameSound::getInstance()->setSoundEnable(true);

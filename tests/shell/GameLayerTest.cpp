@@ -120,9 +120,6 @@ TEST_F(GameLayer, LayerGoneLeavesNoDanglingCurrentLayer) {
     EXPECT_EQ(GameControl::getCurLayer(), nullptr);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(GameLayer, AnEndedGameShowsTheResultAfterTheDelayThenBackLeavesIt) {
     harness::RunOptions options = baseOptions();
@@ -159,9 +156,6 @@ TEST_F(GameLayer, AnEndedGameShowsTheResultAfterTheDelayThenBackLeavesIt) {
     EXPECT_NE(GameControl::getCurLayer(), layer);
 }
 
-}  // namespace
-
-namespace {
 
 struct PlayCase {
     bool firstRun;

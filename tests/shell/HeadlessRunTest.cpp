@@ -1,12 +1,15 @@
 #include "ShellFixture.h"
 
 #include <json/json.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
+
+#include "data/GameParams.h"
 
 namespace fs = std::filesystem;
 
@@ -146,9 +149,6 @@ TEST(MelonadeProgram, BadCommandLinesExitNonZeroWithOneLine) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThemAndDumpedAtTheEnd) {
     harness::RunOptions options = baseOptions();
@@ -192,9 +192,6 @@ TEST_F(HeadlessRunTest, ABrokenSaveFileIsReportedByTheDump) {
     EXPECT_NE(error.find("datasv"), std::string::npos) << error;
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(HeadlessRunTest, SeedFixesTheRandomSourceOfEveryLayer) {
     auto firstDrawAfterLayer = [this](long seed) {
@@ -219,9 +216,6 @@ TEST_F(HeadlessRunTest, SeedFixesTheRandomSourceOfEveryLayer) {
     EXPECT_NE(a.first, c.first);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(HeadlessRunTest, ScriptTouchesAreVisibleAreaPointsAndArriveOnTime) {
     const fs::path script = saveDir / "touch.jsonl";
@@ -252,6 +246,59 @@ TEST_F(HeadlessRunTest, ScriptTouchesAreVisibleAreaPointsAndArriveOnTime) {
     EXPECT_GE(heard[0].t, 0.1 - 1e-6);
     EXPECT_EQ(heard[0].at, eng::Vec2(0, 0));
     EXPECT_EQ(heard[1].at, eng::Vec2(450, 800));
+}
+
+
+TEST_F(HeadlessRunTest, ReportOfAGameInProgress) {
+    harness::RunOptions options = baseOptions();
+    options.mode = GAME_MODE_ARCADE;
+    options.seconds = 4;
+    options.reportPath = (saveDir / "report.json").string();
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    ASSERT_TRUE(run->start(error)) << error;
+    run->runToEnd();
+    ASSERT_TRUE(run->finish(error)) << error;
+
+    const Json::Value report = parseJson(readFile(saveDir / "report.json"));
+    EXPECT_EQ(report["state"].asString(), "run");
+    EXPECT_EQ(report["mode"].asString(), "arcade");
+    ASSERT_EQ(report["warriors"].size(), 2u);
+    EXPECT_EQ(report["warriors"][0]["name"].asString(), "wushi");
+    EXPECT_EQ(report["warriors"][1]["name"].asString(), "niuzai");
+    for (const Json::Value& warrior : report["warriors"]) {
+        EXPECT_TRUE(warrior["state"].asString() == "idle" || warrior["state"].asString() == "act");
+        EXPECT_TRUE(warrior["cutMode"].asString() == "calm" || warrior["cutMode"].asString() == "monster");
+    }
+    EXPECT_TRUE(report["inFlight"].isMember("fruit"));
+    EXPECT_GE(report["counts"]["thrown"].asUInt(), report["counts"]["bombsThrown"].asUInt());
+    EXPECT_TRUE(report["scores"].isMember("arcade"));
+    // The title music first, then the game's.
+    ASSERT_GE(report["music"].size(), 2u);
+    EXPECT_EQ(report["music"][0]["path"].asString(), "sound/MD_Music_Logo.mp3");
+    EXPECT_EQ(report["music"][1]["path"].asString(), "sound/MD_Music_Backgroud.mp3");
+    bool playListed = false;
+    for (const Json::Value& button : report["buttons"]) {
+        if (button["name"].asString() == "MAIN_MENU_TAG_PLAY") {
+            playListed = true;
+            EXPECT_FALSE(button["visible"].asBool());
+        }
+    }
+    EXPECT_TRUE(playListed);
+    EXPECT_TRUE(report["params"].isMember("fStopGameDelay"));
+}
+
+
+TEST_F(HeadlessRunTest, ResourceFoldersGivenAreSearchedBeforeTheBuiltInOne) {
+    const fs::path mine = saveDir / "myres";
+    fs::create_directories(mine / "res" / "config");
+    std::ofstream(mine / "res" / "config" / "baseConfig") << "{\"gameControl\": {\"fStopGameDelay\": 0.5}}\n";
+    const float builtIn = fStopGameDelay;
+    harness::RunOptions options = baseOptions();
+    options.resourceDirs = {mine.string()};
+    start(options);
+    EXPECT_FLOAT_EQ(fStopGameDelay, 0.5f);
+    fStopGameDelay = builtIn;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "input/Touch.h"
 #include "schedule/Selector.h"
@@ -157,6 +158,33 @@ TEST_F(TouchHandlers, ACancelledFingerIsLiftedLikeAnEndedOne) {
     EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_IDLE);
     EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_IDLE);
 }
+
+struct TutorialCase {
+    uint32_t step;
+    bool acts;
+};
+
+class TutorialTouch : public TouchHandlers, public ::testing::WithParamInterface<TutorialCase> {
+protected:
+    void TearDown() override {
+        GameCourse::releaseInstance();
+        TouchHandlers::TearDown();
+    }
+};
+
+TEST_P(TutorialTouch, CountsTheFingerButLetsTheWarriorActOnlyOutsideTheFailMessage) {
+    GameControl::_isFirstRun = true;
+    GameCourse::getInstance(layer)->setCourseStep(GetParam().step);
+    Fingers fingers(layer);
+    fingers.down(1, 100);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(state(WARRIOR_WUSHI), GetParam().acts ? CAT_STATE_ACT : CAT_STATE_IDLE) << "step " << GetParam().step;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialTouch,
+                         ::testing::Values(TutorialCase{COURSE_STEP_AVOID_FAIL, false},
+                                           TutorialCase{COURSE_STEP_AVOID_LEFT, true},
+                                           TutorialCase{COURSE_STEP_PERIOD_OVER, true}));
 
 TEST_F(TouchHandlers, ADeadWarriorIgnoresTouches) {
     CatSpriteManager::getInstance()->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_DIE);

@@ -10,6 +10,12 @@ class ZenRulesTest : public ModeLayerTest {
 protected:
     void SetUp() override { startMode(GAME_MODE_ZEN); }
 
+    // A real start of the game, reading the zen keys of the shipped configuration.
+    void startRealGame() {
+        layer->loadGameStaticData();
+        layer->startGame();
+    }
+
     void touchLeft(eng::TouchPhase phase) {
         eng::Director::getInstance().getEventDispatcher().dispatchTouches(
             phase, {{1, layer->_visibleOrigin + eng::Vec2(60, 400)}});
@@ -19,10 +25,7 @@ protected:
 }  // namespace
 
 TEST_F(ZenRulesTest, TheClockStartsWithTheFirstTick) {
-    ParamOverride<uint32_t> length(uModeTimePerRound, 90);
-    layer->releaseGameModeInterFace();
-    GameControl::setGameStateOut();
-    layer->startGame();
+    startRealGame();
     EXPECT_EQ(layer->_modeTimeLable->getString(), "1:30");
     const double start = now();
     while (now() - start < 0.5 + 1.0 / 120) step();
@@ -31,8 +34,8 @@ TEST_F(ZenRulesTest, TheClockStartsWithTheFirstTick) {
 }
 
 TEST_F(ZenRulesTest, AnAttackNeedsEnoughEnergy) {
-    ParamOverride<float> low(fLowExcetingValue, 25.0f);
-    layer->startGame();
+    startRealGame();
+    ASSERT_FLOAT_EQ(fLowExcetingValue, 25.0f);
     struct Case {
         float energy;
         bool refused;

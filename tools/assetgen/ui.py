@@ -202,7 +202,6 @@ def build_pictures(res):
     for stem, (icon, colour, slash) in ROUND.items():
         _three(res, stem, round_button(icon, colour), round_button(icon, colour, True), slash)
     save_png(signin_panel(), os.path.join(res, "UI/signin_panel.png"))
-    save_png(Image.new("RGBA", (8, 8), (10, 5, 20, 120)), os.path.join(res, "UI/dim.png"))
     save_png(text_image("PAUSED", font(54), WHITE, (60, 30, 80, 255), 5, (3, 4, (20, 10, 30, 150))),
              os.path.join(res, "UI/paused.png"))
 
@@ -258,14 +257,13 @@ def main_layout(logo_size):
 
 
 def pause_layout():
-    dim = _widget("ImageView", "dim", 2, 240, 400, 8, 8, True, 0, image="UI/dim.png", scaleX=150, scaleY=150,
-                  touchEnabled=False)
-    # The title rides on the continue button (in its local space) so that both leave together when
-    # the countdown starts.
+    # The game greys itself while paused, so the overlay adds no shade of its own: the main
+    # layout's return and sound buttons under it stay bright. The title rides on the continue
+    # button (in its local space) so that both leave together when the countdown starts.
     title = _widget("ImageView", "paused", 3, 110, 218, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
     resume = button("continue", 205, "btn_continue", 240, 420, True, z=2)
     resume["children"].append(title)
-    return root([dim, resume])
+    return root([resume])
 
 
 def build_layouts(res, logo_size):

@@ -1,0 +1,131 @@
+#include "CourseFixture.h"
+
+namespace {
+
+const char* const kStepPass = "sound/course/stepspass.mp3";
+const char* const kCoursePass = "sound/course/coursepass.mp3";
+const char* const kExplode = "sound/Bow-deflect-explode.mp3";
+
+class CourseBombTest : public CourseTest {
+protected:
+    // Into a bomb step and on until its bomb is frozen short of the warrior.
+    void freezeOnTheBomb(uint32_t step) {
+        jumpTo(step);
+        ASSERT_TRUE(runUntil([] { return GameControl::isGamePause(); }));
+        ASSERT_EQ(layer->_bombArray->count(), 1u);
+    }
+    bool bombReaches(WarriorIndex warrior) const {
+        const FunnySprite* bomb = firstOf(layer->_bombArray);
+        return bomb && bomb->getFruit()->getBoundingBox().intersectsRect(mouthRect(warrior));
+    }
+};
+
+TEST_F(CourseBombTest, LeftAloneBothBombsPassAndTheFreeGameBegins) {
+    struct Lesson {
+        uint32_t step;
+        WarriorIndex target;
+        uint32_t next;
+        const char* sound;
+    };
+    for (const Lesson& lesson : {Lesson{COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI, COURSE_STEP_AVOID_LEFT, kStepPass},
+                                 Lesson{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI, COURSE_STEP_AVOID_EXPLAIN, kCoursePass}}) {
+        SCOPED_TRACE(lesson.step);
+        if (lesson.step == COURSE_STEP_AVOID_RIGHT) {
+            freezeOnTheBomb(lesson.step);
+        } else {
+            ASSERT_TRUE(runUntil([] { return GameControl::isGamePause(); }));
+        }
+        EXPECT_EQ(firstOf(layer->_bombArray)->getWarrior(), lesson.target);
+        EXPECT_EQ(dialogText(), "Leave your finger");
+        ASSERT_TRUE(hasChild(tagAttackRangeYuan));
+        EXPECT_EQ(layer->getChildByTag(tagAttackRangeYuan)->getColor(), eng::Color3B(255, 0, 0));
+        EXPECT_TRUE(fingerOnScreen());
+
+        // Nobody touches: the single avoid cycle ends by resuming the game.
+        ASSERT_TRUE(runUntil([] { return GameControl::isGameRunning(); }));
+        EXPECT_FALSE(hasChild(tagAttackRangeYuan));
+        EXPECT_FALSE(fingerOnScreen());
+
+        ASSERT_TRUE(runUntil([&] { return courseStep() == lesson.next; }));
+        EXPECT_EQ(timesHeard(lesson.sound), 1);
+        EXPECT_EQ(catState(lesson.target), CAT_STATE_IDLE);
+        EXPECT_EQ(dialogText(), "");
+    }
+    step();
+    EXPECT_EQ(dialogText(), "Nice avoid!");
+    ASSERT_TRUE(runUntil([&] { return courseStep() == COURSE_STEP_PERIOD_OVER; }));
+    EXPECT_TRUE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
+    EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruitsCourse)));
+    EXPECT_TRUE(GameControl::isFirstRun());
+}
+
+TEST_F(CourseBombTest, AFingerKeptDownKeepsThePromptLoopingAndLiftingItResumes) {
+    freezeOnTheBomb(COURSE_STEP_AVOID_RIGHT);
+    touch(eng::TouchPhase::BEGAN, 1, kRightX);
+    step(60 * 5);
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_TRUE(fingerOnScreen());
+    EXPECT_TRUE(hasChild(tagAttackRangeYuan));
+
+    touch(eng::TouchPhase::ENDED, 1, kRightX);
+    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_FALSE(fingerOnScreen());
+    EXPECT_FALSE(hasChild(tagAttackRangeYuan));
+    EXPECT_EQ(courseStep(), COURSE_STEP_AVOID_RIGHT);
+}
+
+TEST_F(CourseBombTest, TouchingAgainBeforeTheBombArrivesFreezesAgain) {
+    freezeOnTheBomb(COURSE_STEP_AVOID_RIGHT);
+    ASSERT_TRUE(runUntil([] { return GameControl::isGameRunning(); }));
+    touch(eng::TouchPhase::BEGAN, 1, kRightX);
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_TRUE(fingerOnScreen());
+    EXPECT_EQ(dialogText(), "Leave your finger");
+    touch(eng::TouchPhase::ENDED, 1, kRightX);
+    EXPECT_TRUE(GameControl::isGameRunning());
+}
+
+struct Failure {
+    uint32_t step;
+    WarriorIndex target;
+};
+
+class CourseBombFailTest : public CourseBombTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(CourseBombFailTest, AnAttackOnTheBombFailsTheLessonAndRetriesItWithBothWarriorsIdle) {
+    const Failure& f = GetParam();
+    freezeOnTheBomb(f.step);
+    ASSERT_TRUE(runUntil([] { return GameControl::isGameRunning(); }));
+    ASSERT_TRUE(runUntil([&] { return bombReaches(f.target); }));
+    touch(eng::TouchPhase::BEGAN, 1, sideX(f.target));
+    ASSERT_EQ(catState(f.target), CAT_STATE_ACT);
+    step();
+    EXPECT_EQ(courseStep(), COURSE_STEP_AVOID_FAIL);
+    EXPECT_EQ(course()->getRetryStep(), f.step);
+    EXPECT_EQ(catState(f.target), CAT_STATE_DIE);
+    EXPECT_EQ(layer->_bombArray->count(), 0u);
+    EXPECT_EQ(timesHeard(kExplode), 1);
+    touch(eng::TouchPhase::ENDED, 1, sideX(f.target));
+    step();
+    EXPECT_EQ(dialogText(), "Fail!Try again!");
+
+    // While the failure shows, touches do not move the warriors.
+    const WarriorIndex other = f.target == WARRIOR_WUSHI ? WARRIOR_NIUZAI : WARRIOR_WUSHI;
+    touch(eng::TouchPhase::BEGAN, 2, sideX(other));
+    EXPECT_EQ(catState(other), CAT_STATE_IDLE);
+    touch(eng::TouchPhase::ENDED, 2, sideX(other));
+
+    ASSERT_TRUE(runUntil([&] { return courseStep() == f.step; }));
+    EXPECT_EQ(catState(WARRIOR_WUSHI), CAT_STATE_IDLE);
+    EXPECT_EQ(catState(WARRIOR_NIUZAI), CAT_STATE_IDLE);
+    EXPECT_EQ(course()->getRetryStep(), 0u);
+    EXPECT_EQ(dialogText(), "");
+    ASSERT_TRUE(runUntil([&] { return layer->_bombArray->count() == 1; }));
+    EXPECT_EQ(firstOf(layer->_bombArray)->getWarrior(), f.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWarriors, CourseBombFailTest,
+                         ::testing::Values(Failure{COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI},
+                                           Failure{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI}));
+
+}  // namespace
