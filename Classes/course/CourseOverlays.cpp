@@ -114,11 +114,11 @@ void GameCourse::removeCourseDialog() {
     }
 }
 
-void GameCourse::colourLetters(int first, int count, uint8_t r, uint8_t g, uint8_t b) {
+void GameCourse::colourLetters(int first, int count, const eng::Color3B& colour) {
     if (!_dialogLable) return;
     for (int i = first; i < first + count; ++i) {
         if (eng::Sprite* letter = _dialogLable->getLetter(i)) {
-            letter->setColor(eng::Color3B(r, g, b));
+            letter->setColor(colour);
         }
     }
 }
@@ -252,14 +252,14 @@ void GameCourse::actionAfterCoercivePrompt(eng::Node*) {
     }
 }
 
-eng::Sprite* GameCourse::createRangeRing(WarriorIndex warrior, uint8_t r, uint8_t g, uint8_t b, uint8_t opacity) {
+eng::Sprite* GameCourse::createRangeRing(WarriorIndex warrior, const eng::Color3B& colour, uint8_t opacity) {
     GameControl* layer = _gameLayer;
     // One ring at a time.
     layer->removeChildByTag(tagAttackRangeYuan, true);
     eng::Sprite* ring = eng::Sprite::create(kRingPicture);
     const float adapt = ScreenAdaptation::getScale().x > 0 ? ScreenAdaptation::getScale().x : 1.0f;
     ring->setScale(rangeRadius(layer) / (adapt * kRingPictureSize / 2));
-    ring->setColor(eng::Color3B(r, g, b));
+    ring->setColor(colour);
     ring->setPosition(CatSpriteManager::getInstance()->GetMouthPoint(layer, warrior));
     ring->setOpacity(opacity);
     layer->addChild(ring, 4, tagAttackRangeYuan);
@@ -289,12 +289,12 @@ void GameCourse::createAttackFruitCourseMaskLayer(WarriorIndex warrior) {
     clip->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, kMaskAlpha)));
     layer->addChild(clip, 2, tag);
 
-    createRangeRing(warrior, 0, 255, 0, kCutRingOpacity);
+    createRangeRing(warrior, eng::Color3B(0, 255, 0), kCutRingOpacity);
 }
 
 void GameCourse::createAvoidBombCourseMaskLayer(WarriorIndex warrior) {
     if (!liveLayer()) return;
-    eng::Sprite* ring = createRangeRing(warrior, 255, 0, 0, kAvoidRingOpacity);
+    eng::Sprite* ring = createRangeRing(warrior, eng::Color3B(255, 0, 0), kAvoidRingOpacity);
     ring->runAction(eng::RepeatForever::create(
         eng::Sequence::create({eng::ScaleBy::create(0.05f, 0.95f), eng::ScaleTo::create(0.125f, 1.0f)})));
 }

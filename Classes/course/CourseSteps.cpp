@@ -26,7 +26,6 @@ const char* const kCoursePassSound = "sound/course/coursepass.mp3";
 const char* const kExplodeSound = "sound/Bow-deflect-explode.mp3";
 const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
 const eng::Color3B kExplainGreen(0, 255, 0);
-const eng::Color3B kCounterYellow(255, 255, 0);
 // The fruit is frozen this far (design points) below the top of the attack range.
 constexpr float kCutFreezeMargin = 25.0f;
 
@@ -74,7 +73,7 @@ void playSound(const char* path) {
 void GameCourse::courseAttackPrompt() {
     createCourceDialog(false, kCourseAttackPrompt);
     _inCourseStep = true;
-    colourLetters(kAttackDigitIndex, 3, kCounterYellow.r, kCounterYellow.g, kCounterYellow.b);
+    colourAttackCounter();
     coursePrompt();
 }
 
@@ -83,7 +82,7 @@ void GameCourse::courseAttackExplain() {
     if (!layer) return;
     _inCourseStep = true;
     createCourceDialog(false, kCourseAttackExplain);
-    colourLetters(kAttackExplainIndex, 3, kExplainGreen.r, kExplainGreen.g, kExplainGreen.b);
+    colourLetters(kAttackExplainIndex, 3, kExplainGreen);
     layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
 }
 

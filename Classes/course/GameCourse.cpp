@@ -168,7 +168,11 @@ void GameCourse::showAttackCount() {
     }
     // A new text lays the letters out afresh, so the counter is coloured again.
     _dialogLable->setString(text);
-    colourLetters(kAttackDigitIndex, 3, kCounterYellow.r, kCounterYellow.g, kCounterYellow.b);
+    colourAttackCounter();
+}
+
+void GameCourse::colourAttackCounter() {
+    colourLetters(kAttackDigitIndex, 3, kCounterYellow);
 }
 
 void GameCourse::touchesBeganProc() {

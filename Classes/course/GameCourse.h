@@ -129,9 +129,11 @@ private:
     eng::Vec2 fingerEdgePoint(WarriorIndex warrior) const;
     void startAttackCycles(unsigned times);
     void startAvoidCycles(unsigned times);
-    void colourLetters(int first, int count, uint8_t r, uint8_t g, uint8_t b);
+    void colourLetters(int first, int count, const eng::Color3B& colour);
+    // Step one's "n/3" in yellow.
+    void colourAttackCounter();
     void showAttackCount();
-    eng::Sprite* createRangeRing(WarriorIndex warrior, uint8_t r, uint8_t g, uint8_t b, uint8_t opacity);
+    eng::Sprite* createRangeRing(WarriorIndex warrior, const eng::Color3B& colour, uint8_t opacity);
 
     uint32_t _courseStep = COURSE_STEP_NONE;
     eng::RefPtr<eng::Sprite> _PromptFinger;

@@ -17,6 +17,11 @@ struct Reader {
         float v = it->second.asFloat();
         return std::isfinite(v) ? v : fallback;
     }
+    // Outside int's range the cast is undefined; such a number is as good as absent.
+    int getInt(const char* key, int fallback) const {
+        const float v = get(key, static_cast<float>(fallback));
+        return v > -2147483648.0f && v < 2147483648.0f ? static_cast<int>(v) : fallback;
+    }
     Color4F color(const char* prefix, const Color4F& fallback) const {
         std::string p(prefix);
         return Color4F(get((p + "Red").c_str(), fallback.r), get((p + "Green").c_str(), fallback.g),
@@ -36,13 +41,13 @@ bool particleConfigFromValueMap(const ValueMap& map, const std::string& folder, 
         }
     }
     ParticleConfig c;
-    c.maxParticles = static_cast<int>(r.get("maxParticles", 0));
+    c.maxParticles = r.getInt("maxParticles", 0);
     if (c.maxParticles <= 0 || c.maxParticles > 100000) {
         if (error) *error = "maxParticles out of range";
         return false;
     }
     c.duration = r.get("duration", -1);
-    c.mode = static_cast<int>(r.get("emitterType", 0)) == 1 ? ParticleConfig::Mode::RADIUS : ParticleConfig::Mode::GRAVITY;
+    c.mode = r.getInt("emitterType", 0) == 1 ? ParticleConfig::Mode::RADIUS : ParticleConfig::Mode::GRAVITY;
     c.angle = r.get("angle", 0);
     c.angleVar = r.get("angleVariance", 0);
     c.life = r.get("particleLifespan", 1);
@@ -72,7 +77,7 @@ bool particleConfigFromValueMap(const ValueMap& map, const std::string& folder, 
     c.endRadius = r.get("minRadius", 0);
     c.rotatePerSecond = r.get("rotatePerSecond", 0);
     c.rotatePerSecondVar = r.get("rotatePerSecondVariance", 0);
-    c.additive = static_cast<int>(r.get("blendFuncDestination", 771)) == 1;
+    c.additive = r.getInt("blendFuncDestination", 771) == 1;
     auto texture = map.find("textureFileName");
     if (texture != map.end() && !texture->second.asString().empty()) c.textureFile = folder + texture->second.asString();
     *config = c;

@@ -18,7 +18,8 @@ eng::Vec2 centreOf(const eng::Rect& box) {
 
 }  // namespace
 
-bool GreedyBot::anyHeadingInto(const eng::Array* list, WarriorIndex warrior, const eng::Rect& range) {
+bool GreedyBot::anyHeadingInto(const eng::Array* list, WarriorIndex warrior, const eng::Rect& range,
+                               int lookahead) {
     if (!list) {
         return false;
     }
@@ -33,7 +34,7 @@ bool GreedyBot::anyHeadingInto(const eng::Array* list, WarriorIndex warrior, con
         _centre[object->getFruitNo()] = centre;
         const auto last = _lastCentre.find(object->getFruitNo());
         const eng::Vec2 step = last == _lastCentre.end() ? eng::Vec2() : centre - last->second;
-        for (int frame = 0; frame <= kLookaheadFrames && !heading; ++frame) {
+        for (int frame = 0; frame <= lookahead && !heading; ++frame) {
             heading = box.intersectsRect(range);
             box.origin = box.origin + step;
         }
@@ -58,8 +59,8 @@ std::vector<ScriptEvent> GreedyBot::touchesFor(double now) {
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
         const auto warrior = static_cast<WarriorIndex>(w);
         const eng::Rect range = cats->getMouthRect(layer, warrior);
-        const bool bombNear = anyHeadingInto(layer->_bombArray, warrior, range);
-        const bool fruitNear = anyHeadingInto(layer->_fruitArray, warrior, range);
+        const bool bombNear = anyHeadingInto(layer->_bombArray, warrior, range, kBombLookaheadFrames);
+        const bool fruitNear = anyHeadingInto(layer->_fruitArray, warrior, range, kFruitLookaheadFrames);
         if (fruitNear && !bombNear) {
             _fingers.press(kFingerId[w], sideTouchPoint(warrior == WARRIOR_WUSHI), now, events);
         } else {

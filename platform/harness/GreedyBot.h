@@ -20,12 +20,14 @@ public:
     std::vector<ScriptEvent> touchesFor(double now) override;
 
     // How far ahead an object's flight is extrapolated, in frames: the touch lands before the
-    // next frame, whose movement comes before its hit test.
-    static constexpr int kLookaheadFrames = 2;
+    // next frame, whose movement comes before its hit test. Bombs are watched further ahead, so
+    // the finger is off before a fast bomb can reach an attacking cat.
+    static constexpr int kFruitLookaheadFrames = 2;
+    static constexpr int kBombLookaheadFrames = 6;
 
 private:
     // Whether an object of `list` thrown at `warrior` meets `range` now or within the lookahead.
-    bool anyHeadingInto(const eng::Array* list, WarriorIndex warrior, const eng::Rect& range);
+    bool anyHeadingInto(const eng::Array* list, WarriorIndex warrior, const eng::Rect& range, int lookahead);
     void rememberPositions();
 
     BotFingers _fingers;

@@ -10,6 +10,7 @@
 
 #include "app/JavaInterface.h"
 #include "course/GameCourse.h"
+#include "fruit/FruitTally.h"
 #include "game/GameControl.h"
 #include "harness/HeadlessRun.h"
 
@@ -41,6 +42,7 @@ protected:
         GameCourse::releaseInstance();
         GameCourse::isCourseOver = false;
         JavaInterface::getInstance()->clearRecords();
+        FruitTally::current().reset();
     }
 
     Json::Value play(const std::string& script, double seconds) {

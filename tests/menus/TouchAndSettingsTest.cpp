@@ -39,6 +39,13 @@ TEST_F(ButtonTouches, ACancelledTouchRunsNoAction) {
 
 TEST_F(ButtonTouches, TheModeFlagPressesTheRealButton) {
     start();
+    // A button the player cannot see cannot be pressed.
+    button(MAIN_MENU_TAG_PLAY_ZEN)->setVisible(false);
+    harness::pressModeButton(GAME_MODE_ZEN);
+    EXPECT_TRUE(GameControl::isInLogo());
+    EXPECT_TRUE(effectsHeard().empty());
+
+    button(MAIN_MENU_TAG_PLAY_ZEN)->setVisible(true);
     harness::pressModeButton(GAME_MODE_ZEN);
     EXPECT_TRUE(GameControl::isGameRunning());
     EXPECT_EQ(GameControl::_curMode, GAME_MODE_ZEN);

@@ -1,0 +1,121 @@
+// One frame at peak load: the jet event running, 40 objects in flight and 100 cut pieces.
+// The load is topped up, untimed, before every timed frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "BenchSupport.h"
+#include "app/Director.h"
+#include "app/HeadlessBackend.h"
+#include "base/Containers.h"
+#include "fruit/FruitTally.h"
+#include "fruit/FunnySprite.h"
+#include "fruit/FunnySpriteManger.h"
+#include "game/GameControl.h"
+#include "harness/HeadlessRun.h"
+
+namespace {
+
+constexpr unsigned kObjectsInFlight = 40;
+constexpr unsigned kPieces = 100;
+
+class PeakLoad {
+public:
+    bool start(std::string& error) {
+        bench::freshProcessState();
+        harness::RunOptions options = bench::headlessOptions(5);
+        options.mode = GAME_MODE_ARCADE;
+        _run = std::make_unique<harness::HeadlessRun>(options);
+        if (!_run->start(error)) {
+            return false;
+        }
+        // Past the ready countdown, so the game throws and judges.
+        _run->runFrames(5 * 60);
+        if (!GameControl::isGameRunning()) {
+            error = "the arcade game is not running";
+            return false;
+        }
+        topUp();
+        return true;
+    }
+
+    // Jet event on, then objects thrown and monster-cut until both counts are reached.
+    void topUp() {
+        GameControl* layer = GameControl::getCurLayer();
+        FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
+        if (!layer->isInSpuerEvent(SUPER_EVENT_JET)) {
+            FunnySpriteManger::jetFruitFruitProc(layer);
+        }
+        for (int guard = 0; guard < 200 && FruitsInFlight::of(layer).pieces < kPieces; ++guard) {
+            fruit->addFruits(WARRIOR_WUSHI, layer, 3);
+            for (std::size_t i = 0; i < layer->_fruitArray->count() && FruitsInFlight::of(layer).pieces < kPieces;) {
+                auto* object = layer->_fruitArray->at<FunnySprite>(i);
+                if (!object->isOnScreen()) {
+                    ++i;
+                    continue;
+                }
+                const std::size_t before = layer->_fruitArray->count();
+                fruit->splitFruitMonst(object, layer, object->getWarrior());
+                i += layer->_fruitArray->count() < before ? 0 : 1;
+            }
+        }
+        for (int guard = 0; guard < 200 && inFlight(layer) < kObjectsInFlight; ++guard) {
+            fruit->addFruits(guard % 2 ? WARRIOR_WUSHI : WARRIOR_NIUZAI, layer, 3);
+        }
+    }
+
+    static unsigned inFlight(const GameControl* layer) {
+        const FruitsInFlight flying = FruitsInFlight::of(layer);
+        return flying.fruit + flying.bombs;
+    }
+
+    harness::HeadlessRun& run() { return *_run; }
+
+private:
+    std::unique_ptr<harness::HeadlessRun> _run;
+};
+
+void BM_PeakLoadUpdate(benchmark::State& state) {
+    PeakLoad load;
+    std::string error;
+    if (!load.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng::Director& director = eng::Director::getInstance();
+    director.setRenderer(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load.topUp();
+        state.ResumeTiming();
+        director.mainLoop();
+    }
+    const FruitsInFlight flying = FruitsInFlight::of(GameControl::getCurLayer());
+    state.counters["objects"] = flying.fruit + flying.bombs;
+    state.counters["pieces"] = flying.pieces;
+}
+BENCHMARK(BM_PeakLoadUpdate)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PeakLoadRender480x800(benchmark::State& state) {
+    PeakLoad load;
+    std::string error;
+    if (!load.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng::Director& director = eng::Director::getInstance();
+    director.setRenderer(&load.run().backend().getRenderer());
+    for (auto _ : state) {
+        state.PauseTiming();
+        load.topUp();
+        director.setRenderer(nullptr);
+        director.mainLoop();
+        director.setRenderer(&load.run().backend().getRenderer());
+        state.ResumeTiming();
+        director.drawScene();
+    }
+    director.setRenderer(nullptr);
+}
+BENCHMARK(BM_PeakLoadRender480x800)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
