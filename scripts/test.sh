@@ -6,4 +6,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build-asan" -DMELONADE_SANITIZE=ON
 cmake --build "$root/build-asan" -j"$(nproc)"
 cd "$root/build-asan"
-ctest --output-on-failure
+# No display and no sound card needed; the test runner cannot pass both variables through itself.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+ctest --output-on-failure -j"$(nproc)"

@@ -174,7 +174,7 @@ bool GameControl::init() {
     _effectNode = eng::Node::create();
     addChild(_effectNode, 1);
 
-    // Music and sound effects are preloaded here.
+    prepareBMGAndEffect();
 
     listenKeyboard();
 

@@ -130,7 +130,8 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
         log("FileUtils: cannot write a file without a path");
         return false;
     }
-    const std::string temporary = fullPath + ".tmp-" + std::to_string(::getpid());
+    // One fixed name: a writer killed mid-write leaves a stale temporary that the next write reuses.
+    const std::string temporary = fullPath + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         log("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));

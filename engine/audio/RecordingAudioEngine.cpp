@@ -11,6 +11,7 @@ void RecordingAudioEngine::record(Channel channel, const char* kind, const std::
 }
 
 void RecordingAudioEngine::preloadBackgroundMusic(const std::string& path) {
+    _preloads.push_back(Call{Director::getInstance().getTotalTime(), Channel::MUSIC, "preload", path});
     if (_player) _player->preloadBackgroundMusic(path);
 }
 
@@ -33,6 +34,7 @@ bool RecordingAudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void RecordingAudioEngine::preloadEffect(const std::string& path) {
+    _preloads.push_back(Call{Director::getInstance().getTotalTime(), Channel::EFFECT, "preload", path});
     if (_player) _player->preloadEffect(path);
 }
 

@@ -17,7 +17,7 @@ public:
     struct Call {
         double time = 0;    // Director::getTotalTime() when the call was made
         Channel channel = Channel::EFFECT;
-        std::string kind;   // "play" or "stop"
+        std::string kind;   // "play" or "stop"; "preload" in preloads()
         std::string path;   // empty for a music stop
     };
 
@@ -32,8 +32,13 @@ public:
     unsigned playEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
 
+    // Plays and stops; preloads are kept apart, they make no sound.
     const std::vector<Call>& calls() const { return _calls; }
-    void clearCalls() { _calls.clear(); }
+    const std::vector<Call>& preloads() const { return _preloads; }
+    void clearCalls() {
+        _calls.clear();
+        _preloads.clear();
+    }
     const std::string& getCurrentMusic() const { return _currentMusic; }
 
 private:
@@ -41,6 +46,7 @@ private:
 
     std::unique_ptr<AudioEngine> _player;
     std::vector<Call> _calls;
+    std::vector<Call> _preloads;
     std::string _currentMusic;
     bool _musicPlaying = false;
     unsigned _nextEffectId = 0;

@@ -4,6 +4,7 @@
 
 #include "harness/HeadlessRun.h"
 #include "harness/RunOptions.h"
+#include "harness/SaveDump.h"
 #include "harness/Simulation.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,15 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(harness::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.options.dumpSavePath.empty()) {
+        const harness::SaveDump dump = harness::readSaveDump(parsed.options.dumpSavePath);
+        if (!dump.ok) {
+            std::fprintf(stderr, "melonade: --dump-save: %s\n", dump.error.c_str());
+            return 1;
+        }
+        std::fputs(dump.text.c_str(), stdout);
         return 0;
     }
     if (parsed.options.simulate) {

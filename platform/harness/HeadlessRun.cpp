@@ -4,7 +4,6 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include <unistd.h>
 
@@ -18,7 +17,6 @@
 #include "assets/FileUtils.h"
 #include "base/Log.h"
 #include "data/GameArchive.h"
-#include "data/SaveFile.h"
 #include "game/GameControl.h"
 #include "harness/RunReport.h"
 #include "ui/Button.h"
@@ -68,33 +66,6 @@ void installResourcePaths(const std::vector<std::string>& dirs) {
         }
     }
     eng::FileUtils::getInstance().setSearchPaths(std::move(paths));
-}
-
-bool writeText(const std::string& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << text;
-    }
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
-bool dumpSave(const std::string& path, std::string& error) {
-    const std::string saveFile = saveFilePath();
-    std::error_code ec;
-    if (!fs::exists(saveFile, ec)) {
-        // Nothing stored yet is a valid state: an empty archive.
-        return writeText(path, "{}\n", error);
-    }
-    const SaveDecodeResult decoded = decodeSaveFile(saveFile);
-    if (!decoded.ok) {
-        error = "--dump-save: cannot read " + saveFile + ": " + decoded.reason;
-        return false;
-    }
-    return writeText(path, decoded.text, error);
 }
 
 }  // namespace
@@ -282,9 +253,6 @@ bool HeadlessRun::finish(std::string& error) {
         if (!report.writeTo(_options.reportPath, error)) {
             return false;
         }
-    }
-    if (!_options.dumpSavePath.empty() && !dumpSave(_options.dumpSavePath, error)) {
-        return false;
     }
     return true;
 }

@@ -14,7 +14,7 @@ class GameApplication;
 
 namespace harness {
 
-// One run of the game driven frame by frame: options in, frames run, report and save dump out.
+// One run of the game driven frame by frame: options in, frames run, report out.
 // Headless runs go back to back; windowed runs are paced by the window. Every timed request
 // (script input, screenshots, the mode button) happens on the first frame that reaches its time.
 class HeadlessRun {
@@ -31,7 +31,7 @@ public:
     // Runs until the length the options ask for, or, without one, until the game quits
     // (windowed) or everything requested has happened (headless).
     void runToEnd();
-    // Writes the report and the save dump the options ask for. False with one line in `error`.
+    // Writes the report the options ask for. False with one line in `error`.
     bool finish(std::string& error);
 
     eng::Backend& backend() { return *_backend; }

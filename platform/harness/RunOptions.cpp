@@ -112,8 +112,8 @@ private:
             {"--script", &Parser::script},
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
-            {"--report", &Parser::outputFile},
-            {"--dump-save", &Parser::outputFile},
+            {"--report", &Parser::report},
+            {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
         };
@@ -230,16 +230,21 @@ private:
         }
     }
 
-    void script(const std::string& flag) {
+    // A file the run reads: it must be there now.
+    void inputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
             std::error_code ec;
             if (!fs::is_regular_file(*v, ec)) {
                 fail(flag + ": no such file: " + *v);
             } else {
-                opts().scriptPath = *v;
+                into = *v;
             }
         }
     }
+
+    void script(const std::string& flag) { inputFile(flag, opts().scriptPath); }
+
+    void dumpSave(const std::string& flag) { inputFile(flag, opts().dumpSavePath); }
 
     void screenshot(const std::string& flag) {
         if (const auto v = value(flag)) {
@@ -292,12 +297,12 @@ private:
         }
     }
 
-    void outputFile(const std::string& flag) {
+    void report(const std::string& flag) {
         if (const auto v = value(flag)) {
             if (v->empty() || !outputFolderExists(*v)) {
                 fail(flag + ": no such directory for " + *v);
             } else {
-                (flag == "--report" ? opts().reportPath : opts().dumpSavePath) = *v;
+                opts().reportPath = *v;
             }
         }
     }
@@ -363,7 +368,7 @@ std::string usageText() {
            "  --script FILE            timed input, one JSON object per line\n"
            "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
            "  --report FILE            write the state as JSON when the run ends\n"
-           "  --dump-save FILE         write the save archive as readable JSON when the run ends\n"
+           "  --dump-save FILE         print the decoded text of the save file FILE and exit\n"
            "  --bot greedy|random      let an autoplay bot touch the screen\n"
            "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"
            "                           score statistics; --report names the JSON summary\n";

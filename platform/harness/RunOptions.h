@@ -36,7 +36,7 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
-    std::string dumpSavePath;
+    std::string dumpSavePath;  // a save file to print instead of running the game
     std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
     bool help = false;

@@ -27,6 +27,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // After the end the score may still change (an open attack window closes); the result screen
 // comes fStopGameDelay later.
 constexpr double kAfterEndSeconds = 0.5;
+// The mode's button is pressed on the first frame; a game not under way by then never will be.
+constexpr double kStartSeconds = 5;
 
 // What a new process starts with: each game is played as if the program had just started.
 void freshProcessState() {
@@ -91,7 +93,6 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     options.mode = mode;
     options.simulate = 0;
     options.reportPath.clear();
-    options.dumpSavePath.clear();
     options.scriptPath.clear();
     options.screenshots.clear();
     options.settings.insert(options.settings.begin(), Setting{"IsFirstRun", eng::Value(false)});
@@ -105,14 +106,22 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     record.seed = seed;
     const auto cap = static_cast<unsigned>(maxSeconds / kFrameSeconds);
     const auto afterEnd = static_cast<unsigned>(kAfterEndSeconds / kFrameSeconds);
+    const auto startLimit = static_cast<unsigned>(kStartSeconds / kFrameSeconds);
     unsigned playing = 0;
     unsigned sinceEnd = 0;
-    while (playing < cap && sinceEnd < afterEnd && run.runFrames(1) == 1) {
+    unsigned onTitle = 0;
+    // A mode button that starts nothing (a broken layout or configuration) must not hang the run.
+    while (playing < cap && sinceEnd < afterEnd && onTitle < startLimit && run.runFrames(1) == 1) {
         if (GameControl::isGameStoped()) {
             ++sinceEnd;
         } else if (!GameControl::isInLogo()) {
             ++playing;
+        } else if (playing == 0) {
+            ++onTitle;
         }
+    }
+    if (playing == 0 && sinceEnd == 0) {
+        eng::log("simulate: seed %ld: the %s button started no game", seed, gameModeName(mode));
     }
     record.finished = sinceEnd > 0;
     record.frames = run.framesRun();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <json/json.h>
@@ -31,6 +32,10 @@ struct Case {
     double seconds;
     bool withScript;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportDeterminism : public ::testing::TestWithParam<Case> {
 protected:

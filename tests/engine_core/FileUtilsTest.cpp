@@ -84,7 +84,7 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileIntactAndSaysSo) {
     const std::string target = (root / "datasv").string();
     writeText(target, "old content");
     // Something already sits at the temporary name and cannot be opened as a file.
-    fs::create_directory(target + ".tmp-" + std::to_string(::getpid()));
+    fs::create_directory(target + ".tmp");
     EXPECT_FALSE(files().writeDataToFile(bytes("new content"), target));
     EXPECT_EQ(files().getStringFromFile(target), "old content");
     ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "assets/ParticleConfig.h"
@@ -26,6 +27,10 @@ eng::ValueMap emitterWith(const char* key, double value) {
     map["blendFuncDestination"] = eng::Value(1);
     map[key] = eng::Value(value);
     return map;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class ParticleNumbers : public ::testing::TestWithParam<Case> {};

@@ -130,7 +130,7 @@ TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     archive()->setValueByKey("MaxScore", eng::Value(10));
     const std::string before = decodedText();
     // Something else holds the name of the file the new content goes to first.
-    std::filesystem::create_directories(savePath() + ".tmp-" + std::to_string(getpid()) + "/blocked");
+    std::filesystem::create_directories(savePath() + ".tmp/blocked");
     LogCapture log;
     archive()->setValueByKey("MaxScore", eng::Value(11));
     EXPECT_FALSE(archive()->writeDataToFile());

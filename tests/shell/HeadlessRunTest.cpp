@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "data/GameParams.h"
@@ -65,12 +66,20 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
     EXPECT_EQ(report["state"].asString(), "out");
     EXPECT_EQ(report["mode"].asString(), "classic");
     EXPECT_NEAR(report["time"].asDouble(), 46.0 / 60.0, 1e-4);
+    // A 720x1280 frame keeps the 800-point height and shows 450 points of the 480 across.
     const Json::Value& screen = report["screen"];
-    EXPECT_EQ(screen["frame"][0].asInt(), 720);
-    EXPECT_EQ(screen["frame"][1].asInt(), 1280);
-    EXPECT_FLOAT_EQ(screen["visible"][0].asFloat(), 450);
-    EXPECT_FLOAT_EQ(screen["winScale"][0].asFloat(), 0.9375f);
-    EXPECT_FLOAT_EQ(screen["originOffset"][0].asFloat(), 15);
+    const std::pair<const char*, std::pair<float, float>> expectedScreen[] = {
+        {"frame", {720, 1280}},      {"visible", {450, 800}},     {"origin", {0, 0}},
+        {"winScale", {0.9375f, 1}}, {"originOffset", {15, 0}},
+    };
+    EXPECT_EQ(screen.size(), std::size(expectedScreen));
+    for (const auto& [key, value] : expectedScreen) {
+        ASSERT_TRUE(screen[key].isArray()) << key;
+        ASSERT_EQ(screen[key].size(), 2u) << key;
+        EXPECT_FLOAT_EQ(screen[key][0].asFloat(), value.first) << key;
+        EXPECT_FLOAT_EQ(screen[key][1].asFloat(), value.second) << key;
+    }
+    EXPECT_TRUE(screen["frame"][0].isIntegral());
     ASSERT_TRUE(report["host"].isArray());
     EXPECT_EQ(report["host"][0]["call"].asString(), "onAdEvent");
     EXPECT_EQ(report["host"][0]["id"].asInt(), ADVERT_EVENT_LAUNCH);
@@ -150,48 +159,21 @@ TEST(MelonadeProgram, BadCommandLinesExitNonZeroWithOneLine) {
 }
 
 
-TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThemAndDumpedAtTheEnd) {
+TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThem) {
     harness::RunOptions options = baseOptions();
     options.settings = {{"IsFirstRun", eng::Value(false)}, {"MaxScore", eng::Value(31)},
                         {"MaxZenScore", eng::Value(57)}};
-    options.dumpSavePath = (saveDir / "save.json").string();
-    options.frames = 2;
     start(options);
     EXPECT_FALSE(GameControl::isFirstRun());
     EXPECT_EQ(GameControl::_max_score, 31);
     EXPECT_EQ(GameControl::_max_zen_score, 57);
-    std::string error;
-    ASSERT_TRUE(run->finish(error)) << error;
-    const Json::Value save = parseJson(readFile(saveDir / "save.json"));
-    EXPECT_FALSE(save["IsFirstRun"].asBool());
-    EXPECT_EQ(save["MaxScore"].asInt(), 31);
-    EXPECT_EQ(save["MaxZenScore"].asInt(), 57);
 }
 
-TEST_F(HeadlessRunTest, DumpOfAnUntouchedSaveFolderIsAnEmptyArchive) {
-    harness::RunOptions options = baseOptions();
-    options.dumpSavePath = (saveDir / "save.json").string();
-    start(options);
-    std::string error;
-    ASSERT_TRUE(run->finish(error)) << error;
-    const Json::Value save = parseJson(readFile(saveDir / "save.json"));
-    EXPECT_TRUE(save.isObject());
-    EXPECT_EQ(save.size(), 0u);
-    EXPECT_TRUE(GameControl::isFirstRun());
-}
-
-TEST_F(HeadlessRunTest, ABrokenSaveFileIsReportedByTheDump) {
+TEST_F(HeadlessRunTest, ABrokenSaveFileLeavesTheGameOnItsDefaults) {
     std::ofstream(saveDir / "datasv", std::ios::binary) << "not a save file at all";
-    harness::RunOptions options = baseOptions();
-    options.dumpSavePath = (saveDir / "save.json").string();
-    start(options);
-    // The game itself carries on with the defaults.
+    start();
     EXPECT_TRUE(GameControl::isFirstRun());
-    std::string error;
-    EXPECT_FALSE(run->finish(error));
-    EXPECT_NE(error.find("datasv"), std::string::npos) << error;
 }
-
 
 TEST_F(HeadlessRunTest, SeedFixesTheRandomSourceOfEveryLayer) {
     auto firstDrawAfterLayer = [this](long seed) {

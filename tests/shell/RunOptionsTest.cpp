@@ -17,9 +17,12 @@ protected:
         fs::create_directories(dir);
         script = (dir / "input.jsonl").string();
         std::ofstream(script) << "{\"t\":1,\"key\":\"back\"}\n";
+        save = (dir / "datasv").string();
+        std::ofstream(save) << "a save file";
     }
     fs::path dir;
     std::string script;
+    std::string save;
 };
 
 TEST_F(RunOptionsTest, ReadsEveryFlag) {
@@ -28,7 +31,7 @@ TEST_F(RunOptionsTest, ReadsEveryFlag) {
                                     "42", "--seconds", "2.5", "--mode", "zen", "--set", "SoundEnable=false", "--set",
                                     "MaxScore=-7", "--script", script, "--screenshot", (dir / "a.png").string(), "--at",
                                     "0.5", "--screenshot", (dir / "b.png").string(), "--at", "0", "--report",
-                                    (dir / "r.json").string(), "--dump-save", (dir / "s.json").string()});
+                                    (dir / "r.json").string(), "--dump-save", save});
     ASSERT_TRUE(r.ok()) << r.error;
     const harness::RunOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -48,7 +51,7 @@ TEST_F(RunOptionsTest, ReadsEveryFlag) {
     EXPECT_DOUBLE_EQ(o.screenshots[0].at, 0.5);
     EXPECT_EQ(o.screenshots[1].path, (dir / "b.png").string());
     EXPECT_EQ(o.reportPath, (dir / "r.json").string());
-    EXPECT_EQ(o.dumpSavePath, (dir / "s.json").string());
+    EXPECT_EQ(o.dumpSavePath, save);
 }
 
 TEST_F(RunOptionsTest, NothingGivenMeansAWindowWithDefaults) {
@@ -73,6 +76,7 @@ struct BadCase {
 };
 
 TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
+    const std::string folder = dir.string();
     const std::string missing = (dir / "nope").string();
     const std::vector<BadCase> cases = {
         {{"--fullscreen"}, "--fullscreen"},
@@ -100,6 +104,8 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--screenshot", missing + "/a.png", "--at", "1"}, missing.c_str()},
         {{"--report", missing + "/r.json"}, missing.c_str()},
         {{"--dump-save", ""}, "--dump-save"},
+        {{"--dump-save", missing}, missing.c_str()},
+        {{"--dump-save", folder}, folder.c_str()},
     };
     for (const BadCase& c : cases) {
         const auto r = parseRunOptions(c.args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "harness/Simulation.h"
@@ -18,6 +19,10 @@ struct SoakCase {
     unsigned games;
     double maxSeconds;  // a game still running then is cut off
 };
+
+void PrintTo(const SoakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShortSoak : public ::testing::TestWithParam<SoakCase> {};
 

@@ -1,0 +1,27 @@
+// Draws every game asset through the engine on one headless frame, to check the loaders by eye.
+#include <cstdio>
+#include <string>
+
+#include "harness/ContactSheet.h"
+
+int main(int argc, char** argv) {
+    harness::ContactSheetOptions options;
+    options.resourceRoot = MELONADE_RESOURCE_DIR;
+    options.outputPng = "contact_sheet.png";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--resources" && i + 1 < argc) {
+            options.resourceRoot = argv[++i];
+        } else if (arg.rfind("--", 0) != 0) {
+            options.outputPng = arg;
+        } else {
+            std::fprintf(stderr, "usage: %s [OUT.png] [--resources DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    const harness::ContactSheetResult result = harness::drawContactSheet(options);
+    for (const std::string& problem : result.problems) std::fprintf(stderr, "problem: %s\n", problem.c_str());
+    std::printf("%zu pictures, %zu problems, %s %s\n", result.items.size(), result.problems.size(),
+                result.written ? "wrote" : "could not write", options.outputPng.c_str());
+    return result.ok() ? 0 : 1;
+}
