@@ -1,15 +1,21 @@
 #include "harness/ContactSheet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Director.h"
 #include "app/GLView.h"
 #include "app/HeadlessBackend.h"
+#include "assets/BMFont.h"
 #include "assets/FileUtils.h"
 #include "assets/PlistReader.h"
 #include "assets/SpriteFrameCache.h"
+#include "assets/TextureCache.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "harness/SheetGrid.h"
@@ -19,6 +25,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
+#include "skeleton/SkeletonCache.h"
 
 namespace harness {
 
@@ -31,7 +38,8 @@ constexpr float kHeading = 26;
 constexpr float kLabelStrip = 17;
 constexpr float kLabelScale = 0.34f;
 constexpr float kHeadingScale = 0.5f;
-constexpr float kSkeletonFill = 0.9f;  // room for limbs that swing outside the declared box
+// The cats' pictures reach past their declared box (heads, blades), so the box gets less than the tile.
+constexpr float kSkeletonFill = 0.78f;
 const char* const kFont = "fonts/70.fnt";
 
 const eng::Color4B kPage(34, 36, 44, 255);
@@ -59,6 +67,9 @@ struct Emitter {
     float seconds;
 };
 const Emitter kEmitters[] = {{"fruit/plash/fruitplash.plist", 0.1f}, {"fruit/super_star/superfruitstar.plist", 1.0f}};
+
+// How a skeleton is scaled into its tile.
+enum class Framing { SAME_SCALE, FIT_POSE };
 
 bool namesFault(const std::string& line) {
     static const char* const kWords[] = {"cannot", "missing", "not found", "no sprite frame", "has no",
@@ -88,7 +99,7 @@ std::string fruitOf(const std::string& stem) {
 // Frame names of a sprite-frame file in a stable order: each whole fruit before its halves and pieces.
 std::vector<std::string> frameNamesOf(const std::string& plist) {
     bool ok = false;
-    const eng::ValueMap root = eng::readPlistFile(eng::FileUtils::getInstance().fullPathForFilename(plist), &ok);
+    const eng::ValueMap root = eng::readPlistFile(plist, &ok);
     std::vector<std::string> names;
     const auto frames = root.find("frames");
     if (!ok || frames == root.end() || frames->second.getType() != eng::Value::Type::MAP) return names;
@@ -135,7 +146,7 @@ public:
                     const std::string label = std::string(kCatPoses[i].animation) +
                                               (std::string(skin) == "default" ? "" : std::string("/") + skin);
                     skeleton(base + ".json", base + ".atlas", kCatPoses[i].animation, skin, kCatPoses[i].atFraction,
-                             cells[i], label);
+                             Framing::SAME_SCALE, cells[i], label);
                 }
             }
         }
@@ -146,8 +157,8 @@ public:
         std::vector<eng::Rect> cells = _grid.placeGroup(static_cast<int>(std::size(kEffects)));
         for (std::size_t i = 0; i < std::size(kEffects); ++i) {
             const std::string base = std::string("specially_effect/") + kEffects[i].animation + "/skeleton";
-            skeleton(base + ".json", base + ".atlas", kEffectAnimation, kEffectSkin, kEffects[i].atFraction, cells[i],
-                     kEffects[i].animation);
+            skeleton(base + ".json", base + ".atlas", kEffectAnimation, kEffectSkin, kEffects[i].atFraction,
+                     Framing::FIT_POSE, cells[i], kEffects[i].animation);
         }
         const bool added = eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSuperEventPlist);
         if (!added) _problems.push_back(std::string("contact sheet: cannot load ") + kSuperEventPlist);
@@ -212,7 +223,8 @@ private:
         if (natural.size.height * scale > box.size.height) scale = box.size.height / natural.size.height;
         node->setScale(scale);
         const eng::Rect scaled = node->getBoundingBox();
-        node->setPosition(node->getPosition() + eng::Vec2(box.getMidX() - scaled.getMidX(), box.getMidY() - scaled.getMidY()));
+        node->setPosition(node->getPosition() +
+                          eng::Vec2(box.getMidX() - scaled.getMidX(), box.getMidY() - scaled.getMidY()));
     }
 
     void record(const std::string& asset, const std::string& name, const eng::Rect& cell, const eng::Rect& bounds,
@@ -232,7 +244,8 @@ private:
     }
 
     void skeleton(const std::string& json, const std::string& atlas, const std::string& animation,
-                  const std::string& skin, float atFraction, const eng::Rect& cell, const std::string& caption) {
+                  const std::string& skin, float atFraction, Framing framing, const eng::Rect& cell,
+                  const std::string& caption) {
         const eng::Rect box = tile(cell, caption);
         const std::string name = animation + "/" + skin;
         eng::SkeletonAnimation* node = eng::SkeletonAnimation::createWithJsonFile(json, atlas);
@@ -246,12 +259,16 @@ private:
             const int steps = static_cast<int>(std::lround(entry->getAnimation().duration * atFraction / kStep));
             for (int i = 0; i < steps; ++i) node->update(kStep);
         }
-        // Every pose of a skeleton at the same scale and ground line, so the poses compare.
-        const eng::Size declared = node->getContentSize();
-        if (declared.width > 0 && declared.height > 0)
-            node->setScale(kSkeletonFill *
-                           std::min(box.size.width / declared.width, box.size.height / declared.height));
-        node->setPosition(box.getMidX(), box.getMidY());
+        if (framing == Framing::SAME_SCALE) {
+            // Every pose at one scale and ground line, so the poses compare.
+            const eng::Size declared = node->getContentSize();
+            if (declared.width > 0 && declared.height > 0)
+                node->setScale(kSkeletonFill *
+                               std::min(box.size.width / declared.width, box.size.height / declared.height));
+            node->setPosition(box.getMidX(), box.getMidY());
+        } else {
+            fit(node, box);
+        }
         _board->addChild(node);
         record(json, name, cell, node->getBoundingBox(), skinned && entry);
     }
@@ -284,11 +301,20 @@ private:
     std::vector<std::string> _problems;
 };
 
+// Every asset is read afresh from the chosen folder, and nothing from it outlives the sheet.
+void forgetLoadedAssets() {
+    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    eng::TextureCache::getInstance().removeAllTextures();
+    eng::SkeletonCache::getInstance().clear();
+    eng::BMFontCache::getInstance().clear();
+}
+
 }  // namespace
 
 ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     ContactSheetResult result;
     eng::Director::reset();
+    forgetLoadedAssets();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files.getSearchPaths();
     files.setSearchPaths({options.resourceRoot + "/"});
@@ -332,6 +358,7 @@ ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     eng::Director::reset();
     backend.reset();
     eng::AutoreleasePool::getInstance().clear();
+    forgetLoadedAssets();
     files.setSearchPaths(savedPaths);
     return result;
 }

@@ -271,6 +271,40 @@ TEST_F(HeadlessRunTest, ReportOfAGameInProgress) {
 }
 
 
+TEST_F(HeadlessRunTest, ReportOfAPausedGameHasEveryKey) {
+    const fs::path script = saveDir / "pause.jsonl";
+    std::ofstream(script) << "{\"t\":2,\"key\":\"back\"}\n";
+    harness::RunOptions options = baseOptions();
+    options.mode = GAME_MODE_ZEN;
+    options.scriptPath = script.string();
+    options.seconds = 3;
+    options.reportPath = (saveDir / "report.json").string();
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    ASSERT_TRUE(run->start(error)) << error;
+    run->runToEnd();
+    ASSERT_TRUE(run->finish(error)) << error;
+
+    const Json::Value report = parseJson(readFile(saveDir / "report.json"));
+    EXPECT_EQ(report["state"].asString(), "pause");
+    EXPECT_EQ(report["mode"].asString(), "zen");
+    EXPECT_NEAR(report["time"].asDouble(), 3.0, 1e-4);
+    for (const char* key : {"state", "mode", "time", "screen", "scores", "best", "lives", "difficulty",
+                            "lowDifficultyLevel", "warriors", "inFlight", "counts", "events", "firstRun",
+                            "tutorialStep", "sounds", "music", "host", "params", "buttons", "log"}) {
+        EXPECT_TRUE(report.isMember(key)) << key;
+    }
+    // Stamps are seconds since launch, in the order the calls were made, none past the end.
+    for (const char* key : {"sounds", "music", "host"}) {
+        double last = 0;
+        for (const Json::Value& entry : report[key]) {
+            EXPECT_GE(entry["t"].asDouble(), last) << key;
+            last = entry["t"].asDouble();
+        }
+        EXPECT_LE(last, report["time"].asDouble()) << key;
+    }
+}
+
 TEST_F(HeadlessRunTest, ResourceFoldersGivenAreSearchedBeforeTheBuiltInOne) {
     const fs::path mine = saveDir / "myres";
     fs::create_directories(mine / "res" / "config");
