@@ -1,16 +1,20 @@
 #include "app/DesktopHost.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <sstream>
 
 #include "app/HostSignIn.h"
 #include "assets/FileUtils.h"
 #include "base/Log.h"
 #include "common/GameEnums.h"
+#include "ui/RankingBoard.h"
+#include "ui/ScoreBoard.h"
 
 namespace {
+
+const char* const kModeTitles[] = {"CLASSIC", "ARCADE", "ZEN"};
 
 bool isGameEvents(const HostMethod& method) {
     return std::string(method.name) == "onPlayEvent";
@@ -111,9 +115,29 @@ std::vector<int> DesktopHost::readLeaderboard(const std::string& leaderboardId) 
     const std::string path = leaderboardPath(leaderboardId);
     if (path.empty() || !eng::FileUtils::getInstance().isFileExist(path)) return scores;
     std::istringstream in(eng::FileUtils::getInstance().getStringFromFile(path));
-    int score = 0;
-    while (in >> score && scores.size() < static_cast<std::size_t>(kMaxLeaderboardEntries)) scores.push_back(score);
+    std::string line;
+    int skipped = 0;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        const auto last = line.find_last_not_of(" \t\r");
+        int score = 0;
+        const char* begin = line.data() + first;
+        const char* end = line.data() + last + 1;
+        const auto [stop, error] = std::from_chars(begin, end, score);
+        if (error != std::errc() || stop != end || score < 0) {
+            ++skipped;
+            continue;
+        }
+        scores.push_back(score);
+    }
+    if (skipped > 0) {
+        eng::log("desktop host: leaderboard [%s]: %d line(s) that are no score skipped", leaderboardId.c_str(),
+                 skipped);
+    }
+    // A file edited by hand may be in any order: the best ones are kept, not the first ones.
     std::sort(scores.begin(), scores.end(), std::greater<int>());
+    if (scores.size() > static_cast<std::size_t>(kMaxLeaderboardEntries)) scores.resize(kMaxLeaderboardEntries);
     return scores;
 }
 
@@ -137,21 +161,23 @@ void DesktopHost::submitScore(const std::string& leaderboardId, int score) {
 }
 
 void DesktopHost::showRanking(const std::string& leaderboardId) {
-    if (leaderboardId.empty()) {
-        eng::log("desktop host: ranking of every leaderboard");
-        const std::string prefix = "leaderboard_", suffix = ".txt";
-        std::error_code error;
-        const std::string dir = eng::FileUtils::getInstance().getWritablePath();
-        for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                showRanking(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
-            }
-        }
-        return;
+    // Which leaderboards, under which title: every mode's on the title screen, else the one asked for.
+    std::vector<std::pair<std::string, std::string>> boards;
+    if (leaderboardId.empty()) eng::log("desktop host: ranking of every leaderboard");
+    for (int mode = GAME_MODE_CLASSIC; mode <= GAME_MODE_ZEN; ++mode) {
+        const std::string id = ScoreBoard::getInstance()->getScoceJavaName(static_cast<GameMode>(mode));
+        if (leaderboardId.empty() || id == leaderboardId) boards.emplace_back(id, kModeTitles[mode]);
     }
-    std::string line;
-    for (int s : readLeaderboard(leaderboardId)) line += " " + std::to_string(s);
-    eng::log("desktop host: ranking [%s]:%s", leaderboardId.c_str(), line.empty() ? " (none)" : line.c_str());
+    // An identifier of no mode still gets its board, under its own name.
+    if (boards.empty()) boards.emplace_back(leaderboardId, leaderboardId);
+
+    std::vector<RankingSection> sections;
+    for (const auto& [id, title] : boards) {
+        RankingSection section{title, readLeaderboard(id)};
+        std::string line;
+        for (int s : section.scores) line += " " + std::to_string(s);
+        eng::log("desktop host: ranking [%s]:%s", id.c_str(), line.empty() ? " (none)" : line.c_str());
+        sections.push_back(std::move(section));
+    }
+    if (!RankingBoard::showOnRunningScene(std::move(sections))) eng::log("desktop host: no scene to show the ranking on");
 }

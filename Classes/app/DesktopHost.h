@@ -12,8 +12,8 @@
 
 // Stands in for the Java host when the game runs on a desktop: answers sign-in and sign-out
 // from its own thread after a short delay (through the same entry as the Java host), keeps a
-// local leaderboard file per leaderboard in the writable directory, logs rankings and adverts,
-// and asks the application to quit on the exit advert.
+// local leaderboard file per leaderboard in the writable directory, shows and logs rankings,
+// logs adverts, and asks the application to quit on the exit advert.
 class DesktopHost : public HostChannel {
 public:
     static constexpr int kMaxLeaderboardEntries = 10;
@@ -31,6 +31,7 @@ public:
     void waitForAnswers();
 
     // The scores kept for a leaderboard, best first; empty for an unknown or unsafe identifier.
+    // Lines that are no score are skipped with a log line.
     static std::vector<int> readLeaderboard(const std::string& leaderboardId);
     // File of a leaderboard in the writable directory; empty when the identifier could name
     // anything but a plain file name.
@@ -40,6 +41,7 @@ private:
     void answerLater(int state);
     void answerLoop();
     void submitScore(const std::string& leaderboardId, int score);
+    // Every mode's leaderboard for an empty identifier, else that one, on a board over the scene.
     void showRanking(const std::string& leaderboardId);
 
     float _delay;

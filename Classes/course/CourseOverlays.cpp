@@ -75,6 +75,17 @@ float rangeRadius(GameControl* layer) {
     return std::sqrt(w * w + h * h);
 }
 
+// Runs a prompt cycle on the finger for ever, or `times` times followed by the course's check.
+void runCycles(eng::Node* finger, eng::Sequence* cycle, unsigned times, const eng::RefPtr<GameCourse>& course) {
+    if (times == eng::kRepeatForever) {
+        finger->runAction(eng::RepeatForever::create(cycle));
+        return;
+    }
+    finger->runAction(eng::Sequence::create(
+        {eng::Repeat::create(cycle, times),
+         eng::CallFuncN::create([course](eng::Node* node) { course->actionAfterCoercivePrompt(node); })}));
+}
+
 }  // namespace
 
 void GameCourse::createCourceDialog(bool pause, const std::string& text) {
@@ -182,13 +193,7 @@ void GameCourse::startAttackCycles(unsigned times) {
          eng::CallFuncN::create([self](eng::Node* finger) { self->fingerTouchCallback(finger); }),
          eng::DelayTime::create(kHoldSeconds), eng::Hide::create(),
          fingerMove(kReturnSeconds, fingerEdgePoint(side), kFingerPressedScale, towards(side, kFingerLiftAngle))});
-    if (times == eng::kRepeatForever) {
-        _PromptFinger->runAction(eng::RepeatForever::create(cycle));
-        return;
-    }
-    _PromptFinger->runAction(eng::Sequence::create(
-        {eng::Repeat::create(cycle, times),
-         eng::CallFuncN::create([self](eng::Node* finger) { self->actionAfterCoercivePrompt(finger); })}));
+    runCycles(_PromptFinger.get(), cycle, times, self);
 }
 
 void GameCourse::startAvoidCycles(unsigned times) {
@@ -199,13 +204,7 @@ void GameCourse::startAvoidCycles(unsigned times) {
          fingerMove(kSwipeSeconds, fingerEdgePoint(side), kFingerPressedScale, towards(side, kFingerLiftAngle)),
          eng::DelayTime::create(kHoldSeconds), eng::Hide::create(),
          fingerMove(kReturnSeconds, fingerHighPoint(side), kFingerScale, towards(side, kFingerPointAngle))});
-    if (times == eng::kRepeatForever) {
-        _PromptFinger->runAction(eng::RepeatForever::create(cycle));
-        return;
-    }
-    _PromptFinger->runAction(eng::Sequence::create(
-        {eng::Repeat::create(cycle, times),
-         eng::CallFuncN::create([self](eng::Node* finger) { self->actionAfterCoercivePrompt(finger); })}));
+    runCycles(_PromptFinger.get(), cycle, times, self);
 }
 
 void GameCourse::fingerTouchCallback(eng::Node*) {

@@ -98,7 +98,8 @@ void GameCourse::courseCutFruitCalm() {
         const WarriorIndex warrior = fruit->getWarrior();
         const eng::Vec2 mouth = cats->GetMouthPoint(layer, warrior);
         const float lowerEdge = sprite->getPositionY() - sprite->getContentSize().height / 2;
-        if (lowerEdge <= mouth.y + ScreenAdaptation::getYWithWinScale(fAttackRangeHeight, layer) - margin) {
+        // The range height is taken in design points here; only the margin follows the screen.
+        if (lowerEdge <= mouth.y + fAttackRangeHeight - margin) {
             // One fruit at a time: the freeze waits for this one.
             createCourceDialog(true, kCourseAttackFruit);
             coursePrompt();

@@ -30,7 +30,7 @@ bool GameArchive::writeDataToFile() {
     std::string text = saveTextFromValues(_values);
     KoStatus status = KoStatus::OK;
     KoBuffer bytes = KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                                                   KoData::kSaveKey, &status);
+                                                   saveFileKey(), &status);
     const std::string path = saveFilePath();
     if (bytes.empty()) {
         eng::log("save not written (%s), [%s] kept as it was", koStatusText(status), path.c_str());

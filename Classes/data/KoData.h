@@ -24,8 +24,8 @@ const char* koStatusText(KoStatus status);
 // word-wise XOR scramble with an incrementing key. The input is never modified.
 class KoData {
 public:
-    // The scrambling start value of the save file.
-    static constexpr uint32_t kSaveKey = 0x4B6F4D6Cu;
+    // The save file's scrambling start value unless a setting gives another (saveFileKey()).
+    static constexpr uint32_t kDefaultSaveKey = 0x4B6F4D6Cu;
     // No save text is anywhere near this; a header claiming more is a broken file.
     static constexpr uint32_t kMaxUncompressedLength = 1u << 20;
 

@@ -2,6 +2,10 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 #include "assets/FileUtils.h"
 #include "base/Log.h"
 #include "data/JsonDictionaryConverter.h"
@@ -12,6 +16,31 @@ std::string saveFilePath() {
     return eng::FileUtils::getInstance().getWritablePath() + kSaveFileName;
 }
 
+const char* const kSaveKeySetting = "MELONADE_SAVE_KEY";
+
+std::optional<uint32_t> parseSaveKey(const char* text) {
+    if (!text) return std::nullopt;
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits(hex ? text + 2 : text);
+    const auto isDigit = [hex](char c) {
+        return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
+    };
+    if (digits.empty() || digits.size() > 16 || !std::all_of(digits.begin(), digits.end(), isDigit)) {
+        return std::nullopt;
+    }
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+    if (value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+uint32_t saveFileKey() {
+    const char* setting = std::getenv(kSaveKeySetting);
+    if (!setting) return KoData::kDefaultSaveKey;
+    if (std::optional<uint32_t> key = parseSaveKey(setting)) return *key;
+    eng::log("%s is not a 32-bit number; the built-in save key is used", kSaveKeySetting);
+    return KoData::kDefaultSaveKey;
+}
+
 SaveDecodeResult decodeSaveBytes(const KoBuffer& bytes) {
     SaveDecodeResult result;
     if (bytes.empty()) {
@@ -19,7 +48,7 @@ SaveDecodeResult decodeSaveBytes(const KoBuffer& bytes) {
         return result;
     }
     KoStatus status = KoStatus::OK;
-    KoBuffer text = KoData::koDecryptUncompressData(bytes.data(), bytes.size(), KoData::kSaveKey, &status);
+    KoBuffer text = KoData::koDecryptUncompressData(bytes.data(), bytes.size(), saveFileKey(), &status);
     if (text.empty()) {
         result.reason = std::string("undecodable save: ") + koStatusText(status);
         return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/Value.h"
@@ -9,6 +11,15 @@ extern const char* const kSaveFileName;  // "datasv"
 
 // Full path of the save file in the engine's writable directory.
 std::string saveFilePath();
+
+extern const char* const kSaveKeySetting;  // "MELONADE_SAVE_KEY", an environment setting
+
+// The save file's scrambling start value: the setting when it holds one whole 32-bit number
+// (decimal, or hexadecimal after "0x"), else KoData::kDefaultSaveKey. A setting that is no such
+// number is ignored with a log line.
+uint32_t saveFileKey();
+// The key a setting's text names; nothing when the text is not one whole 32-bit number.
+std::optional<uint32_t> parseSaveKey(const char* text);
 
 struct SaveDecodeResult {
     bool ok = false;

@@ -1,16 +1,10 @@
 #include "game/ArcadeModeInterface.h"
 
-#include "base/Containers.h"
-#include "base/Log.h"
 #include "data/GameParams.h"
-#include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
 #include "game/TimedModeSteps.h"
-#include "scene/Sprite.h"
-#include "skeleton/SkeletonAnimation.h"
-#include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
 #include "ui/SpeciallyEffect.h"
 #include "ui/UIManagerAndMenu.h"
@@ -18,7 +12,6 @@
 
 namespace {
 
-constexpr int kThrowZOrder = 3;
 // Past the last ready tick (2.5 s with the usual count of 3) and before the first clock tick.
 constexpr float kFirstBatchDelay = 3.0f;
 
@@ -49,9 +42,8 @@ void ArcadeModeInterface::setGameModeParam() {
 }
 
 void ArcadeModeInterface::startModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("startModeContent");
     if (!layer) {
-        eng::log("exec startModeContent failed, game layer is not init!");
         return;
     }
     layer->_modeReadyTimeLeft = static_cast<int32_t>(uModeReadyTime);
@@ -62,23 +54,14 @@ void ArcadeModeInterface::startModeContent() {
 }
 
 void ArcadeModeInterface::startSendFruits() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec startSendFruits failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("startSendFruits")) {
+        timedmode::scheduleBatches(layer, kFirstBatchDelay);
     }
-    layer->schedule(eng::selector(&GameControl::sendABatchFruits), timedmode::sendInterval(), eng::kRepeatForever,
-                    kFirstBatchDelay);
 }
 
 void ArcadeModeInterface::sendABatchFruits(float) {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec ArcadeModeInterface::sendABatchFruits failed, game layer is not init!");
-        return;
-    }
-    if (GameControl::isGameStoped()) {
-        layer->unschedule(eng::selector(&GameControl::sendABatchFruits));
+    GameControl* layer = layerOrLog("ArcadeModeInterface::sendABatchFruits");
+    if (!layer || timedmode::throwingIsOver(layer)) {
         return;
     }
     // Slow motion outlasts its batches until the air is clear; nothing is thrown meanwhile.
@@ -88,9 +71,7 @@ void ArcadeModeInterface::sendABatchFruits(float) {
             return;
         }
     }
-    FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
-    fruit->addFruits(WARRIOR_NIUZAI, layer, kThrowZOrder);
-    fruit->addFruits(WARRIOR_WUSHI, layer, kThrowZOrder);
+    timedmode::throwAtBoth(layer);
     // The jet and frozen events last a number of batches; the double event counts clock seconds.
     for (int slot = 0; slot < SUPER_EVENT_SLOTS; ++slot) {
         if (slot == SUPER_EVENT_DOUBLE || layer->_superEventCounter[slot] == 0) {
@@ -104,16 +85,8 @@ void ArcadeModeInterface::sendABatchFruits(float) {
 }
 
 void ArcadeModeInterface::layerUpdate(float) {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec ArcadeModeInterface::layerUpdate failed, game layer is not init!");
-        return;
-    }
-    SpeciallyEffect::getInstance()->removeTimeOutEffect(layer);
-    if (GameControl::isGameStoped() || GameControl::isGamePause()) {
-        return;
-    }
-    if (checkGameStoped()) {
+    GameControl* layer = layerOrLog("ArcadeModeInterface::layerUpdate");
+    if (!layer || !timedmode::frameGoesOn(*this, layer)) {
         return;
     }
     layer->repeateSpeciallyEffect();
@@ -124,24 +97,12 @@ void ArcadeModeInterface::layerUpdate(float) {
     layer->isCutFruit();
 }
 
-bool ArcadeModeInterface::isCutFruit() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        return true;
-    }
-    unsigned cutCounts[WARRIOR_COUNT] = {};
-    if (!judgeFruitList(layer, cutCounts)) {
-        return false;
-    }
-    timedmode::reportCuts(layer, cutCounts);
-    return true;
-}
+bool ArcadeModeInterface::isCutFruit() { return timedmode::cutFruitPerAttack(*this); }
 
 bool ArcadeModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                                             unsigned& cutCount) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("leaveOutFruitProc");
     if (!layer) {
-        eng::log("exec leaveOutFruitProc failed, game layer is not init!");
         return true;
     }
     const FunnySpriteType type = fruit->getType();
@@ -164,59 +125,36 @@ bool ArcadeModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex war
 }
 
 bool ArcadeModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("hitBombProc");
     if (!layer) {
-        eng::log("exec hitBombProc failed, game layer is not init!");
         return true;
     }
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     if (cats->getCatState(layer, warrior) != CAT_STATE_ACT) {
         return GameModeInterface::hitBombProc(bomb, warrior, removed);
     }
-    eng::RefPtr<FunnySprite> keep(bomb);
-    GameSound* sound = GameSound::getInstance();
-    sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-    sound->playEffect("sound/Bow-deflect-explode.mp3");
-    eng::Sprite* picture = bomb->getFruit();
-    const eng::Vec2 position = picture->getPosition();
-    picture->removeFromParentAndCleanup(true);
-    SpeciallyEffect* effects = SpeciallyEffect::getInstance();
-    if (eng::SkeletonAnimation* blast = effects->playEffectByIndex(layer, EFFECT_EXPLOSION_1, position)) {
-        layer->_timeOutEffects->addObject(blast);
-    }
-    layer->_bombArray->removeObject(bomb);
-    removed = true;
-    ++FruitTally::current().bombsHit;
+    explodeBomb(layer, bomb, warrior, removed);
     // The warrior does not die: the bomb costs points and the game goes on.
     ScoreBoard::getInstance()->deductArcadeScore(layer, FRUIT_BOMB);
-    effects->loseScoringEffect(layer, FRUIT_BOMB, warrior);
+    SpeciallyEffect::getInstance()->loseScoringEffect(layer, FRUIT_BOMB, warrior);
     return true;
 }
 
 void ArcadeModeInterface::incExcitingWithTouch() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec incExcitingWithTouch failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("incExcitingWithTouch")) {
+        timedmode::applyStandardExcitement(layer);
     }
-    timedmode::applyStandardExcitement(layer);
 }
 
 void ArcadeModeInterface::stopModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec stopModeContent failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("stopModeContent")) {
+        timedmode::stopContent(layer);
+        FunnySpriteManger::removeAllFruitStar(layer);
     }
-    timedmode::stopContent(layer);
-    FunnySpriteManger::removeAllFruitStar(layer);
 }
 
 void ArcadeModeInterface::overModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec overModeContent failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("overModeContent")) {
+        timedmode::overContent(layer);
     }
-    timedmode::overContent(layer);
 }

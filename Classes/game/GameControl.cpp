@@ -241,10 +241,12 @@ void GameControl::adaptSpriteToScreen(eng::Sprite* sprite) {
     const eng::Size visible = director.getVisibleSize();
     const eng::Vec2 origin = director.getVisibleOrigin();
     sprite->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-    const eng::Rect& rect = sprite->getTextureRect();
-    if (rect.getMaxX() > 0 && rect.getMaxY() > 0) {
-        sprite->setScaleX(visible.width / rect.getMaxX());
-        sprite->setScaleY(visible.height / rect.getMaxY());
+    // The rectangle's size, not its far edge: a frame that sits away from its atlas's corner
+    // would otherwise fall short of the screen's edges.
+    const eng::Size& picture = sprite->getTextureRect().size;
+    if (picture.width > 0 && picture.height > 0) {
+        sprite->setScaleX(visible.width / picture.width);
+        sprite->setScaleY(visible.height / picture.height);
     }
 }
 

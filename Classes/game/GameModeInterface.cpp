@@ -33,7 +33,28 @@ bool isHeld(const GameControl* layer, WarriorIndex warrior) {
     return (warrior == WARRIOR_WUSHI ? layer->_leftTouchCount : layer->_rightTouchCount) != 0;
 }
 
+// Flashes the time label `times` times, waiting `hold` seconds in its colour each time.
+void flashTimeLabel(GameControl* layer, unsigned times, float hold) {
+    eng::ui::TextBMFont* label = layer->_modeTimeLable;
+    if (!label) {
+        return;
+    }
+    label->stopAllActions();
+    const eng::Color3B color = label->getColor();
+    auto* flash = eng::Sequence::create({eng::TintTo::create(0.1f, color.r, color.g, color.b),
+                                         eng::DelayTime::create(hold), eng::TintTo::create(0.1f, 255, 128, 0)});
+    label->runAction(eng::Repeat::create(flash, times));
+}
+
 }  // namespace
+
+GameControl* GameModeInterface::layerOrLog(const char* operation) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        eng::log("exec %s failed, game layer is not init!", operation);
+    }
+    return layer;
+}
 
 bool GameModeInterface::hasPassedMouth(WarriorIndex warrior, float x, float mouthX) {
     return warrior == WARRIOR_WUSHI ? x < mouthX : x > mouthX;
@@ -65,18 +86,16 @@ void GameModeInterface::setGameModeParam() {
 }
 
 void GameModeInterface::startModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("startModeContent");
     if (!layer) {
-        eng::log("exec startModeContent failed, game layer is not init!");
         return;
     }
     layer->resetHP();
 }
 
 void GameModeInterface::startSendFruits() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("startSendFruits");
     if (!layer) {
-        eng::log("exec startSendFruits failed, game layer is not init!");
         return;
     }
     layer->setLastRunTime(0, WARRIOR_WUSHI);
@@ -87,9 +106,8 @@ void GameModeInterface::startSendFruits() {
 }
 
 void GameModeInterface::sendABatchFruits(float) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("sendABatchFruits");
     if (!layer) {
-        eng::log("exec sendABatchFruits failed, game layer is not init!");
         return;
     }
     FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
@@ -102,9 +120,8 @@ void GameModeInterface::sendABatchFruits(float) {
 }
 
 void GameModeInterface::layerUpdate(float) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("layerUpdate");
     if (!layer) {
-        eng::log("exec layerUpdate failed, game layer is not init!");
         return;
     }
     // Finished one-shot effects are swept paused or not.
@@ -183,9 +200,8 @@ bool GameModeInterface::isCutFruit() {
 
 bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                                           unsigned& cutCount) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("leaveOutFruitProc");
     if (!layer) {
-        eng::log("exec leaveOutFruitProc failed, game layer is not init!");
         return true;
     }
     eng::RefPtr<FunnySprite> keep(fruit);
@@ -244,31 +260,18 @@ bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warri
 }
 
 bool GameModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("hitBombProc");
     if (!layer) {
-        eng::log("exec hitBombProc failed, game layer is not init!");
         return true;
     }
     eng::RefPtr<FunnySprite> keep(bomb);
-    eng::Sprite* picture = bomb->getFruit();
-    const float x = picture->getBoundingBox().getMidX();
+    const float x = bomb->getFruit()->getBoundingBox().getMidX();
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     const float mouthX = cats->GetMouthPoint(layer, warrior).x;
 
     if (cats->getCatState(layer, warrior) == CAT_STATE_ACT) {
         cats->changeCatState(layer, warrior, CAT_STATE_DIE);
-        GameSound* sound = GameSound::getInstance();
-        sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-        sound->playEffect("sound/Bow-deflect-explode.mp3");
-        const eng::Vec2 position = picture->getPosition();
-        picture->removeFromParentAndCleanup(true);
-        if (eng::SkeletonAnimation* blast =
-                SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_EXPLOSION_1, position)) {
-            layer->_timeOutEffects->addObject(blast);
-        }
-        layer->_bombArray->removeObject(bomb);
-        removed = true;
-        ++FruitTally::current().bombsHit;
+        explodeBomb(layer, bomb, warrior, removed);
         return true;
     }
     if (hasPassedMouth(warrior, x, mouthX)) {
@@ -276,6 +279,23 @@ bool GameModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, boo
         removed = true;
     }
     return false;
+}
+
+void GameModeInterface::explodeBomb(GameControl* layer, FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
+    eng::RefPtr<FunnySprite> keep(bomb);
+    GameSound* sound = GameSound::getInstance();
+    sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+    sound->playEffect("sound/Bow-deflect-explode.mp3");
+    eng::Sprite* picture = bomb->getFruit();
+    const eng::Vec2 position = picture->getPosition();
+    picture->removeFromParentAndCleanup(true);
+    if (eng::SkeletonAnimation* blast =
+            SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_EXPLOSION_1, position)) {
+        layer->_timeOutEffects->addObject(blast);
+    }
+    layer->_bombArray->removeObject(bomb);
+    removed = true;
+    ++FruitTally::current().bombsHit;
 }
 
 void GameModeInterface::applyExcitement(GameControl* layer, float inc, float dec) {
@@ -293,9 +313,8 @@ void GameModeInterface::applyExcitement(GameControl* layer, float inc, float dec
 }
 
 void GameModeInterface::incExcitingWithTouch() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("incExcitingWithTouch");
     if (!layer) {
-        eng::log("exec incExcitingWithTouch failed, game layer is not init!");
         return;
     }
     float difficulty = layer->getdifficulty();
@@ -317,25 +336,12 @@ void GameModeInterface::incExcitingWithTouch() {
 }
 
 void GameModeInterface::stopModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("stopModeContent");
     if (!layer) {
-        eng::log("exec stopModeContent failed, game layer is not init!");
         return;
     }
-    if (layer->_pauseButton) {
-        layer->_pauseButton->setVisible(false);
-    }
-    layer->hideWarriorExcetingBar();
-    layer->hideWarriorMonstExcetingBar();
-    GameControl::setGameStateStop();
-
-    GameSound* sound = GameSound::getInstance();
-    sound->stopBGM();
     layer->stopSendFruits();
-    if (layer->_touchListener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(layer->_touchListener);
-    }
-    sound->playEffect("sound/warrior/gameover.mp3");
+    haltPlay(layer, "sound/warrior/gameover.mp3");
 
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
@@ -348,10 +354,25 @@ void GameModeInterface::stopModeContent() {
     FunnySpriteManger::removeAllFruitStar(layer);
 }
 
+void GameModeInterface::haltPlay(GameControl* layer, const char* endSound) {
+    if (layer->_pauseButton) {
+        layer->_pauseButton->setVisible(false);
+    }
+    layer->hideWarriorExcetingBar();
+    layer->hideWarriorMonstExcetingBar();
+    GameControl::setGameStateStop();
+
+    GameSound* sound = GameSound::getInstance();
+    sound->stopBGM();
+    if (layer->_touchListener) {
+        eng::Director::getInstance().getEventDispatcher().removeEventListener(layer->_touchListener);
+    }
+    sound->playEffect(endSound);
+}
+
 void GameModeInterface::overModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("overModeContent");
     if (!layer) {
-        eng::log("exec overModeContent failed, game layer is not init!");
         return;
     }
     // After the very first game the menus' sign-in guide takes the place of the advert.
@@ -372,9 +393,8 @@ bool GameModeInterface::checkGameStoped() {
 }
 
 void GameModeInterface::modeTimerProc(float) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("modeTimerProc");
     if (!layer) {
-        eng::log("exec modeTimerProc failed, game layer is not init!");
         return;
     }
     if (layer->_modeReadyTimeLeft != 0) {
@@ -422,18 +442,6 @@ void GameModeInterface::showCounDownTime() {
     layer->_modeTimeLable->setString(text);
 }
 
-void GameModeInterface::flashTimeLabel(GameControl* layer, unsigned times, float hold) {
-    eng::ui::TextBMFont* label = layer->_modeTimeLable;
-    if (!label) {
-        return;
-    }
-    label->stopAllActions();
-    const eng::Color3B color = label->getColor();
-    auto* flash = eng::Sequence::create({eng::TintTo::create(0.1f, color.r, color.g, color.b),
-                                         eng::DelayTime::create(hold), eng::TintTo::create(0.1f, 255, 128, 0)});
-    label->runAction(eng::Repeat::create(flash, times));
-}
-
 void GameModeInterface::timeModeCutDownProc() {
     GameControl* layer = GameControl::getCurLayer();
     // The clock stands still in slow motion.
@@ -447,6 +455,10 @@ void GameModeInterface::timeModeCutDownProc() {
         }
         layer->_superEventCounter[SUPER_EVENT_DOUBLE] -= 1;
     }
+    countDownOneSecond(layer);
+}
+
+void GameModeInterface::countDownOneSecond(GameControl* layer) {
     layer->_modeTimeLeft -= 1;
     showCounDownTime();
     if (layer->_modeTimeLeft == 10) {

@@ -44,11 +44,18 @@ public:
     static void applyExcitement(GameControl* layer, float inc, float dec);
     // rate / divisor, or 0 when the divisor (a tunable, possibly 0 in a broken file) is not positive.
     static float perFrame(float rate, float divisor);
-
-protected:
+    // The end of play every mode shares: no pause button, no bars, the stop state, no music, no
+    // more touches, then the mode's end sound.
+    static void haltPlay(GameControl* layer, const char* endSound);
     // Walks the fruit list once, judging each fruit against its own warrior with this mode's
     // leaveOutFruitProc; cutCounts gets the cuts per warrior. False when a judgement stops the game.
     bool judgeFruitList(GameControl* layer, unsigned (&cutCounts)[WARRIOR_COUNT]);
-    // Flashes the time label `times` times, waiting `hold` seconds in its colour each time.
-    static void flashTimeLabel(GameControl* layer, unsigned times, float hold);
+
+protected:
+    // The current game layer; without one, logs "exec <operation> failed, game layer is not init!".
+    static GameControl* layerOrLog(const char* operation);
+    // A bomb going off at an attacking warrior: its sounds, the blast, off the bomb list.
+    static void explodeBomb(GameControl* layer, FunnySprite* bomb, WarriorIndex warrior, bool& removed);
+    // One second off the clock, shown, with the label flashing through the last ten.
+    void countDownOneSecond(GameControl* layer);
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Director.h"
 #include "base/Containers.h"
 #include "base/Log.h"
 #include "data/GameParams.h"
@@ -11,14 +10,19 @@
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
 #include "game/GameModeInterface.h"
-#include "input/EventDispatcher.h"
 #include "scene/Sprite.h"
-#include "ui/Button.h"
 #include "ui/GameSound.h"
+#include "ui/SpeciallyEffect.h"
 #include "ui/TextBMFont.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace timedmode {
+
+namespace {
+
+constexpr int kThrowZOrder = 3;
+
+}  // namespace
 
 Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                      unsigned& cutCount) {
@@ -64,12 +68,29 @@ Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrio
     return Judgement::STOP;
 }
 
-void reportCuts(GameControl* layer, const unsigned (&cutCounts)[WARRIOR_COUNT]) {
+bool cutFruitPerAttack(GameModeInterface& mode) {
+    GameControl* layer = GameControl::getCurLayer();
+    if (!layer) {
+        return true;
+    }
+    unsigned cutCounts[WARRIOR_COUNT] = {};
+    if (!mode.judgeFruitList(layer, cutCounts)) {
+        return false;
+    }
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
         if (cutCounts[w] != 0) {
             layer->adjustAttakInfo(static_cast<WarriorIndex>(w), static_cast<int>(cutCounts[w]));
         }
     }
+    return true;
+}
+
+bool frameGoesOn(GameModeInterface& mode, GameControl* layer) {
+    SpeciallyEffect::getInstance()->removeTimeOutEffect(layer);
+    if (GameControl::isGameStoped() || GameControl::isGamePause()) {
+        return false;
+    }
+    return !mode.checkGameStoped();
 }
 
 void applyStandardExcitement(GameControl* layer) {
@@ -79,28 +100,31 @@ void applyStandardExcitement(GameControl* layer) {
     GameModeInterface::applyExcitement(layer, inc, dec);
 }
 
-float sendInterval() {
-    if (fSendIntervalOnce > 0) {
-        return fSendIntervalOnce;
+void scheduleBatches(GameControl* layer, float firstDelay) {
+    float interval = fSendIntervalOnce;
+    if (interval <= 0) {
+        eng::log("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce, fMinSendInterval);
+        interval = fMinSendInterval;
     }
-    eng::log("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce, fMinSendInterval);
-    return fMinSendInterval;
+    layer->schedule(eng::selector(&GameControl::sendABatchFruits), interval, eng::kRepeatForever, firstDelay);
+}
+
+bool throwingIsOver(GameControl* layer) {
+    if (!GameControl::isGameStoped()) {
+        return false;
+    }
+    layer->unschedule(eng::selector(&GameControl::sendABatchFruits));
+    return true;
+}
+
+void throwAtBoth(GameControl* layer) {
+    FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
+    fruit->addFruits(WARRIOR_NIUZAI, layer, kThrowZOrder);
+    fruit->addFruits(WARRIOR_WUSHI, layer, kThrowZOrder);
 }
 
 void stopContent(GameControl* layer) {
-    if (layer->_pauseButton) {
-        layer->_pauseButton->setVisible(false);
-    }
-    layer->hideWarriorExcetingBar();
-    layer->hideWarriorMonstExcetingBar();
-    GameControl::setGameStateStop();
-
-    GameSound* sound = GameSound::getInstance();
-    sound->stopBGM();
-    if (layer->_touchListener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(layer->_touchListener);
-    }
-    sound->playEffect("sound/fruitevent/arcade_over.mp3");
+    GameModeInterface::haltPlay(layer, "sound/fruitevent/arcade_over.mp3");
 
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     cats->changeWarriorAnimation(layer, WARRIOR_WUSHI, ANIMATION_STAND);

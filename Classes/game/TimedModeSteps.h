@@ -4,6 +4,7 @@
 
 class FunnySprite;
 class GameControl;
+class GameModeInterface;
 
 // What the two timed modes (arcade and zen) do alike: per-attack scoring of the cuts, the fixed
 // energy rates, the end of a game once its clock has run out.
@@ -19,12 +20,20 @@ enum class Judgement {
 // Judges one fruit inside its warrior's attack range. The cut sound plays once per warrior and frame.
 Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                      unsigned& cutCount);
-// Adds each warrior's cuts of this frame to its open attack.
-void reportCuts(GameControl* layer, const unsigned (&cutCounts)[WARRIOR_COUNT]);
+// The fruit walk of a timed mode: the frame's cuts of each warrior are added to its open attack.
+// False when a judgement stops the game; true without a game layer.
+bool cutFruitPerAttack(GameModeInterface& mode);
+// The start of a timed frame: sweeps finished effects; false while stopped or paused, and on the
+// frame the game ends.
+bool frameGoesOn(GameModeInterface& mode, GameControl* layer);
+// Schedules the batches every sendInterval(), the first after firstDelay seconds.
+void scheduleBatches(GameControl* layer, float firstDelay);
+// True, with the batches unscheduled, once the game has stopped.
+bool throwingIsOver(GameControl* layer);
+// One batch at each warrior, the cowboy first.
+void throwAtBoth(GameControl* layer);
 // The energy step at the standard difficulty: the rates do not follow the game's difficulty.
 void applyStandardExcitement(GameControl* layer);
-// The send interval of the timed modes; a broken one is raised to fMinSendInterval.
-float sendInterval();
 // Stops a timed game: no input, no bars, the end sound, and the result screen after fStopGameDelay.
 void stopContent(GameControl* layer);
 void overContent(GameControl* layer);

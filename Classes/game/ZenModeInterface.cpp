@@ -1,17 +1,12 @@
 #include "game/ZenModeInterface.h"
 
-#include "base/Log.h"
 #include "data/GameParams.h"
-#include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
 #include "game/TimedModeSteps.h"
-#include "ui/GameSound.h"
-#include "ui/SpeciallyEffect.h"
 #include "ui/UIManagerAndMenu.h"
 
 namespace {
 
-constexpr int kThrowZOrder = 3;
 constexpr float kFirstBatchDelay = 0.5f;
 
 }  // namespace
@@ -34,9 +29,8 @@ void ZenModeInterface::setGameModeParam() {
 }
 
 void ZenModeInterface::startModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("startModeContent");
     if (!layer) {
-        eng::log("exec startModeContent failed, game layer is not init!");
         return;
     }
     layer->_modeTimeLeft = static_cast<int32_t>(uModeTimePerRound);
@@ -46,9 +40,8 @@ void ZenModeInterface::startModeContent() {
 }
 
 void ZenModeInterface::modeTimerProc(float) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("modeTimerProc");
     if (!layer) {
-        eng::log("exec modeTimerProc failed, game layer is not init!");
         return;
     }
     // No ready phase: the first tick already counts down.
@@ -60,53 +53,26 @@ void ZenModeInterface::modeTimerProc(float) {
 }
 
 void ZenModeInterface::timeModeCutDownProc() {
-    GameControl* layer = GameControl::getCurLayer();
-    layer->_modeTimeLeft -= 1;
-    showCounDownTime();
-    if (layer->_modeTimeLeft == 10) {
-        flashTimeLabel(layer, 5, 0.8f);
-    } else if (layer->_modeTimeLeft == 5) {
-        flashTimeLabel(layer, 10, 0.3f);
-        GameSound::getInstance()->playEffect("sound/fruitevent/gameover_10_sec.mp3");
-    }
+    // No slow motion and no double event in zen: every tick counts.
+    countDownOneSecond(GameControl::getCurLayer());
 }
 
 void ZenModeInterface::startSendFruits() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec startSendFruits failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("startSendFruits")) {
+        timedmode::scheduleBatches(layer, kFirstBatchDelay);
     }
-    layer->schedule(eng::selector(&GameControl::sendABatchFruits), timedmode::sendInterval(), eng::kRepeatForever,
-                    kFirstBatchDelay);
 }
 
 void ZenModeInterface::sendABatchFruits(float) {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec ArcadeModeInterface::sendABatchFruits failed, game layer is not init!");
-        return;
+    GameControl* layer = layerOrLog("ArcadeModeInterface::sendABatchFruits");
+    if (layer && !timedmode::throwingIsOver(layer)) {
+        timedmode::throwAtBoth(layer);
     }
-    if (GameControl::isGameStoped()) {
-        layer->unschedule(eng::selector(&GameControl::sendABatchFruits));
-        return;
-    }
-    FunnySpriteManger* fruit = FunnySpriteManger::getInstance();
-    fruit->addFruits(WARRIOR_NIUZAI, layer, kThrowZOrder);
-    fruit->addFruits(WARRIOR_WUSHI, layer, kThrowZOrder);
 }
 
 void ZenModeInterface::layerUpdate(float) {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec ArcadeModeInterface::layerUpdate failed, game layer is not init!");
-        return;
-    }
-    SpeciallyEffect::getInstance()->removeTimeOutEffect(layer);
-    if (GameControl::isGameStoped() || GameControl::isGamePause()) {
-        return;
-    }
-    if (checkGameStoped()) {
+    GameControl* layer = layerOrLog("ArcadeModeInterface::layerUpdate");
+    if (!layer || !timedmode::frameGoesOn(*this, layer)) {
         return;
     }
     // A held side repeats its attack only while its cat has energy (repeateSpeciallyEffect).
@@ -115,24 +81,12 @@ void ZenModeInterface::layerUpdate(float) {
     layer->isCutFruit();
 }
 
-bool ZenModeInterface::isCutFruit() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        return true;
-    }
-    unsigned cutCounts[WARRIOR_COUNT] = {};
-    if (!judgeFruitList(layer, cutCounts)) {
-        return false;
-    }
-    timedmode::reportCuts(layer, cutCounts);
-    return true;
-}
+bool ZenModeInterface::isCutFruit() { return timedmode::cutFruitPerAttack(*this); }
 
 bool ZenModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                                          unsigned& cutCount) {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("leaveOutFruitProc");
     if (!layer) {
-        eng::log("exec leaveOutFruitProc failed, game layer is not init!");
         return true;
     }
     // A miss costs nothing in zen beyond the bruise and its sound.
@@ -140,28 +94,19 @@ bool ZenModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrio
 }
 
 void ZenModeInterface::incExcitingWithTouch() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec incExcitingWithTouch failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("incExcitingWithTouch")) {
+        timedmode::applyStandardExcitement(layer);
     }
-    timedmode::applyStandardExcitement(layer);
 }
 
 void ZenModeInterface::stopModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec stopModeContent failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("stopModeContent")) {
+        timedmode::stopContent(layer);
     }
-    timedmode::stopContent(layer);
 }
 
 void ZenModeInterface::overModeContent() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        eng::log("exec overModeContent failed, game layer is not init!");
-        return;
+    if (GameControl* layer = layerOrLog("overModeContent")) {
+        timedmode::overContent(layer);
     }
-    timedmode::overContent(layer);
 }

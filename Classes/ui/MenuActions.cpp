@@ -24,59 +24,48 @@ LayerType* ownerOf(eng::ui::Widget* button) {
     return root ? dynamic_cast<LayerType*>(root->getParent()) : nullptr;
 }
 
+// Shows the press on the button; true when the finger was lifted on it, which runs its action.
+bool releasedOn(eng::ui::Widget* button, eng::ui::TouchEventType eventType) {
+    switch (eventType) {
+        case eng::ui::TouchEventType::BEGAN:
+            button->setScale(kPressedScale);
+            return false;
+        case eng::ui::TouchEventType::ENDED:
+            button->setScale(1.0f);
+            return true;
+        case eng::ui::TouchEventType::CANCELED:
+            button->setScale(1.0f);
+            return false;
+        case eng::ui::TouchEventType::MOVED:
+            break;
+    }
+    return false;
+}
+
 }  // namespace
 
 void UIManagerAndMenu::buttonEventForGameControl(eng::Ref* sender, eng::ui::TouchEventType eventType) {
     auto* button = dynamic_cast<eng::ui::Widget*>(sender);
-    if (!button) {
+    if (!button || !releasedOn(button, eventType)) {
         return;
     }
-    switch (eventType) {
-        case eng::ui::TouchEventType::BEGAN:
-            button->setScale(kPressedScale);
-            break;
-        case eng::ui::TouchEventType::ENDED:
-            button->setScale(1.0f);
-            if (GameControl* layer = ownerOf<GameControl>(button)) {
-                dispatchProcForGameLayer(layer, static_cast<MainMenuTag>(button->getTag() - uiTagMinimum));
-            } else {
-                eng::log("menu button %d is not on a game layer", button->getTag());
-            }
-            break;
-        case eng::ui::TouchEventType::CANCELED:
-            button->setScale(1.0f);
-            break;
-        case eng::ui::TouchEventType::MOVED:
-            break;
+    if (GameControl* layer = ownerOf<GameControl>(button)) {
+        dispatchProcForGameLayer(layer, static_cast<MainMenuTag>(button->getTag() - uiTagMinimum));
+    } else {
+        eng::log("menu button %d is not on a game layer", button->getTag());
     }
 }
 
 void UIManagerAndMenu::buttonEventForPauseLayer(eng::Ref* sender, eng::ui::TouchEventType eventType) {
     auto* button = dynamic_cast<eng::ui::Widget*>(sender);
-    if (!button) {
+    if (!button || !releasedOn(button, eventType) || button->getTag() - uiTagMinimum != MAIN_MENU_TAG_CONTINUE) {
         return;
     }
-    switch (eventType) {
-        case eng::ui::TouchEventType::BEGAN:
-            button->setScale(kPressedScale);
-            break;
-        case eng::ui::TouchEventType::ENDED:
-            button->setScale(1.0f);
-            if (button->getTag() - uiTagMinimum != MAIN_MENU_TAG_CONTINUE) {
-                break;
-            }
-            GameSound::getInstance()->playEffect(_menuSoundPathArr[MAIN_MENU_TAG_CONTINUE].c_str());
-            if (GamePauseLayer* pauseLayer = ownerOf<GamePauseLayer>(button)) {
-                pauseLayer->ContinueGame();
-            } else {
-                eng::log("continue button %d is not on a pause layer", button->getTag());
-            }
-            break;
-        case eng::ui::TouchEventType::CANCELED:
-            button->setScale(1.0f);
-            break;
-        case eng::ui::TouchEventType::MOVED:
-            break;
+    GameSound::getInstance()->playEffect(_menuSoundPathArr[MAIN_MENU_TAG_CONTINUE].c_str());
+    if (GamePauseLayer* pauseLayer = ownerOf<GamePauseLayer>(button)) {
+        pauseLayer->ContinueGame();
+    } else {
+        eng::log("continue button %d is not on a pause layer", button->getTag());
     }
 }
 

@@ -29,6 +29,39 @@ struct Reader {
     }
 };
 
+// The plain numbers of a particle file; an absent or broken one keeps the field's default.
+struct NumberKey {
+    const char* key;
+    float ParticleConfig::*field;
+};
+
+const NumberKey kNumberKeys[] = {
+    {"duration", &ParticleConfig::duration},
+    {"angle", &ParticleConfig::angle},
+    {"angleVariance", &ParticleConfig::angleVar},
+    {"particleLifespan", &ParticleConfig::life},
+    {"particleLifespanVariance", &ParticleConfig::lifeVar},
+    {"startParticleSize", &ParticleConfig::startSize},
+    {"startParticleSizeVariance", &ParticleConfig::startSizeVar},
+    {"finishParticleSize", &ParticleConfig::endSize},
+    {"finishParticleSizeVariance", &ParticleConfig::endSizeVar},
+    {"rotationStart", &ParticleConfig::startSpin},
+    {"rotationStartVariance", &ParticleConfig::startSpinVar},
+    {"rotationEnd", &ParticleConfig::endSpin},
+    {"rotationEndVariance", &ParticleConfig::endSpinVar},
+    {"speed", &ParticleConfig::speed},
+    {"speedVariance", &ParticleConfig::speedVar},
+    {"radialAcceleration", &ParticleConfig::radialAccel},
+    {"radialAccelVariance", &ParticleConfig::radialAccelVar},
+    {"tangentialAcceleration", &ParticleConfig::tangentialAccel},
+    {"tangentialAccelVariance", &ParticleConfig::tangentialAccelVar},
+    {"maxRadius", &ParticleConfig::startRadius},
+    {"maxRadiusVariance", &ParticleConfig::startRadiusVar},
+    {"minRadius", &ParticleConfig::endRadius},
+    {"rotatePerSecond", &ParticleConfig::rotatePerSecond},
+    {"rotatePerSecondVariance", &ParticleConfig::rotatePerSecondVar},
+};
+
 }  // namespace
 
 bool particleConfigFromValueMap(const ValueMap& map, const std::string& folder, ParticleConfig* config,
@@ -46,37 +79,16 @@ bool particleConfigFromValueMap(const ValueMap& map, const std::string& folder, 
         if (error) *error = "maxParticles out of range";
         return false;
     }
-    c.duration = r.get("duration", -1);
+    for (const NumberKey& number : kNumberKeys) {
+        c.*number.field = r.get(number.key, c.*number.field);
+    }
     c.mode = r.getInt("emitterType", 0) == 1 ? ParticleConfig::Mode::RADIUS : ParticleConfig::Mode::GRAVITY;
-    c.angle = r.get("angle", 0);
-    c.angleVar = r.get("angleVariance", 0);
-    c.life = r.get("particleLifespan", 1);
-    c.lifeVar = r.get("particleLifespanVariance", 0);
-    c.startSize = r.get("startParticleSize", 0);
-    c.startSizeVar = r.get("startParticleSizeVariance", 0);
-    c.endSize = r.get("finishParticleSize", -1);
-    c.endSizeVar = r.get("finishParticleSizeVariance", 0);
-    c.startSpin = r.get("rotationStart", 0);
-    c.startSpinVar = r.get("rotationStartVariance", 0);
-    c.endSpin = r.get("rotationEnd", 0);
-    c.endSpinVar = r.get("rotationEndVariance", 0);
     c.posVar = Vec2(r.get("sourcePositionVariancex", 0), r.get("sourcePositionVariancey", 0));
     c.startColor = r.color("startColor", Color4F(1, 1, 1, 1));
     c.startColorVar = r.color("startColorVariance", Color4F(0, 0, 0, 0));
     c.endColor = r.color("finishColor", Color4F(1, 1, 1, 0));
     c.endColorVar = r.color("finishColorVariance", Color4F(0, 0, 0, 0));
     c.gravity = Vec2(r.get("gravityx", 0), r.get("gravityy", 0));
-    c.speed = r.get("speed", 0);
-    c.speedVar = r.get("speedVariance", 0);
-    c.radialAccel = r.get("radialAcceleration", 0);
-    c.radialAccelVar = r.get("radialAccelVariance", 0);
-    c.tangentialAccel = r.get("tangentialAcceleration", 0);
-    c.tangentialAccelVar = r.get("tangentialAccelVariance", 0);
-    c.startRadius = r.get("maxRadius", 0);
-    c.startRadiusVar = r.get("maxRadiusVariance", 0);
-    c.endRadius = r.get("minRadius", 0);
-    c.rotatePerSecond = r.get("rotatePerSecond", 0);
-    c.rotatePerSecondVar = r.get("rotatePerSecondVariance", 0);
     c.additive = r.getInt("blendFuncDestination", 771) == 1;
     auto texture = map.find("textureFileName");
     if (texture != map.end() && !texture->second.asString().empty()) c.textureFile = folder + texture->second.asString();

@@ -8,6 +8,7 @@
 #include "app/Director.h"
 #include "app/GLView.h"
 #include "base/Log.h"
+#include "render/SoftRasterizer.h"
 #include "render/TextureImpl.h"
 
 namespace eng {
@@ -43,6 +44,22 @@ Vertex centroid(const Vertex& a, const Vertex& b, const Vertex& c) {
     v.color = Color4B(mean(a.color.r, b.color.r, c.color.r), mean(a.color.g, b.color.g, c.color.g),
                       mean(a.color.b, b.color.b, c.color.b), mean(a.color.a, b.color.a, c.color.a));
     return v;
+}
+
+bool validTriangle(const int* corner, int vertexCount) {
+    for (int k = 0; k < 3; ++k) {
+        if (corner[k] < 0 || corner[k] >= vertexCount) return false;
+    }
+    return true;
+}
+
+PixelBuffer pixelsOf(SDL_Surface* surface) {
+    return PixelBuffer{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+}
+
+TexelBuffer texelsOf(const SDL_Surface* surface) {
+    if (!surface) return TexelBuffer{};
+    return TexelBuffer{static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
 }
 
 }  // namespace
@@ -114,6 +131,10 @@ void SdlRenderer::updateMapping() {
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     updateMapping();
     _trianglesDrawn = 0;
+    if (_target) {
+        SoftRasterizer(pixelsOf(_target)).clear(clearColor);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(_renderer);
@@ -122,6 +143,36 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount, BlendMode blend) {
     if (!vertices || vertexCount <= 0 || !indices || indexCount < 3) return;
+    if (_target) {
+        drawOnTarget(texture, vertices, vertexCount, indices, indexCount, blend);
+    } else {
+        drawThroughSdl(texture, vertices, vertexCount, indices, indexCount, blend);
+    }
+}
+
+void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend) {
+    TexelBuffer texels;
+    if (texture) {
+        texels = texelsOf(texture->impl().surface);
+        if (!texels.pixels) return;
+    }
+    const float texW = static_cast<float>(texels.width), texH = static_cast<float>(texels.height);
+    auto rasterVertex = [&](const Vertex& v) {
+        const Vec2 p = _worldToPixel.apply(v.position);
+        return RasterVertex{p.x, p.y, v.color, v.texCoord.x * texW, v.texCoord.y * texH};
+    };
+    SoftRasterizer rasterizer(pixelsOf(_target));
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        if (!validTriangle(indices + i, vertexCount)) continue;
+        rasterizer.drawTriangle(texture ? &texels : nullptr, rasterVertex(vertices[indices[i]]),
+                                rasterVertex(vertices[indices[i + 1]]), rasterVertex(vertices[indices[i + 2]]), blend);
+        ++_trianglesDrawn;
+    }
+}
+
+void SdlRenderer::drawThroughSdl(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                 const int* indices, int indexCount, BlendMode blend) {
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = gpuCopy(_renderer, *texture);
@@ -142,10 +193,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
                           SDL_FPoint{v.texCoord.x, v.texCoord.y}};
     };
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        if (indices[i] < 0 || indices[i] >= vertexCount || indices[i + 1] < 0 || indices[i + 1] >= vertexCount ||
-            indices[i + 2] < 0 || indices[i + 2] >= vertexCount) {
-            continue;
-        }
+        if (!validTriangle(indices + i, vertexCount)) continue;
         const Vertex* corner[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
         if (!split) {
             for (const Vertex* v : corner) out.push_back(sdlVertex(*v));

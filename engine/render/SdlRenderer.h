@@ -11,7 +11,7 @@ struct SDL_Window;
 
 namespace eng {
 
-// The one drawing backend: an SDL renderer over a window, or a software renderer over an RGBA surface.
+// The one drawing backend: an SDL renderer over a window, or our own rasterizer over an RGBA surface.
 // World points map to pixels through the director's view (y flipped, the visible area fills the output).
 class SdlRenderer : public Renderer {
 public:
@@ -39,6 +39,11 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int width, int height);
     void updateMapping();
+    // Off-screen frames are drawn straight into the surface; SDL's software triangles are too slow.
+    void drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, BlendMode blend);
+    void drawThroughSdl(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount, BlendMode blend);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _target;  // owned; null for a window

@@ -114,3 +114,26 @@ TEST_F(CourseTest, TheSecondLessonThrowsAWatermelonAtTheSamuraiAndWellDoneFollow
 }
 
 }  // namespace
+
+// On a screen scaled vertically the freeze line is the design range height above the mouth, less
+// the scaled margin: a fruit just above it flies on, one just below it freezes the game.
+TEST_F(CourseTest, TheCutFreezeLineKeepsTheRangeHeightInDesignPoints) {
+    jumpTo(COURSE_STEP_CUT_RIGHT);
+    ASSERT_TRUE(runUntil([&] { return layer->_fruitArray->count() == 1; }));
+    ASSERT_FALSE(GameControl::isGamePause());
+    layer->_winScale.y = 2;
+    eng::Sprite* picture = firstOf(layer->_fruitArray)->getFruit();
+    const float mouthY = CatSpriteManager::getInstance()->GetMouthPoint(layer, WARRIOR_NIUZAI).y;
+    const float freezeLine = mouthY + fAttackRangeHeight - 25 * 2;
+    const float halfHeight = picture->getContentSize().height / 2;
+
+    picture->setPositionY(freezeLine + 10 + halfHeight);
+    course()->courseCutFruitCalm();
+    EXPECT_FALSE(GameControl::isGamePause());
+    EXPECT_EQ(dialogText(), "");
+
+    picture->setPositionY(freezeLine - 10 + halfHeight);
+    course()->courseCutFruitCalm();
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_EQ(dialogText(), "Attack the fruit");
+}

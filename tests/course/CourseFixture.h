@@ -26,7 +26,10 @@ protected:
     static constexpr int kFramesToWait = 60 * 20;
 
     void SetUp() override {
-        const std::filesystem::path saves = std::filesystem::path(MELONADE_BINARY_DIR) / "course_saves";
+        // One folder per test: ctest runs the tests in parallel processes.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path saves = std::filesystem::path(MELONADE_BINARY_DIR) / "course_saves" /
+                                            info->test_suite_name() / info->name();
         std::filesystem::create_directories(saves);
         eng::FileUtils::getInstance().setWritablePath(saves.string() + "/");
         forgetTutorial();

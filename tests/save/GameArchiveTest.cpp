@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <unistd.h>
 
@@ -104,7 +107,7 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
         {"three bytes", KoBuffer{1, 2, 3}, false},
         {"text that is not JSON",
          KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(notJson.data()), notJson.size(),
-                                       KoData::kSaveKey),
+                                       saveFileKey()),
          true},
     };
     for (const Case& c : cases) {
@@ -159,6 +162,76 @@ TEST_F(GameArchiveTest, TheIndependentDecoderReadsOurSave) {
     const std::string theirs = runCommand("python3 '" + kPythonCodec + "' decode '" + savePath() + "'");
     EXPECT_EQ(theirs, ours);
     EXPECT_NE(theirs.find("\"MaxArcScore\" : 1234567"), std::string::npos);
+}
+
+// The save-key setting for the length of one test; what was there before comes back after.
+class SaveKeySetting {
+public:
+    explicit SaveKeySetting(const char* value) {
+        if (const char* before = std::getenv(kSaveKeySetting)) _before = before;
+        setenv(kSaveKeySetting, value, 1);
+    }
+    ~SaveKeySetting() {
+        if (_before) {
+            setenv(kSaveKeySetting, _before->c_str(), 1);
+        } else {
+            unsetenv(kSaveKeySetting);
+        }
+    }
+    SaveKeySetting(const SaveKeySetting&) = delete;
+    SaveKeySetting& operator=(const SaveKeySetting&) = delete;
+
+private:
+    std::optional<std::string> _before;
+};
+
+KoBuffer fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return KoBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SaveKeyTest, TheSettingMustBeOneWhole32BitNumber) {
+    struct Case {
+        const char* text;
+        std::optional<uint32_t> key;
+    };
+    const Case cases[] = {
+        {"1265585516", 0x4B6F4D6Cu}, {"0x4B6F4D6C", 0x4B6F4D6Cu}, {"0Xffffffff", 0xFFFFFFFFu},
+        {"010", 10u},                {"0", 0u},                   {"4294967296", std::nullopt},
+        {"0x100000000", std::nullopt}, {"-1", std::nullopt},      {" 12", std::nullopt},
+        {"12ab", std::nullopt},      {"0x", std::nullopt},        {"0x0x5", std::nullopt},
+        {"", std::nullopt},          {"secret", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseSaveKey(c.text), c.key) << "[" << c.text << "]";
+    }
+    EXPECT_EQ(parseSaveKey(nullptr), std::nullopt);
+}
+
+TEST_F(GameArchiveTest, ASaveKeySettingScramblesTheFileWithItsOwnKey) {
+    const uint32_t own = 0x12345678u;
+    {
+        SaveKeySetting key("0x12345678");
+        archive()->setValueByKey("MaxScore", eng::Value(77));
+        const KoBuffer bytes = fileBytes(savePath());
+        const KoBuffer text = KoData::koDecryptUncompressData(bytes.data(), bytes.size(), own);
+        EXPECT_NE(std::string(text.begin(), text.end()).find("\"MaxScore\" : 77"), std::string::npos);
+        EXPECT_TRUE(KoData::koDecryptUncompressData(bytes.data(), bytes.size(), KoData::kDefaultSaveKey).empty());
+        archive()->readData();
+        EXPECT_EQ(archive()->getValueByKey("MaxScore").asInt(), 77);
+    }
+    archive()->readData();
+    EXPECT_TRUE(archive()->values().empty()) << "a file scrambled with another key reads as no save";
+}
+
+TEST_F(GameArchiveTest, AnUnusableSaveKeySettingFallsBackToTheBuiltInKeyAndSaysSo) {
+    SaveKeySetting key("secret");
+    LogCapture log;
+    EXPECT_EQ(saveFileKey(), KoData::kDefaultSaveKey);
+    EXPECT_TRUE(log.contains("MELONADE_SAVE_KEY is not a 32-bit number"));
+    archive()->setValueByKey("MaxZenScore", eng::Value(5));
+    const KoBuffer bytes = fileBytes(savePath());
+    EXPECT_FALSE(KoData::koDecryptUncompressData(bytes.data(), bytes.size(), KoData::kDefaultSaveKey).empty());
 }
 
 TEST(SaveFileTest, DumpGivesTheTextOrOneLineWhy) {

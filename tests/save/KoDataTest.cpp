@@ -26,10 +26,10 @@ TEST(KoDataTest, RoundTripsAnyLength) {
         SCOPED_TRACE(length);
         KoBuffer input(length);
         for (size_t i = 0; i < length; ++i) input[i] = static_cast<unsigned char>((i * 7919u) >> 3);
-        KoBuffer sealed = KoData::koEncryptCompressData(input.data(), input.size(), KoData::kSaveKey);
+        KoBuffer sealed = KoData::koEncryptCompressData(input.data(), input.size(), KoData::kDefaultSaveKey);
         ASSERT_FALSE(sealed.empty());
-        EXPECT_EQ(KoData::koDecryptUncompressData(sealed.data(), sealed.size(), KoData::kSaveKey), input);
-        EXPECT_TRUE(KoData::koDecryptUncompressData(sealed.data(), sealed.size(), KoData::kSaveKey + 1).empty())
+        EXPECT_EQ(KoData::koDecryptUncompressData(sealed.data(), sealed.size(), KoData::kDefaultSaveKey), input);
+        EXPECT_TRUE(KoData::koDecryptUncompressData(sealed.data(), sealed.size(), KoData::kDefaultSaveKey + 1).empty())
             << "another start value must not read the file";
     }
 }
@@ -97,7 +97,7 @@ TEST(KoDataTest, NothingToCompressGivesNothing) {
     EXPECT_TRUE(KoData::koCompressData(nullptr, 10, &status).empty());
     EXPECT_EQ(status, KoStatus::NO_INPUT);
     const unsigned char one = 1;
-    EXPECT_TRUE(KoData::koEncryptCompressData(&one, 0, KoData::kSaveKey).empty());
+    EXPECT_TRUE(KoData::koEncryptCompressData(&one, 0, KoData::kDefaultSaveKey).empty());
 }
 
 }  // namespace

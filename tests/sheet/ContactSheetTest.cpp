@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -59,7 +61,10 @@ private:
 
 std::string resources() { return MELONADE_RESOURCE_DIR; }
 
-std::string outputPath(const std::string& name) { return std::string(MELONADE_BINARY_DIR) + "/" + name; }
+// ctest runs every test in its own process, in parallel: each process writes its own files.
+std::string outputPath(const std::string& name) {
+    return std::string(MELONADE_BINARY_DIR) + "/" + std::to_string(::getpid()) + "_" + name;
+}
 
 std::string join(const std::vector<std::string>& lines) {
     std::ostringstream out;

@@ -78,6 +78,22 @@ TEST_F(PauseAndLooks, FullScreenPictureIsStretchedOverTheVisibleArea) {
     EXPECT_FLOAT_EQ(picture->getScaleY(), 2.0f);
 }
 
+TEST_F(PauseAndLooks, AnAtlasFrameAwayFromTheCornerStillCoversTheWholeVisibleArea) {
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(720, 1280);
+    start(options);
+    eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();
+    picture->setTextureRect(eng::Rect(2, 2, 360, 600));
+    GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
+    const eng::Rect covered = picture->getBoundingBox();
+    const eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    EXPECT_NEAR(covered.getMinX(), origin.x, 0.01f);
+    EXPECT_NEAR(covered.getMinY(), origin.y, 0.01f);
+    EXPECT_NEAR(covered.size.width, visible.width, 0.01f);
+    EXPECT_NEAR(covered.size.height, visible.height, 0.01f);
+}
+
 TEST_F(PauseAndLooks, APictureWithoutSizeIsPlacedButNotScaled) {
     start();
     eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();

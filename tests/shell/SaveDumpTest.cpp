@@ -33,7 +33,7 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 // A save file holding `text`, encoded the way the game stores it.
 std::string encodedSave(const std::string& text) {
     const KoBuffer bytes = KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()),
-                                                          text.size(), KoData::kSaveKey);
+                                                          text.size(), saveFileKey());
     return std::string(bytes.begin(), bytes.end());
 }
 
