@@ -192,16 +192,16 @@ void RankingBoard::listenToInput() {
 
     // Every finger is claimed and swallowed, so nothing underneath hears it; lifting one closes.
     eng::EventListenerTouchOneByOne* touches = eng::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
+    touches->setSwallowTouches(true);
     touches->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     touches->onTouchEnded = [this](eng::Touch*, eng::Event*) { close(); };
     dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
 
     // The back key closes the board; no key gets past it while it shows.
     eng::EventListenerKeyboard* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyPressed = [](eng::KeyCode, eng::Event*) {};
+    keys->onKeyPressed = [](eng::KeyCode, eng::Event* event) { event->stopPropagation(); };
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) {
-        (void)event;
+        event->stopPropagation();
         if (key == eng::KeyCode::KEY_BACK) close();
     };
     dispatcher.addEventListenerWithSceneGraphPriority(keys, this);

@@ -1,6 +1,7 @@
 #include "app/HeadlessBackend.h"
 
 #include "app/Director.h"
+#include "app/SceneSnapshot.h"
 #include "audio/RecordingAudioEngine.h"
 #include "base/Log.h"
 #include "render/SdlRenderer.h"
@@ -33,10 +34,7 @@ bool HeadlessBackend::renderTo(const std::string& pngPath) {
         log("HeadlessBackend: no surface to draw \"%s\" on", pngPath.c_str());
         return false;
     }
-    Director& director = Director::getInstance();
-    director.setRenderer(_renderer.get());
-    director.drawScene();
-    return _renderer->saveFrame(pngPath);
+    return snapshotScene(*_renderer, pngPath);
 }
 
 }  // namespace eng

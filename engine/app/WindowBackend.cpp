@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/Director.h"
 #include "app/GLView.h"
+#include "app/SceneSnapshot.h"
 #include "audio/RecordingAudioEngine.h"
 #include "audio/SdlMixerAudioEngine.h"
 #include "base/Log.h"
@@ -218,10 +219,7 @@ bool WindowBackend::renderTo(const std::string& pngPath) {
         log("WindowBackend: no window to draw \"%s\" from", pngPath.c_str());
         return false;
     }
-    Director& director = Director::getInstance();
-    director.setRenderer(_renderer.get());
-    director.drawScene();
-    return _renderer->saveFrame(pngPath);
+    return snapshotScene(*_renderer, pngPath);
 }
 
 }  // namespace eng

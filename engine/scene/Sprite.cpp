@@ -6,6 +6,7 @@
 #include "assets/TextureCache.h"
 #include "base/Log.h"
 #include "render/Texture2D.h"
+#include "render/TexturedQuad.h"
 #include "scene/SpriteFrame.h"
 
 namespace eng {
@@ -119,27 +120,8 @@ Rect Sprite::getQuadRect() const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return;
-    const float texW = static_cast<float>(_texture->getPixelsWide());
-    const float texH = static_cast<float>(_texture->getPixelsHigh());
-    if (texW <= 0 || texH <= 0) return;
-
-    // Texture corners in pixels for the quad's bottom-left, bottom-right, top-left, top-right.
     Vec2 uv[4];
-    const float left = _rect.origin.x, top = _rect.origin.y;
-    if (_rectRotated) {
-        // Stored turned 90 degrees clockwise: the region is rect.height wide and rect.width high.
-        const float right = left + _rect.size.height, bottom = top + _rect.size.width;
-        uv[0] = Vec2(left, top);
-        uv[1] = Vec2(left, bottom);
-        uv[2] = Vec2(right, top);
-        uv[3] = Vec2(right, bottom);
-    } else {
-        const float right = left + _rect.size.width, bottom = top + _rect.size.height;
-        uv[0] = Vec2(left, bottom);
-        uv[1] = Vec2(right, bottom);
-        uv[2] = Vec2(left, top);
-        uv[3] = Vec2(right, top);
-    }
+    regionTexels(_rect, _rectRotated, uv);
     if (_flippedX) {
         std::swap(uv[0], uv[1]);
         std::swap(uv[2], uv[3]);
@@ -148,19 +130,11 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const 
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);
     }
-
     const Rect quad = getQuadRect();
     const Vec2 corners[4] = {Vec2(quad.getMinX(), quad.getMinY()), Vec2(quad.getMaxX(), quad.getMinY()),
                              Vec2(quad.getMinX(), quad.getMaxY()), Vec2(quad.getMaxX(), quad.getMaxY())};
     const Color4B color(state.color.r, state.color.g, state.color.b, state.opacity);
-    Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].position = nodeToWorld.apply(corners[i]);
-        vertices[i].color = color;
-        vertices[i].texCoord = Vec2(uv[i].x / texW, uv[i].y / texH);
-    }
-    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    renderer.drawTriangles(_texture.get(), vertices, 4, kIndices, 6, _blend);
+    drawTexturedQuad(renderer, _texture.get(), nodeToWorld, corners, uv, color, _blend);
 }
 
 }  // namespace eng

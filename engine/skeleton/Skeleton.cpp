@@ -34,9 +34,10 @@ Color4F lerp(const Color4F& a, const Color4F& b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-// The key before `time` and the fraction towards the next key (0 when stepped or past the end).
-template <class V>
-V sample(const Timeline<V>& timeline, float time) {
+// The value at `time`: the first or last key outside the keys, the key before `time` when stepped,
+// otherwise `blend(before, after, time since before, time between them)`.
+template <class V, class Blend>
+V sampleWith(const Timeline<V>& timeline, float time, Blend blend) {
     const auto& keys = timeline.keys;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
@@ -45,19 +46,20 @@ V sample(const Timeline<V>& timeline, float time) {
     const auto& a = keys[i - 1];
     const auto& b = keys[i];
     if (a.curve == CurveType::STEPPED) return a.value;
-    return lerp(a.value, b.value, (time - a.time) / (b.time - a.time));
+    return blend(a.value, b.value, time - a.time, b.time - a.time);
 }
 
+template <class V>
+V sample(const Timeline<V>& timeline, float time) {
+    return sampleWith(timeline, time,
+                      [](const V& a, const V& b, float elapsed, float span) { return lerp(a, b, elapsed / span); });
+}
+
+// Angles turn the short way round between two keys.
 float sampleAngle(const Timeline<float>& timeline, float time) {
-    const auto& keys = timeline.keys;
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    std::size_t i = 1;
-    while (keys[i].time <= time) ++i;
-    const auto& a = keys[i - 1];
-    const auto& b = keys[i];
-    if (a.curve == CurveType::STEPPED) return a.value;
-    return a.value + wrapDegrees(b.value - a.value) * (time - a.time) / (b.time - a.time);
+    return sampleWith(timeline, time, [](float a, float b, float elapsed, float span) {
+        return a + wrapDegrees(b - a) * elapsed / span;
+    });
 }
 
 const AttachmentKey& sampleAttachment(const Timeline<AttachmentKey>& timeline, float time) {

@@ -5,6 +5,7 @@
 #include "assets/TextureCache.h"
 #include "base/Log.h"
 #include "render/Renderer.h"
+#include "render/TexturedQuad.h"
 #include "render/Texture2D.h"
 #include "skeleton/SkeletonCache.h"
 
@@ -130,7 +131,6 @@ Rect SkeletonAnimation::getBoundingBox() const {
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
-    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
@@ -138,42 +138,20 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
         if (!region) continue;
         Texture2D* texture = _pages[region->page].get();
         if (!texture) continue;
-        const float texW = static_cast<float>(texture->getPixelsWide());
-        const float texH = static_cast<float>(texture->getPixelsHigh());
-        if (texW <= 0 || texH <= 0) continue;
 
-        // Texture corners in pixels for the quad's bottom-left, bottom-right, top-right, top-left.
         Vec2 uv[4];
-        const Rect& r = region->rect;
-        const float left = r.origin.x, top = r.origin.y;
-        if (region->rotated) {
-            const float right = left + r.size.height, bottom = top + r.size.width;
-            uv[0] = Vec2(left, top);
-            uv[1] = Vec2(left, bottom);
-            uv[2] = Vec2(right, bottom);
-            uv[3] = Vec2(right, top);
-        } else {
-            const float right = left + r.size.width, bottom = top + r.size.height;
-            uv[0] = Vec2(left, bottom);
-            uv[1] = Vec2(right, bottom);
-            uv[2] = Vec2(right, top);
-            uv[3] = Vec2(left, top);
-        }
-        Vec2 corners[4];
-        _skeleton->quadCorners(static_cast<int>(i), *a, corners);
+        regionTexels(region->rect, region->rotated, uv);
+        // The attachment's corners run round the quad: bottom-left, bottom-right, top-right, top-left.
+        Vec2 round[4];
+        _skeleton->quadCorners(static_cast<int>(i), *a, round);
+        const Vec2 corners[4] = {toNode(round[0]), toNode(round[1]), toNode(round[3]), toNode(round[2])};
         const Color4F& slot = _skeleton->slots()[i].color;
         auto channel = [](uint8_t node, float slotValue) {
             return static_cast<uint8_t>(std::clamp(node * slotValue, 0.0f, 255.0f) + 0.5f);
         };
         const Color4B color(channel(state.color.r, slot.r), channel(state.color.g, slot.g),
                             channel(state.color.b, slot.b), channel(state.opacity, slot.a));
-        Vertex vertices[4];
-        for (int k = 0; k < 4; ++k) {
-            vertices[k].position = nodeToWorld.apply(toNode(corners[k]));
-            vertices[k].color = color;
-            vertices[k].texCoord = Vec2(uv[k].x / texW, uv[k].y / texH);
-        }
-        renderer.drawTriangles(texture, vertices, 4, kIndices, 6, BlendMode::NORMAL);
+        drawTexturedQuad(renderer, texture, nodeToWorld, corners, uv, color, BlendMode::NORMAL);
     }
 }
 

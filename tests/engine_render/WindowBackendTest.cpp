@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         eng::Director::reset();
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Without a display SDL would probe every video driver, and the probes leak inside system libraries.
+        if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
         backend = std::make_unique<eng::WindowBackend>();
         if (!backend->isOpen()) GTEST_SKIP() << "no video driver";
         ASSERT_TRUE(app.launch(*backend));
