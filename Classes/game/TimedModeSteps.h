@@ -26,7 +26,8 @@ bool cutFruitPerAttack(GameModeInterface& mode);
 // The start of a timed frame: sweeps finished effects; false while stopped or paused, and on the
 // frame the game ends.
 bool frameGoesOn(GameModeInterface& mode, GameControl* layer);
-// Schedules the batches every sendInterval(), the first after firstDelay seconds.
+// Schedules the batches every fSendIntervalOnce seconds (a broken interval is raised to
+// fMinSendInterval), the first after firstDelay seconds.
 void scheduleBatches(GameControl* layer, float firstDelay);
 // True, with the batches unscheduled, once the game has stopped.
 bool throwingIsOver(GameControl* layer);

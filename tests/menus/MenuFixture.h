@@ -1,9 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,28 +9,20 @@
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "harness/HeadlessRun.h"
 #include "input/EventDispatcher.h"
 #include "schedule/Scheduler.h"
+#include "support/HeadlessRunFixture.h"
 #include "ui/Button.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/MenuButtons.h"
 #include "ui/UIManagerAndMenu.h"
 
-// A headless game with a fresh save folder, as a new process would start it, and fingers that
-// tap the menus where they are drawn.
-class MenuFixture : public ::testing::Test {
+// A fresh headless game with fingers that tap the menus where they are drawn.
+class MenuFixture : public HeadlessRunFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        saveDir = std::filesystem::path(MELONADE_BINARY_DIR) / "menu_runs" / name;
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
+        useFreshSaveDir("menu_runs");
         forgetProcessState();
     }
 
@@ -59,20 +47,14 @@ protected:
     }
 
     harness::RunOptions baseOptions() const {
-        harness::RunOptions options;
-        options.headless = true;
-        options.saveDir = saveDir.string();
-        options.seed = 11;
+        harness::RunOptions options = headlessOptions(11);
         // The tutorial is not what these tests are about.
         options.settings = {{"IsFirstRun", eng::Value(false)}};
         return options;
     }
 
     void start(harness::RunOptions options) {
-        run = std::make_unique<harness::HeadlessRun>(std::move(options));
-        std::string error;
-        ASSERT_TRUE(run->start(error)) << error;
-        run->runFrames(1);
+        startRun(std::move(options));
         clearRecords();
     }
 
@@ -169,8 +151,4 @@ public:
         }
         return events;
     }
-
-protected:
-    std::filesystem::path saveDir;
-    std::unique_ptr<harness::HeadlessRun> run;
 };

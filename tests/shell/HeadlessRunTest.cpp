@@ -51,11 +51,7 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
     options.frameSize = eng::Size(720, 1280);
     options.screenshots = {{(saveDir / "late.png").string(), 0.75}, {(saveDir / "title.png").string(), 0.5}};
     options.reportPath = (saveDir / "report.json").string();
-    run = std::make_unique<harness::HeadlessRun>(options);
-    std::string error;
-    ASSERT_TRUE(run->start(error)) << error;
-    run->runToEnd();
-    ASSERT_TRUE(run->finish(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(runThrough(options));
 
     // Without a length the run lasts until its last request.
     EXPECT_EQ(run->framesRun(), 46u);
@@ -236,11 +232,7 @@ TEST_F(HeadlessRunTest, ReportOfAGameInProgress) {
     options.mode = GAME_MODE_ARCADE;
     options.seconds = 4;
     options.reportPath = (saveDir / "report.json").string();
-    run = std::make_unique<harness::HeadlessRun>(options);
-    std::string error;
-    ASSERT_TRUE(run->start(error)) << error;
-    run->runToEnd();
-    ASSERT_TRUE(run->finish(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(runThrough(options));
 
     const Json::Value report = parseJson(readFile(saveDir / "report.json"));
     EXPECT_EQ(report["state"].asString(), "run");
@@ -279,11 +271,7 @@ TEST_F(HeadlessRunTest, ReportOfAPausedGameHasEveryKey) {
     options.scriptPath = script.string();
     options.seconds = 3;
     options.reportPath = (saveDir / "report.json").string();
-    run = std::make_unique<harness::HeadlessRun>(options);
-    std::string error;
-    ASSERT_TRUE(run->start(error)) << error;
-    run->runToEnd();
-    ASSERT_TRUE(run->finish(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(runThrough(options));
 
     const Json::Value report = parseJson(readFile(saveDir / "report.json"));
     EXPECT_EQ(report["state"].asString(), "pause");

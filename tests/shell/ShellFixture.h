@@ -1,8 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +8,13 @@
 #include "app/JavaInterface.h"
 #include "course/GameCourse.h"
 #include "game/GameControl.h"
-#include "harness/HeadlessRun.h"
+#include "support/HeadlessRunFixture.h"
 
-// A headless game with a fresh save folder, as a new process would start it.
-class ShellFixture : public ::testing::Test {
+// A fresh headless game, with the back key and the adverts sent to the host.
+class ShellFixture : public HeadlessRunFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saveDir = std::filesystem::path(MELONADE_BINARY_DIR) / "shell_runs" / info->test_suite_name() / info->name();
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
+        useFreshSaveDir("shell_runs");
         GameControl::_gameState = GAME_STATE_OUT;
         GameControl::_curMode = GAME_MODE_CLASSIC;
         GameControl::_isRestart = true;
@@ -33,22 +27,20 @@ protected:
         GameCourse::releaseInstance();
     }
 
-    harness::RunOptions baseOptions() const {
-        harness::RunOptions options;
-        options.headless = true;
-        options.saveDir = saveDir.string();
-        options.seed = 7;
-        return options;
-    }
+    harness::RunOptions baseOptions() const { return headlessOptions(7); }
 
-    void start(harness::RunOptions options) {
+    void start(harness::RunOptions options) { startRun(std::move(options)); }
+
+    void start() { start(baseOptions()); }
+
+    // The whole run: started, every frame played, then its report and screenshots written.
+    void runThrough(harness::RunOptions options) {
         run = std::make_unique<harness::HeadlessRun>(std::move(options));
         std::string error;
         ASSERT_TRUE(run->start(error)) << error;
-        run->runFrames(1);
+        run->runToEnd();
+        ASSERT_TRUE(run->finish(error)) << error;
     }
-
-    void start() { start(baseOptions()); }
 
     // Press and release, as a phone's back key arrives.
     void pressBack() {
@@ -64,7 +56,4 @@ protected:
         }
         return ids;
     }
-
-    std::filesystem::path saveDir;
-    std::unique_ptr<harness::HeadlessRun> run;
 };
