@@ -74,8 +74,23 @@ TEST(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> lifeMicros(200, 30000);
 
+    // Start from a whole save: a child killed during the very first write, before it has stored
+    // the counter, would otherwise leave a save that rightly holds only the first key.
+    const pid_t seeder = fork();
+    ASSERT_NE(seeder, -1);
+    if (seeder == 0) {
+        eng::LogBook::getInstance().setEcho(false);
+        eng::FileUtils::getInstance().setWritablePath(dir.string());
+        GameArchive::getInstance()->setValueByKey("SoundEnable", eng::Value(true));
+        GameArchive::getInstance()->setValueByKey(kCounterKey, eng::Value(0));
+        _exit(0);
+    }
+    int seederStatus = 0;
+    ASSERT_EQ(waitpid(seeder, &seederStatus, 0), seeder);
+    ASSERT_TRUE(WIFEXITED(seederStatus) && WEXITSTATUS(seederStatus) == 0);
+    ASSERT_TRUE(readSave(file).whole);
+
     int lastCounter = 0;
-    int killsWithFile = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
@@ -88,11 +103,7 @@ TEST(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
 
-        if (!fs::exists(file)) {
-            ASSERT_EQ(lastCounter, 0) << "the save vanished at kill " << kill;
-            continue;
-        }
-        ++killsWithFile;
+        ASSERT_TRUE(fs::exists(file)) << "the save vanished at kill " << kill;
         const SaveOnDisk save = readSave(file);
         ASSERT_TRUE(save.whole) << "kill " << kill << ": " << save.problem;
         // An older save than the last one seen would mean a write went back in time.
@@ -100,7 +111,6 @@ TEST(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
         lastCounter = save.counter;
     }
     // The children must really have been writing for the kills to prove anything.
-    EXPECT_GT(killsWithFile, kKills / 2);
     EXPECT_GT(lastCounter, 0);
 }
 
