@@ -67,16 +67,5 @@ std::vector<MenuButton> menuButtonsOf(const GameControl* layer) {
 
 eng::Rect worldRectOf(const eng::Node* node) {
     const eng::Size& size = node->getContentSize();
-    const eng::Vec2 corners[] = {node->convertToWorldSpace(eng::Vec2(0, 0)),
-                                 node->convertToWorldSpace(eng::Vec2(size.width, 0)),
-                                 node->convertToWorldSpace(eng::Vec2(0, size.height)),
-                                 node->convertToWorldSpace(eng::Vec2(size.width, size.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const eng::Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return eng::Rect(minX, minY, maxX - minX, maxY - minY);
+    return node->getNodeToWorldTransform().applyToRect(eng::Rect(0, 0, size.width, size.height));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace eng {
@@ -52,6 +53,9 @@ struct Rect {
     Rect unionWithRect(const Rect& r) const;
     static const Rect ZERO;
 };
+
+// The smallest axis-aligned rectangle holding every point; an empty rectangle for no points.
+Rect boundsOfPoints(const Vec2* points, std::size_t count);
 
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;

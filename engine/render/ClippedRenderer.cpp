@@ -8,14 +8,7 @@ namespace eng {
 namespace {
 
 Rect boundsOf(const std::vector<Vec2>& points) {
-    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-    for (const Vec2& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return boundsOfPoints(points.data(), points.size());
 }
 
 Rect boundsOf(const VertexPolygon& polygon) {

@@ -103,31 +103,19 @@ Vec2 SkeletonAnimation::toNode(const Vec2& p) const { return p - _skeleton->data
 
 Rect SkeletonAnimation::getBoundingBox() const {
     const AffineTransform toParent = getNodeToParentTransform();
-    bool any = false;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::vector<Vec2> points;
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
         Vec2 corners[4];
         _skeleton->quadCorners(static_cast<int>(i), *a, corners);
-        for (const Vec2& c : corners) {
-            Vec2 p = toParent.apply(toNode(c));
-            if (!any) {
-                minX = maxX = p.x;
-                minY = maxY = p.y;
-                any = true;
-            }
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        for (const Vec2& c : corners) points.push_back(toParent.apply(toNode(c)));
     }
-    if (!any) {
+    if (points.empty()) {
         Vec2 p = toParent.apply(toNode(Vec2::ZERO));
         return Rect(p.x, p.y, 0, 0);
     }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return boundsOfPoints(points.data(), points.size());
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
