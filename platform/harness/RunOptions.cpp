@@ -59,6 +59,10 @@ std::optional<eng::Value> parseSettingValue(const std::string& text) {
     if (text == "false") {
         return eng::Value(false);
     }
+    // Text settings are quoted, so a mistyped number is still refused rather than stored as text.
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return eng::Value(text.substr(1, text.size() - 2));
+    }
     const auto v = parseInteger(text);
     if (!v || *v < INT32_MIN || *v > INT32_MAX) {
         return std::nullopt;
@@ -223,7 +227,7 @@ private:
             }
             const auto setting = parseSettingValue(v->substr(eq + 1));
             if (!setting) {
-                badValue(flag, *v, "KEY=true, KEY=false or KEY=<integer>");
+                badValue(flag, *v, "KEY=true, KEY=false, KEY=<integer> or KEY=\"text\"");
                 return;
             }
             opts().settings.push_back({v->substr(0, eq), *setting});
@@ -364,7 +368,7 @@ std::string usageText() {
            "  --seed N                 fixed random seed for every game layer\n"
            "  --seconds S | --frames N how long the run lasts\n"
            "  --mode classic|arcade|zen  start that mode from the title screen\n"
-           "  --set KEY=VALUE          store a setting (true, false or an integer) before start\n"
+           "  --set KEY=VALUE          store a setting (true, false, an integer or \"text\") before start\n"
            "  --script FILE            timed input, one JSON object per line\n"
            "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
            "  --report FILE            write the state as JSON when the run ends\n"

@@ -29,7 +29,7 @@ TEST_F(RunOptionsTest, ReadsEveryFlag) {
     const auto r = parseRunOptions({"--headless", "--frame-size", "720x1280", "--resources", dir.string(),
                                     "--resources", dir.string(), "--save-dir", (dir / "save").string(), "--seed",
                                     "42", "--seconds", "2.5", "--mode", "zen", "--set", "SoundEnable=false", "--set",
-                                    "MaxScore=-7", "--script", script, "--screenshot", (dir / "a.png").string(), "--at",
+                                    "MaxScore=-7", "--set", "LeaderboardZen=\"CgkIzenBoard01\"", "--script", script, "--screenshot", (dir / "a.png").string(), "--at",
                                     "0.5", "--screenshot", (dir / "b.png").string(), "--at", "0", "--report",
                                     (dir / "r.json").string(), "--dump-save", save});
     ASSERT_TRUE(r.ok()) << r.error;
@@ -42,10 +42,12 @@ TEST_F(RunOptionsTest, ReadsEveryFlag) {
     EXPECT_DOUBLE_EQ(o.seconds.value_or(0), 2.5);
     EXPECT_FALSE(o.frames);
     EXPECT_EQ(o.mode.value_or(GAME_MODE_CLASSIC), GAME_MODE_ZEN);
-    ASSERT_EQ(o.settings.size(), 2u);
+    ASSERT_EQ(o.settings.size(), 3u);
     EXPECT_EQ(o.settings[0].key, "SoundEnable");
     EXPECT_EQ(o.settings[0].value, eng::Value(false));
     EXPECT_EQ(o.settings[1].value, eng::Value(-7));
+    EXPECT_EQ(o.settings[2].key, "LeaderboardZen");
+    EXPECT_EQ(o.settings[2].value, eng::Value("CgkIzenBoard01"));
     EXPECT_EQ(o.scriptPath, script);
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_DOUBLE_EQ(o.screenshots[0].at, 0.5);
@@ -93,6 +95,7 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--set", "SoundEnable"}, "SoundEnable"},
         {{"--set", "=1"}, "=1"},
         {{"--set", "MaxScore=lots"}, "MaxScore=lots"},
+        {{"--set", "Leaderboard=\"open"}, "Leaderboard=\"open"},
         {{"--set", "MaxScore=99999999999"}, "MaxScore"},
         {{"--script", missing}, missing.c_str()},
         {{"--resources", missing}, missing.c_str()},
