@@ -20,8 +20,15 @@ GameArchive* GameArchive::getInstance() {
 
 void GameArchive::readData() {
     _values.clear();
-    SaveDecodeResult decoded = decodeSaveFile(saveFilePath());
-    if (!decoded.ok) return;
+    const std::string path = saveFilePath();
+    SaveDecodeResult decoded = decodeSaveFile(path);
+    if (!decoded.ok) {
+        // No file is a first launch; a file that does not decode is worth a line before it is replaced.
+        if (eng::FileUtils::getInstance().isFileExist(path)) {
+            eng::log("save [%s] ignored, settings start from their defaults: %s", path.c_str(), decoded.reason.c_str());
+        }
+        return;
+    }
     eng::ValueMap loaded;
     if (saveValuesFromText(decoded.text, loaded)) _values = std::move(loaded);
 }

@@ -77,8 +77,10 @@ TEST_F(TimeMachineryTest, TheLastSecondsFlashAndWarn) {
 TEST_F(TimeMachineryTest, TimeUpStopsThrowingAndTheGameEndsOnceTheAirIsClear) {
     layer->_modeTimeLeft = 0;
     layer->schedule(eng::selector(&GameControl::modeTimerProc), 1.0f);
+    layer->schedule(eng::selector(&GameControl::sendABatchFruits), 1.0f);
     tick();
     EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::modeTimerProc)));
+    EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits))) << "no more throws";
 
     FunnySprite* fruit = place(FRUIT_APPLE, WARRIOR_WUSHI, 100);
     EXPECT_FALSE(mode->checkGameStoped());

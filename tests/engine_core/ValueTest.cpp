@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "base/Containers.h"
@@ -47,9 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Conversion>& info) { return info.param.name; });
 
 TEST(Value, KindsKeepTheirNumericCodes) {
-    EXPECT_EQ(static_cast<int>(T::NONE), 0);
-    EXPECT_EQ(static_cast<int>(T::STRING), 6);
-    EXPECT_EQ(static_cast<int>(T::INT_KEY_MAP), 9);
+    const T kinds[] = {T::NONE,    T::BYTE,   T::INTEGER, T::FLOAT, T::DOUBLE,
+                       T::BOOLEAN, T::STRING, T::VECTOR,  T::MAP,   T::INT_KEY_MAP};
+    for (int code = 0; code < static_cast<int>(std::size(kinds)); ++code) {
+        EXPECT_EQ(static_cast<int>(kinds[code]), code);
+    }
 }
 
 TEST(Value, LargeUnsignedDoesNotWrap) {

@@ -212,7 +212,11 @@ TEST(FruitDraws, ZeroDenominatorsDoNotFault) {
     ParamOverride<uint32_t> denominator(uDenominatorFruitType, 0);
     ParamOverride<uint32_t> bombLow(uMinBombNumOnce, 0);
     ParamOverride<uint32_t> bombHigh(uMaxBombNumOnce, UINT32_MAX);
-    srand48(1);
-    EXPECT_EQ(FunnySpriteManger::GenerateNormalFruitType(), FRUIT_PINEAPPLE);
-    EXPECT_EQ(FunnySpriteManger::generateBatchFruitsNum(stateOf(GAME_MODE_ARCADE, 3, 0), FRUIT_BOMB), 0u);
+    // Whatever the generator gives, an empty draw range yields its first value.
+    for (long seed = 0; seed < 50; ++seed) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        EXPECT_EQ(FunnySpriteManger::GenerateNormalFruitType(), FRUIT_PINEAPPLE);
+        EXPECT_EQ(FunnySpriteManger::generateBatchFruitsNum(stateOf(GAME_MODE_ARCADE, 3, 0), FRUIT_BOMB), 0u);
+    }
 }

@@ -111,8 +111,10 @@ TEST(ParabolaMove, ALegWithoutFiniteTimeEndsAtOnce) {
     eng::RefPtr<ParabolaMove> aimed = ParabolaMove::create(Vec2(480, 500), Vec2(100, 200), 30, 0, duration, send, impact);
     EXPECT_EQ(aimed->getDuration(), 0);
     eng::RefPtr<ParabolaMove> free = ParabolaMove::create(Vec2(0, 100), Vec2(100, 200), end, 0, duration);
+    // Straight up without gravity: it never comes down to the end nor moves across to it.
     EXPECT_TRUE(std::isfinite(free->getDuration()));
-    EXPECT_GE(free->getDuration(), 0);
+    EXPECT_EQ(free->getDuration(), 0);
+    EXPECT_EQ(duration, 0);
     eng::AutoreleasePool::getInstance().clear();
 }
 

@@ -117,6 +117,8 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
         archive()->readData();
         EXPECT_TRUE(archive()->values().empty());
         EXPECT_EQ(log.contains("config file analyse error:"), c.parseErrorLogged);
+        // Every broken file gets its line: the parse error, or why it did not decode.
+        EXPECT_EQ(log.contains("ignored, settings start from their defaults"), !c.parseErrorLogged);
         archive()->setValueByKey("MusicEnable", eng::Value(true));
         EXPECT_EQ(decodedText(), "{\n   \"MusicEnable\" : true\n}\n") << "only what was set since";
     }
@@ -125,8 +127,10 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
 TEST_F(GameArchiveTest, AMissingFileIsAnEmptyArchive) {
     archive()->setValueByKey("MaxScore", eng::Value(1));
     std::filesystem::remove(savePath());
+    LogCapture log;
     archive()->readData();
     EXPECT_TRUE(archive()->values().empty());
+    EXPECT_FALSE(log.contains("ignored")) << "a first launch is not a fault";
 }
 
 TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "data/GameParams.h"
+#include "fruit/FruitTally.h"
 
 namespace fs = std::filesystem;
 
@@ -167,8 +168,13 @@ TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThem) {
 
 TEST_F(HeadlessRunTest, ABrokenSaveFileLeavesTheGameOnItsDefaults) {
     std::ofstream(saveDir / "datasv", std::ios::binary) << "not a save file at all";
+    GameControl::_max_score = GameControl::_max_arcade_score = GameControl::_max_zen_score = 99;
     start();
     EXPECT_TRUE(GameControl::isFirstRun());
+    EXPECT_EQ(GameControl::_max_score, 0);
+    EXPECT_EQ(GameControl::_max_arcade_score, 0);
+    EXPECT_EQ(GameControl::_max_zen_score, 0);
+    EXPECT_TRUE(GameControl::isInLogo()) << "the title comes up as on a first start";
 }
 
 TEST_F(HeadlessRunTest, SeedFixesTheRandomSourceOfEveryLayer) {
@@ -240,13 +246,18 @@ TEST_F(HeadlessRunTest, ReportOfAGameInProgress) {
     ASSERT_EQ(report["warriors"].size(), 2u);
     EXPECT_EQ(report["warriors"][0]["name"].asString(), "wushi");
     EXPECT_EQ(report["warriors"][1]["name"].asString(), "niuzai");
-    for (const Json::Value& warrior : report["warriors"]) {
-        EXPECT_TRUE(warrior["state"].asString() == "idle" || warrior["state"].asString() == "act");
-        EXPECT_TRUE(warrior["cutMode"].asString() == "calm" || warrior["cutMode"].asString() == "monster");
+    // The report tells the game as it stands when the run ends.
+    const GameControl* layer = GameControl::getCurLayer();
+    ASSERT_NE(layer, nullptr);
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        const Json::Value& warrior = report["warriors"][w];
+        EXPECT_EQ(warrior["state"].asString(), "idle") << "no finger touched the screen";
+        EXPECT_EQ(warrior["cutMode"].asString(), layer->_cutMode[w] == WARRIOR_CUT_MONSTER ? "monster" : "calm");
     }
     EXPECT_TRUE(report["inFlight"].isMember("fruit"));
+    EXPECT_EQ(report["counts"]["thrown"].asUInt(), FruitTally::current().thrown);
     EXPECT_GE(report["counts"]["thrown"].asUInt(), report["counts"]["bombsThrown"].asUInt());
-    EXPECT_TRUE(report["scores"].isMember("arcade"));
+    EXPECT_EQ(report["scores"]["arcade"].asInt(), layer->_arcadeScore);
     // The title music first, then the game's.
     ASSERT_GE(report["music"].size(), 2u);
     EXPECT_EQ(report["music"][0]["path"].asString(), "sound/MD_Music_Logo.mp3");

@@ -41,22 +41,27 @@ TEST_P(ScreenAdaptationTest, VisibleAreaWinScaleAndOffsetFollowTheFrame) {
     EXPECT_FLOAT_EQ(eng::Director::getInstance().getContentScaleFactor(), 1.0f);
 }
 
-TEST_P(ScreenAdaptationTest, DesignCentreLandsAtTheVisibleCentre) {
-    eng::RefPtr<eng::Node> node = eng::Node::create();
-    node->setPosition(240, 400);
-    const eng::Vec2 placed = ScreenAdaptation::adaptNodePostion(node.get());
+TEST_P(ScreenAdaptationTest, DesignPointsLandAtTheSameFractionOfTheVisibleArea) {
     const eng::Director& director = eng::Director::getInstance();
-    EXPECT_FLOAT_EQ(placed.x, director.getVisibleOrigin().x + director.getVisibleSize().width / 2);
-    EXPECT_FLOAT_EQ(placed.y, director.getVisibleOrigin().y + director.getVisibleSize().height / 2);
-}
-
-TEST_P(ScreenAdaptationTest, DesignCornersLandOnTheVisibleCorners) {
-    eng::RefPtr<eng::Node> node = eng::Node::create();
-    node->setPosition(480, 800);
-    const eng::Vec2 placed = ScreenAdaptation::adaptNodePostion(node.get());
-    const eng::Director& director = eng::Director::getInstance();
-    EXPECT_FLOAT_EQ(placed.x, director.getVisibleOrigin().x + director.getVisibleSize().width);
-    EXPECT_FLOAT_EQ(placed.y, director.getVisibleOrigin().y + director.getVisibleSize().height);
+    const eng::Vec2 origin = director.getVisibleOrigin();
+    const eng::Size visible = director.getVisibleSize();
+    const struct {
+        const char* name;
+        eng::Vec2 design;
+        eng::Vec2 fraction;
+    } points[] = {
+        {"bottom left", {0, 0}, {0, 0}},
+        {"centre", {240, 400}, {0.5f, 0.5f}},
+        {"top right", {480, 800}, {1, 1}},
+        {"a quarter in", {120, 600}, {0.25f, 0.75f}},
+    };
+    for (const auto& p : points) {
+        eng::RefPtr<eng::Node> node = eng::Node::create();
+        node->setPosition(p.design);
+        const eng::Vec2 placed = ScreenAdaptation::adaptNodePostion(node.get());
+        EXPECT_FLOAT_EQ(placed.x, origin.x + visible.width * p.fraction.x) << p.name;
+        EXPECT_FLOAT_EQ(placed.y, origin.y + visible.height * p.fraction.y) << p.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"
@@ -45,44 +46,42 @@ protected:
     CatSpriteState state(WarriorIndex w) const { return layer->_catState[w]; }
 };
 
-TEST_F(TouchHandlers, AFingerOnOneSideCommandsOnlyThatWarrior) {
+struct SideCase {
+    const char* name;
+    uint32_t strip;
+    float x;
+    bool wushi, niuzai;
+};
+
+class FingerSide : public TouchHandlers, public ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(FingerSide, CommandsTheWarriorsOfItsSideUntilItLifts) {
+    const SideCase& c = GetParam();
+    ParamOverride<uint32_t> strip(uTestPubAreaRange, c.strip);
     Fingers fingers(layer);
-    eng::Touch* touch = fingers.down(1, 100);
-    EXPECT_EQ(left(), 1);
-    EXPECT_EQ(right(), 0);
-    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_ACT);
-    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_IDLE);
-    EXPECT_TRUE(layer->_attackInfo[WARRIOR_WUSHI]->_isOpen);
-    EXPECT_FALSE(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen);
+    eng::Touch* touch = fingers.down(1, c.x);
+    EXPECT_EQ(left(), c.wushi ? 1 : 0);
+    EXPECT_EQ(right(), c.niuzai ? 1 : 0);
+    EXPECT_EQ(state(WARRIOR_WUSHI), c.wushi ? CAT_STATE_ACT : CAT_STATE_IDLE);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), c.niuzai ? CAT_STATE_ACT : CAT_STATE_IDLE);
+    EXPECT_EQ(layer->_attackInfo[WARRIOR_WUSHI]->_isOpen, c.wushi);
+    EXPECT_EQ(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen, c.niuzai);
 
     fingers.up(touch);
     EXPECT_EQ(left(), 0);
+    EXPECT_EQ(right(), 0);
     EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_IDLE);
+    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_IDLE);
 }
 
-TEST_F(TouchHandlers, TheCentreLineCountsLeftWithoutAStrip) {
-    ParamOverride<uint32_t> strip(uTestPubAreaRange, 0);
-    Fingers fingers(layer);
-    fingers.down(1, layer->_visibleSize.width / 2);
-    EXPECT_EQ(left(), 1);
-    EXPECT_EQ(right(), 0);
-}
-
-TEST_F(TouchHandlers, AFingerInTheStripCommandsBoth) {
-    ParamOverride<uint32_t> strip(uTestPubAreaRange, 40);
-    Fingers fingers(layer);
-    eng::Touch* touch = fingers.down(1, 250);
-    EXPECT_EQ(left(), 1);
-    EXPECT_EQ(right(), 1);
-    EXPECT_EQ(state(WARRIOR_WUSHI), CAT_STATE_ACT);
-    EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_ACT);
-    EXPECT_TRUE(layer->_attackInfo[WARRIOR_WUSHI]->_isOpen);
-    EXPECT_TRUE(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen);
-
-    fingers.up(touch);
-    EXPECT_EQ(left(), 0);
-    EXPECT_EQ(right(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sides, FingerSide,
+    ::testing::Values(SideCase{"LeftHalf", 40, 100, true, false}, SideCase{"RightHalf", 40, 400, false, true},
+                      // Without a strip the centre line belongs to the left.
+                      SideCase{"CentreLineWithoutAStrip", 0, 240, true, false},
+                      SideCase{"RightOfTheCentreWithoutAStrip", 0, 241, false, true},
+                      SideCase{"InsideTheStrip", 40, 250, true, true}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TouchHandlers, SlidingIntoTheStripAndBackMovesOnlyTheRightCount) {
     ParamOverride<uint32_t> strip(uTestPubAreaRange, 40);
