@@ -75,13 +75,16 @@ private:
     std::unique_ptr<harness::HeadlessRun> _run;
 };
 
+bool startOrSkip(PeakLoad& load, benchmark::State& state) {
+    std::string error;
+    if (load.start(error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_PeakLoadUpdate(benchmark::State& state) {
     PeakLoad load;
-    std::string error;
-    if (!load.start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!startOrSkip(load, state)) return;
     eng::Director& director = eng::Director::getInstance();
     director.setRenderer(nullptr);
     for (auto _ : state) {
@@ -98,11 +101,7 @@ BENCHMARK(BM_PeakLoadUpdate)->Unit(benchmark::kMicrosecond)->Iterations(300)->Re
 
 void BM_PeakLoadRender480x800(benchmark::State& state) {
     PeakLoad load;
-    std::string error;
-    if (!load.start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!startOrSkip(load, state)) return;
     eng::Director& director = eng::Director::getInstance();
     director.setRenderer(&load.run().backend().getRenderer());
     for (auto _ : state) {

@@ -105,14 +105,18 @@ std::vector<std::pair<std::string, std::string>> expectedPictures() {
     return expected;
 }
 
+harness::ContactSheetResult drawSheet(const std::string& resourceRoot, const std::string& png) {
+    harness::ContactSheetOptions options;
+    options.resourceRoot = resourceRoot;
+    options.outputPng = outputPath(png);
+    return harness::drawContactSheet(options);
+}
+
 // The real assets, drawn once for the whole suite.
 class ContactSheetOfGameAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        harness::ContactSheetOptions options;
-        options.resourceRoot = resources();
-        options.outputPng = outputPath("contact_sheet_test.png");
-        _result = std::make_unique<harness::ContactSheetResult>(harness::drawContactSheet(options));
+        _result = std::make_unique<harness::ContactSheetResult>(drawSheet(resources(), "contact_sheet_test.png"));
     }
     static void TearDownTestSuite() { _result.reset(); }
 
@@ -218,10 +222,7 @@ bool mentions(const std::vector<std::string>& lines, const std::string& text) {
 
 TEST(ContactSheetOfBrokenAssets, EmptyResourceFolderIsReportedNotCrashedOn) {
     ResourceCopy empty("sheet_empty_resources");
-    harness::ContactSheetOptions options;
-    options.resourceRoot = empty.root();
-    options.outputPng = outputPath("contact_sheet_empty.png");
-    const harness::ContactSheetResult result = harness::drawContactSheet(options);
+    const harness::ContactSheetResult result = drawSheet(empty.root(), "contact_sheet_empty.png");
 
     EXPECT_TRUE(result.written);
     EXPECT_FALSE(result.ok());
@@ -239,10 +240,7 @@ TEST(ContactSheetOfBrokenAssets, AtlasWithoutARegionIsNamedAndTheRestStillLoads)
     ResourceCopy copy("sheet_broken_atlas");
     copy.mirror("warrior/wushi/wushi.atlas");
     copy.replaceText("warrior/wushi/wushi.atlas", "\nhead_dead\n", "\nhead_gone\n");
-    harness::ContactSheetOptions options;
-    options.resourceRoot = copy.root();
-    options.outputPng = outputPath("contact_sheet_broken_atlas.png");
-    const harness::ContactSheetResult result = harness::drawContactSheet(options);
+    const harness::ContactSheetResult result = drawSheet(copy.root(), "contact_sheet_broken_atlas.png");
 
     EXPECT_TRUE(result.written);
     EXPECT_FALSE(result.ok());
