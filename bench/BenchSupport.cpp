@@ -3,7 +3,7 @@
 #include <sys/resource.h>
 
 #include "app/JavaInterface.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "game/GameControl.h"
 
 namespace bench {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "BenchSupport.h"
-#include "app/Director.h"
-#include "app/HeadlessBackend.h"
-#include "base/Containers.h"
+#include "eng/app/Director.h"
+#include "eng/app/HeadlessBackend.h"
+#include "eng/base/Containers.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
 
 namespace fuzz {
 

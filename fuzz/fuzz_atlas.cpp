@@ -1,6 +1,6 @@
 // Skeleton atlases.
 #include "FuzzSupport.h"
-#include "skeleton/Atlas.h"
+#include "eng/skeleton/Atlas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

@@ -1,6 +1,6 @@
 // Bitmap-font descriptors.
 #include "FuzzSupport.h"
-#include "assets/BMFont.h"
+#include "eng/assets/BMFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

@@ -1,8 +1,8 @@
 // UI layouts: the widget tree built from layout JSON, pictures resolved against the game's resources.
 #include "FuzzSupport.h"
-#include "assets/FileUtils.h"
-#include "ui/GUIReader.h"
-#include "ui/Widget.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/ui/GUIReader.h"
+#include "eng/ui/Widget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

@@ -1,7 +1,7 @@
 // Particle files: the plist reader and the emitter settings read from it.
 #include "FuzzSupport.h"
-#include "assets/ParticleConfig.h"
-#include "assets/PlistReader.h"
+#include "eng/assets/ParticleConfig.h"
+#include "eng/assets/PlistReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

@@ -1,6 +1,6 @@
 // Sprite-frame plists: the XML reader and the atlas geometry strings of every frame.
 #include "FuzzSupport.h"
-#include "assets/PlistReader.h"
+#include "eng/assets/PlistReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

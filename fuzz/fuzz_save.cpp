@@ -1,6 +1,6 @@
 // The save decoder: any bytes on disk must decode or be refused, never crash.
 #include "FuzzSupport.h"
-#include "base/Value.h"
+#include "eng/base/Value.h"
 #include "data/SaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // Skeleton JSON, at the two scales the game loads skeletons with.
 #include "FuzzSupport.h"
-#include "skeleton/SkeletonData.h"
+#include "eng/skeleton/SkeletonData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

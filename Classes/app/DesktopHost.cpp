@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/HostSignIn.h"
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 #include "common/GameEnums.h"
 #include "ui/RankingBoard.h"
 #include "ui/ScoreBoard.h"

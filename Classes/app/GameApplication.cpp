@@ -1,7 +1,7 @@
 #include "app/GameApplication.h"
 
-#include "app/Director.h"
-#include "app/GLView.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
 #include "app/ScreenAdaptation.h"
 #include "game/GameControl.h"
 

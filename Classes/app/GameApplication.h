@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Application.h"
+#include "eng/app/Application.h"
 
 // The application object the engine drives at launch and across background and foreground.
 class GameApplication : public eng::Application {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/Director.h"
-#include "schedule/Scheduler.h"
+#include "eng/app/Director.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

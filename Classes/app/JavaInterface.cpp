@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Director.h"
-#include "base/Log.h"
+#include "eng/app/Director.h"
+#include "eng/base/Log.h"
 
 const char* const javaClassName = "org/GameJavaHelper";
 const char* const javaGameMethod = "onPlayEvent";

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "game/GameControl.h"
-#include "scene/Node.h"
+#include "eng/scene/Node.h"
 
 eng::Vec2 ScreenAdaptation::_scale;
 eng::Size ScreenAdaptation::_originOffset;

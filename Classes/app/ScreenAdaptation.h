@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GLView.h"
-#include "math/Math.h"
+#include "eng/app/GLView.h"
+#include "eng/math/Math.h"
 
 namespace eng {
 class Node;

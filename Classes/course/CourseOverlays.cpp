@@ -1,17 +1,17 @@
 #include <cmath>
 #include <vector>
 
-#include "action/Actions.h"
+#include "eng/action/Actions.h"
 #include "app/ScreenAdaptation.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/ClippingNode.h"
-#include "scene/DrawNode.h"
-#include "scene/Label.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ClippingNode.h"
+#include "eng/scene/DrawNode.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/Scene.h"
+#include "eng/scene/Sprite.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace {

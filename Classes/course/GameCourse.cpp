@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "common/GameStrings.h"
 #include "game/GameControl.h"
 #include "game/GameModeInterface.h"
-#include "scene/Label.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/Sprite.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"

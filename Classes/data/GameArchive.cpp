@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 #include "data/KoData.h"
 #include "data/SaveFile.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Value.h"
+#include "eng/base/Value.h"
 
 // The stored settings: one key/value map loaded from "datasv" in the writable directory on
 // first use and written back in full after every change.

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 #include "data/JsonDictionaryConverter.h"
 
 JsonConfReader* JsonConfReader::getInstance() {

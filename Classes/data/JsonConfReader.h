@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Containers.h"
-#include "base/Ref.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Ref.h"
 
 enum CONFIG_TYPE_A {
     CONFIG_TYPE_BASE = 0,

@@ -2,8 +2,8 @@
 
 #include <json/json.h>
 
-#include "base/Containers.h"
-#include "base/Value.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Value.h"
 
 // Copies parsed JSON into the engine's containers. Nulls add nothing; integers become integer
 // boxes, reals single-precision float boxes.

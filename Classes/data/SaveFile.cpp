@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 #include "data/JsonDictionaryConverter.h"
 
 const char* const kSaveFileName = "datasv";

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "base/Value.h"
+#include "eng/base/Value.h"
 #include "data/KoData.h"
 
 extern const char* const kSaveFileName;  // "datasv"

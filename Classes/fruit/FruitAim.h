@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fruit/ParabolaMove.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 // The launch angle of one throw. An angle step k (1 .. uMaxAngle / uAngleUnit) is drawn; when the
 // kind changes between bomb and fruit the draw is repeated until the object arrives after the wait

@@ -4,7 +4,7 @@
 
 #include "common/GameEnums.h"
 #include "fruit/FunnySpriteManger.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 // The numbers of a cut, free of sprites: how the pieces are turned, pictured, pushed and spun.
 // Angles in degrees; forces read the tunable parameters.

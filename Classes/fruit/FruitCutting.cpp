@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "action/Actions.h"
-#include "assets/TextureCache.h"
+#include "eng/action/Actions.h"
+#include "eng/assets/TextureCache.h"
 #include "data/GameParams.h"
 #include "fruit/FruitCutMath.h"
 #include "fruit/FruitTally.h"
@@ -9,8 +9,8 @@
 #include "fruit/FunnySpriteManger.h"
 #include "fruit/ParabolaMove.h"
 #include "game/GameControl.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ParticleSystem.h"
+#include "eng/scene/Sprite.h"
 #include "warrior/CatSpriteManager.h"
 
 using eng::Vec2;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FruitRandom.h"
 #include "fruit/FunnySprite.h"

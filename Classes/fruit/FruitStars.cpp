@@ -1,9 +1,9 @@
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ParticleSystem.h"
+#include "eng/scene/Sprite.h"
 
 namespace {
 

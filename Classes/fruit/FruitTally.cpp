@@ -1,6 +1,6 @@
 #include "fruit/FruitTally.h"
 
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "game/GameControl.h"
 
 FruitTally& FruitTally::current() {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/Actions.h"
-#include "app/Director.h"
-#include "base/Log.h"
+#include "eng/action/Actions.h"
+#include "eng/app/Director.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FruitAim.h"
 #include "fruit/FruitBatch.h"
@@ -13,7 +13,7 @@
 #include "fruit/FunnySpriteManger.h"
 #include "fruit/ParabolaMove.h"
 #include "game/GameControl.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "warrior/CatSpriteManager.h"
 
 using eng::Vec2;

@@ -1,7 +1,7 @@
 #include "fruit/FunnySprite.h"
 
-#include "scene/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ParticleSystem.h"
+#include "eng/scene/Sprite.h"
 
 FunnySprite::FunnySprite() = default;
 FunnySprite::~FunnySprite() = default;

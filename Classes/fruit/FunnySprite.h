@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "common/GameEnums.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace eng {
 class ParticleSystem;

@@ -1,11 +1,11 @@
 #include "fruit/FunnySpriteManger.h"
 
-#include "action/ActionManager.h"
-#include "app/Director.h"
-#include "assets/SpriteFrameCache.h"
-#include "assets/TextureCache.h"
+#include "eng/action/ActionManager.h"
+#include "eng/app/Director.h"
+#include "eng/assets/SpriteFrameCache.h"
+#include "eng/assets/TextureCache.h"
 #include "game/GameControl.h"
-#include "schedule/Scheduler.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

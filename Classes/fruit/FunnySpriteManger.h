@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "common/GameEnums.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace eng {
 class Node;

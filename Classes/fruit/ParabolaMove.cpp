@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "scene/Node.h"
+#include "eng/base/Log.h"
+#include "eng/scene/Node.h"
 
 using eng::Vec2;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "action/Action.h"
-#include "math/Math.h"
+#include "eng/action/Action.h"
+#include "eng/math/Math.h"
 
 // A leg of free flight under constant downward acceleration: the target moves along
 // start + (vx t, vy t - a t^2 / 2) for the leg's duration.

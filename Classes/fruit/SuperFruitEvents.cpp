@@ -1,11 +1,11 @@
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "fruit/FunnySpriteManger.h"
 #include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"
-#include "schedule/Scheduler.h"
+#include "eng/schedule/Scheduler.h"
 #include "ui/GameSound.h"
 #include "ui/SpeciallyEffect.h"
-#include "ui/TextBMFont.h"
+#include "eng/ui/TextBMFont.h"
 
 namespace {
 

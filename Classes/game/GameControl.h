@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "common/GameEnums.h"
-#include "input/EventListener.h"
-#include "math/Math.h"
-#include "scene/Scene.h"
+#include "eng/input/EventListener.h"
+#include "eng/math/Math.h"
+#include "eng/scene/Scene.h"
 
 namespace eng {
 class ActionManager;

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FunnySprite.h"
 #include "game/GameControl.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
 #include "ui/SpeciallyEffect.h"

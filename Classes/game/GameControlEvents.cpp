@@ -1,9 +1,9 @@
-#include "action/Actions.h"
-#include "base/Log.h"
+#include "eng/action/Actions.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
 #include "game/ZenModeInterface.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "ui/GameSound.h"
 #include "ui/SpeciallyEffect.h"
 

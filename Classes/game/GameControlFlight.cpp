@@ -1,11 +1,11 @@
-#include "assets/TextureCache.h"
-#include "base/Containers.h"
+#include "eng/assets/TextureCache.h"
+#include "eng/base/Containers.h"
 #include "data/GameParams.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ParticleSystem.h"
+#include "eng/scene/Sprite.h"
 #include "ui/GameSound.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/Sprite.h"
-#include "ui/LoadingBar.h"
+#include "eng/scene/Sprite.h"
+#include "eng/ui/LoadingBar.h"
 
 namespace {
 

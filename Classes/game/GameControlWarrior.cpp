@@ -1,8 +1,8 @@
 #include "app/ScreenAdaptation.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "action/Actions.h"
-#include "app/Director.h"
-#include "base/Log.h"
+#include "eng/action/Actions.h"
+#include "eng/app/Director.h"
+#include "eng/base/Log.h"
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "fruit/FruitRandom.h"
@@ -13,14 +13,14 @@
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
-#include "input/EventDispatcher.h"
-#include "scene/Sprite.h"
-#include "skeleton/SkeletonAnimation.h"
-#include "ui/Button.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/scene/Sprite.h"
+#include "eng/skeleton/SkeletonAnimation.h"
+#include "eng/ui/Button.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
 #include "ui/SpeciallyEffect.h"
-#include "ui/TextBMFont.h"
+#include "eng/ui/TextBMFont.h"
 #include "ui/UIManagerAndMenu.h"
 #include "warrior/CatSpriteManager.h"
 

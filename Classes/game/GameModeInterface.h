@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "common/GameEnums.h"
 
 class FunnySprite;

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "base/Containers.h"
-#include "base/Log.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
 #include "game/GameModeInterface.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "ui/GameSound.h"
 #include "ui/SpeciallyEffect.h"
-#include "ui/TextBMFont.h"
+#include "eng/ui/TextBMFont.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace timedmode {

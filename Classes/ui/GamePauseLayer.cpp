@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/Director.h"
-#include "base/Log.h"
+#include "eng/app/Director.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/Label.h"
+#include "eng/scene/Label.h"
 #include "ui/UIManagerAndMenu.h"
 
 namespace {

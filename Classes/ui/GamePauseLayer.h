@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "math/Math.h"
-#include "scene/Scene.h"
+#include "eng/math/Math.h"
+#include "eng/scene/Scene.h"
 
 namespace eng {
 class Label;

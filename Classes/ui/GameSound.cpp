@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "audio/AudioEngine.h"
+#include "eng/audio/AudioEngine.h"
 #include "game/GameControl.h"
 
 GameSound* GameSound::_instance = nullptr;

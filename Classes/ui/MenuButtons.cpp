@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "ui/Button.h"
+#include "eng/ui/Button.h"
 #include "ui/GamePauseLayer.h"
-#include "ui/Layout.h"
+#include "eng/ui/Layout.h"
 #include "ui/UIManagerAndMenu.h"
 
 namespace {

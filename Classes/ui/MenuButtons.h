@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/GameEnums.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace eng {
 class Node;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "app/Director.h"
-#include "input/EventDispatcher.h"
-#include "scene/DrawNode.h"
-#include "scene/Label.h"
+#include "eng/app/Director.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/scene/DrawNode.h"
+#include "eng/scene/Label.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "eng/scene/Scene.h"
 
 // One leaderboard as the board lists it.
 struct RankingSection {

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "action/Actions.h"
-#include "app/Director.h"
+#include "eng/action/Actions.h"
+#include "eng/app/Director.h"
 #include "app/ScreenAdaptation.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/Label.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/Sprite.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "common/GameEnums.h"
 
 class GameControl;

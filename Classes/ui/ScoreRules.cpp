@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "app/JavaInterface.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
 #include "data/GameParams.h"

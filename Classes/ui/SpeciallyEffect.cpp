@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "action/Actions.h"
+#include "eng/action/Actions.h"
 #include "app/ScreenAdaptation.h"
-#include "assets/SpriteFrameCache.h"
-#include "assets/TextureCache.h"
-#include "base/Containers.h"
-#include "base/Log.h"
+#include "eng/assets/SpriteFrameCache.h"
+#include "eng/assets/TextureCache.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/Label.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/ParticleSystem.h"
+#include "eng/scene/Scene.h"
+#include "eng/scene/Sprite.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 
 #include "app/HostSignIn.h"
 #include "app/ScreenAdaptation.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/Sprite.h"
-#include "ui/Button.h"
-#include "ui/GUIReader.h"
+#include "eng/scene/Sprite.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/GUIReader.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
-#include "ui/Layout.h"
+#include "eng/ui/Layout.h"
 #include "ui/MenuButtons.h"
-#include "ui/TextBMFont.h"
+#include "eng/ui/TextBMFont.h"
 
 UIManagerAndMenu* UIManagerAndMenu::_instance = nullptr;
 bool UIManagerAndMenu::_isSignIn = false;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "common/GameEnums.h"
-#include "ui/Widget.h"
+#include "eng/ui/Widget.h"
 
 namespace eng {
 namespace ui {

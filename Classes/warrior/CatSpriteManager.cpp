@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "app/ScreenAdaptation.h"
-#include "base/Containers.h"
-#include "base/Log.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Log.h"
 #include "common/GameStrings.h"
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 #include "ui/GameSound.h"
 #include "ui/SpeciallyEffect.h"
 

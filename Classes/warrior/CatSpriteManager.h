@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "common/GameEnums.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace eng {
 class SkeletonAnimation;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 
 namespace harness {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "harness/InputScript.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace harness {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace harness {
 

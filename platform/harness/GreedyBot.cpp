@@ -1,9 +1,9 @@
 #include "harness/GreedyBot.h"
 
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "fruit/FunnySprite.h"
 #include "game/GameControl.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace harness {

@@ -5,7 +5,7 @@
 #include "common/GameEnums.h"
 #include "harness/AutoplayBot.h"
 #include "harness/BotFingers.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace eng {
 class Array;

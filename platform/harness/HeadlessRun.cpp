@@ -8,18 +8,18 @@
 #include <unistd.h>
 
 #include "app/DesktopHost.h"
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "app/GameApplication.h"
-#include "app/HeadlessBackend.h"
+#include "eng/app/HeadlessBackend.h"
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
-#include "app/WindowBackend.h"
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/app/WindowBackend.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
 #include "harness/RunReport.h"
-#include "ui/Button.h"
+#include "eng/ui/Button.h"
 #include "ui/MenuButtons.h"
 
 namespace harness {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "input/EventDispatcher.h"
-#include "input/Touch.h"
-#include "math/Math.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/Touch.h"
+#include "eng/math/Math.h"
 
 namespace harness {
 

@@ -1,8 +1,8 @@
 #include "harness/MenuReport.h"
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "game/GameControl.h"
-#include "ui/Button.h"
+#include "eng/ui/Button.h"
 #include "ui/MenuButtons.h"
 
 namespace harness {

@@ -1,6 +1,6 @@
 #include "harness/RandomBot.h"
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "game/GameControl.h"
 
 namespace harness {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/Value.h"
+#include "eng/base/Value.h"
 #include "common/GameEnums.h"
 #include "harness/BotKind.h"
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace harness {
 

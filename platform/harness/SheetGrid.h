@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "math/Math.h"
+#include "eng/math/Math.h"
 
 namespace harness {
 

@@ -8,7 +8,7 @@
 #include <json/writer.h>
 
 #include "app/JavaInterface.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FruitTally.h"
 #include "fruit/SuperEventTally.h"

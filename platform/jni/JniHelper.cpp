@@ -5,7 +5,7 @@
 #include <atomic>
 #include <vector>
 
-#include "base/Log.h"
+#include "eng/base/Log.h"
 
 namespace {
 

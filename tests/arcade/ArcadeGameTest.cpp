@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"
 #include "harness/HeadlessRun.h"

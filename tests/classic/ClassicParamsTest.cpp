@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "base/AutoreleasePool.h"
+#include "eng/base/AutoreleasePool.h"
 #include "data/GameParams.h"
 #include "data/JsonConfReader.h"
 #include "game/GameModeInterface.h"

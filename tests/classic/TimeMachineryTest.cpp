@@ -5,7 +5,7 @@
 
 #include "classic/ClassicFixture.h"
 #include "data/GameParams.h"
-#include "ui/TextBMFont.h"
+#include "eng/ui/TextBMFont.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/FileUtils.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
 
 // No frame loop runs here to drain the autorelease pool; drain it once the tests are done.
 class AutoreleaseDrain : public testing::Environment {

@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "assets/FileUtils.h"
-#include "base/Containers.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Containers.h"
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "fruit/FunnySprite.h"
-#include "input/EventDispatcher.h"
-#include "scene/Label.h"
-#include "scene/Sprite.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 #include "ui/UIManagerAndMenu.h"
 #include "warrior/CatSpriteManager.h"

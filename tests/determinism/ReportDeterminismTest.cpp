@@ -12,7 +12,7 @@
 #include <json/json.h>
 
 #include "app/JavaInterface.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "fruit/FruitTally.h"
 #include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "scene/Label.h"
-#include "schedule/Selector.h"
+#include "eng/scene/Label.h"
+#include "eng/schedule/Selector.h"
 #include "support/WarriorLayerFixture.h"
 #include "ui/ScoreBoard.h"
 

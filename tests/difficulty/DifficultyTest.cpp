@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GameParams.h"
-#include "schedule/Selector.h"
+#include "eng/schedule/Selector.h"
 #include "support/WarriorLayerFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "fruit/FunnySprite.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

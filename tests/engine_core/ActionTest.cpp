@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "action/ActionManager.h"
-#include "action/Actions.h"
-#include "schedule/Scheduler.h"
+#include "eng/action/ActionManager.h"
+#include "eng/action/Actions.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

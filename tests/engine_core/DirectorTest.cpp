@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "app/GLView.h"
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioEngine.h"
-#include "base/Containers.h"
+#include "eng/app/GLView.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/RecordingAudioEngine.h"
+#include "eng/base/Containers.h"
 
 namespace {
 

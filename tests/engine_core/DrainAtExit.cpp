@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Director.h"
-#include "base/AutoreleasePool.h"
+#include "eng/app/Director.h"
+#include "eng/base/AutoreleasePool.h"
 
 namespace {
 

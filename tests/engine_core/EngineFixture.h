@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Director.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "scene/Scene.h"
+#include "eng/app/Director.h"
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
+#include "eng/base/Ref.h"
+#include "eng/scene/Scene.h"
 
 namespace enginetest {
 

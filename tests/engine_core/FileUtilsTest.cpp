@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "action/Actions.h"
-#include "render/Renderer.h"
-#include "schedule/Scheduler.h"
+#include "eng/action/Actions.h"
+#include "eng/render/Renderer.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

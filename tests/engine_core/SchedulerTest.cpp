@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "schedule/Scheduler.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

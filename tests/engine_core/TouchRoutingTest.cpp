@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "input/EventDispatcher.h"
-#include "input/EventListener.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "base/Containers.h"
-#include "base/Log.h"
-#include "base/Value.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Log.h"
+#include "eng/base/Value.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "app/Director.h"
-#include "app/FrameClock.h"
-#include "app/GLView.h"
-#include "app/HeadlessBackend.h"
-#include "app/KeyFingers.h"
-#include "input/EventDispatcher.h"
-#include "input/EventListener.h"
-#include "scene/Scene.h"
+#include "eng/app/Application.h"
+#include "eng/app/Director.h"
+#include "eng/app/FrameClock.h"
+#include "eng/app/GLView.h"
+#include "eng/app/HeadlessBackend.h"
+#include "eng/app/KeyFingers.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
+#include "eng/scene/Scene.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "RenderFixture.h"
-#include "scene/ClippingNode.h"
-#include "scene/DrawNode.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ClippingNode.h"
+#include "eng/scene/DrawNode.h"
+#include "eng/scene/Sprite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "assets/FileUtils.h"
-#include "assets/PlistReader.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/assets/PlistReader.h"
+#include "eng/base/Log.h"
 
 namespace {
 

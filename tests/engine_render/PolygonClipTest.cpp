@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "render/ClippedRenderer.h"
-#include "render/PolygonClip.h"
+#include "eng/render/ClippedRenderer.h"
+#include "eng/render/PolygonClip.h"
 
 namespace {
 

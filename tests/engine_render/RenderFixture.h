@@ -10,15 +10,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "app/Director.h"
-#include "app/GLView.h"
-#include "app/HeadlessBackend.h"
-#include "assets/FileUtils.h"
-#include "assets/SpriteFrameCache.h"
-#include "assets/TextureCache.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "scene/Scene.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
+#include "eng/app/HeadlessBackend.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/assets/SpriteFrameCache.h"
+#include "eng/assets/TextureCache.h"
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
+#include "eng/scene/Scene.h"
 
 // A pixel of a saved frame; alpha is kept so transparent areas can be told apart.
 struct Pixel {

@@ -1,9 +1,9 @@
 #include <functional>
 
 #include "RenderFixture.h"
-#include "render/Texture2D.h"
-#include "scene/DrawNode.h"
-#include "scene/Sprite.h"
+#include "eng/render/Texture2D.h"
+#include "eng/scene/DrawNode.h"
+#include "eng/scene/Sprite.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/FileUtils.h"
-#include "audio/SdlMixerAudioEngine.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/audio/SdlMixerAudioEngine.h"
+#include "eng/base/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/SoftRasterizer.h"
+#include "eng/render/SoftRasterizer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
-#include "render/Texture2D.h"
-#include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
+#include "eng/render/Texture2D.h"
+#include "eng/scene/Sprite.h"
+#include "eng/scene/SpriteFrame.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "app/Director.h"
-#include "app/GLView.h"
-#include "app/WindowBackend.h"
-#include "input/EventDispatcher.h"
-#include "input/EventListener.h"
-#include "scene/Scene.h"
+#include "eng/app/Application.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
+#include "eng/app/WindowBackend.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
+#include "eng/scene/Scene.h"
 
 namespace {
 

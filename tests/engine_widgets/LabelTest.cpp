@@ -1,7 +1,7 @@
 #include "WidgetFixture.h"
 
-#include "scene/Label.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/Sprite.h"
 
 namespace widgettest {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "render/Texture2D.h"
-#include "scene/ParticleSystem.h"
+#include "eng/render/Texture2D.h"
+#include "eng/scene/ParticleSystem.h"
 
 namespace widgettest {
 namespace {

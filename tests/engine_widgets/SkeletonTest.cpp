@@ -1,9 +1,9 @@
 #include "WidgetFixture.h"
 
-#include "assets/TextureCache.h"
-#include "render/Texture2D.h"
-#include "skeleton/Atlas.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/assets/TextureCache.h"
+#include "eng/render/Texture2D.h"
+#include "eng/skeleton/Atlas.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 
 namespace widgettest {
 namespace {

@@ -1,15 +1,15 @@
 #include "WidgetFixture.h"
 
-#include "input/EventDispatcher.h"
-#include "render/Texture2D.h"
-#include "scene/Sprite.h"
-#include "ui/Button.h"
-#include "ui/GUIReader.h"
-#include "ui/Helper.h"
-#include "ui/ImageView.h"
-#include "ui/Layout.h"
-#include "ui/LoadingBar.h"
-#include "ui/TextBMFont.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/render/Texture2D.h"
+#include "eng/scene/Sprite.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/GUIReader.h"
+#include "eng/ui/Helper.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/Layout.h"
+#include "eng/ui/LoadingBar.h"
+#include "eng/ui/TextBMFont.h"
 
 namespace widgettest {
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Director.h"
-#include "assets/BMFont.h"
-#include "assets/FileUtils.h"
-#include "assets/TextureCache.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "render/Renderer.h"
-#include "scene/Scene.h"
-#include "skeleton/SkeletonCache.h"
+#include "eng/app/Director.h"
+#include "eng/assets/BMFont.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/assets/TextureCache.h"
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
+#include "eng/render/Renderer.h"
+#include "eng/scene/Scene.h"
+#include "eng/skeleton/SkeletonCache.h"
 
 namespace widgettest {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "fruit/SuperEventTally.h"
-#include "scene/Label.h"
+#include "eng/scene/Label.h"
 #include "support/ModeRulesFixture.h"
 #include "ui/SpeciallyEffect.h"
-#include "ui/TextBMFont.h"
+#include "eng/ui/TextBMFont.h"
 
 // A running game of one mode with a time label of its own, super fruit that wear their star, and
 // helpers to read the floating texts.

@@ -4,7 +4,7 @@
 
 #include "data/GameParams.h"
 #include "events/EventsFixture.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "action/Actions.h"
+#include "eng/action/Actions.h"
 #include "data/GameParams.h"
 #include "events/EventsFixture.h"
-#include "schedule/Scheduler.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "data/GameParams.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 
 namespace {

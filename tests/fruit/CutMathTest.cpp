@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/AutoreleasePool.h"
+#include "eng/base/AutoreleasePool.h"
 #include "data/GameParams.h"
 #include "fruit/FruitCutMath.h"
 #include "fruit/FunnySprite.h"

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "eng/scene/ParticleSystem.h"
+#include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "base/AutoreleasePool.h"
+#include "eng/base/AutoreleasePool.h"
 #include "data/GameParams.h"
 #include "fruit/FruitAim.h"
 #include "fruit/ParabolaMove.h"
-#include "scene/Node.h"
+#include "eng/scene/Node.h"
 #include "support/WarriorLayerFixture.h"
 
 using eng::Vec2;

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "assets/ParticleConfig.h"
-#include "assets/PlistReader.h"
+#include "eng/assets/ParticleConfig.h"
+#include "eng/assets/PlistReader.h"
 
 namespace {
 

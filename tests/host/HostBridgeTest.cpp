@@ -3,11 +3,11 @@
 #include <thread>
 
 #include "app/DesktopHost.h"
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "app/HostSignIn.h"
 #include "app/JavaInterface.h"
 #include "config/DataTestSupport.h"
-#include "schedule/Scheduler.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

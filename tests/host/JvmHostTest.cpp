@@ -4,11 +4,11 @@
 #include <dlfcn.h>
 #include <jni.h>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "app/HostSignIn.h"
 #include "app/JavaInterface.h"
 #include "config/DataTestSupport.h"
-#include "schedule/Scheduler.h"
+#include "eng/schedule/Scheduler.h"
 
 // The VM signals itself (SIGSEGV for safepoints and null checks) and keeps memory to the end.
 // The game library carries its own copy of the game, bound to this program's copy when the VM

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "assets/FileUtils.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
 #include "data/GameArchive.h"
 #include "data/SaveFile.h"
 

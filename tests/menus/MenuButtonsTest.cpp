@@ -3,7 +3,7 @@
 #include "MenuFixture.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
-#include "scene/Label.h"
+#include "eng/scene/Label.h"
 #include "ui/ScoreBoard.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "app/JavaInterface.h"
-#include "audio/RecordingAudioEngine.h"
+#include "eng/audio/RecordingAudioEngine.h"
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "input/EventDispatcher.h"
-#include "schedule/Scheduler.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/schedule/Scheduler.h"
 #include "support/HeadlessRunFixture.h"
-#include "ui/Button.h"
+#include "eng/ui/Button.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/MenuButtons.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "scene/Label.h"
-#include "schedule/Scheduler.h"
+#include "eng/scene/Label.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

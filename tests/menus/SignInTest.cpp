@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 #include "app/HostSignIn.h"
 #include "data/GameParams.h"
-#include "ui/Layout.h"
+#include "eng/ui/Layout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <fstream>
 
 #include "MenuFixture.h"
-#include "base/Log.h"
+#include "eng/base/Log.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
 

@@ -6,7 +6,7 @@
 #include "app/DesktopHost.h"
 #include "config/DataTestSupport.h"
 #include "menus/MenuFixture.h"
-#include "scene/Label.h"
+#include "eng/scene/Label.h"
 #include "ui/RankingBoard.h"
 #include "ui/ScoreBoard.h"
 

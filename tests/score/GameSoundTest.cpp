@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/AudioEngine.h"
+#include "eng/audio/AudioEngine.h"
 #include "game/GameControl.h"
 #include "ui/GameSound.h"
 

@@ -3,7 +3,7 @@
 #include "data/GameArchive.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
-#include "scene/Label.h"
+#include "eng/scene/Label.h"
 #include "ui/ScoreBoard.h"
 
 namespace {

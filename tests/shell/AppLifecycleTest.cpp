@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/Director.h"
-#include "app/GLView.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
 #include "app/GameApplication.h"
-#include "app/HeadlessBackend.h"
+#include "eng/app/HeadlessBackend.h"
 #include "app/JavaInterface.h"
-#include "assets/FileUtils.h"
+#include "eng/assets/FileUtils.h"
 #include "game/GameControl.h"
-#include "scene/Scene.h"
+#include "eng/scene/Scene.h"
 
 namespace {
 

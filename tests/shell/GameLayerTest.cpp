@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "app/Backend.h"
+#include "eng/app/Backend.h"
 #include "app/ScreenAdaptation.h"
 #include "data/GameParams.h"
-#include "scene/Sprite.h"
-#include "schedule/Scheduler.h"
+#include "eng/scene/Sprite.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

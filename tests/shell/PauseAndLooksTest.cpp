@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "action/Actions.h"
-#include "app/Backend.h"
+#include "eng/action/Actions.h"
+#include "eng/app/Backend.h"
 #include "fruit/FunnySprite.h"
-#include "scene/Sprite.h"
-#include "schedule/Scheduler.h"
+#include "eng/scene/Sprite.h"
+#include "eng/schedule/Scheduler.h"
 
 namespace {
 

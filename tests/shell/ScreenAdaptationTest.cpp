@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/Director.h"
-#include "app/GLView.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
 #include "app/ScreenAdaptation.h"
-#include "scene/Node.h"
+#include "eng/scene/Node.h"
 
 namespace {
 

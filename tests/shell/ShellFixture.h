@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Director.h"
+#include "eng/app/Director.h"
 #include "app/JavaInterface.h"
 #include "course/GameCourse.h"
 #include "game/GameControl.h"

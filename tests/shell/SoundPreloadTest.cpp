@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/RecordingAudioEngine.h"
+#include "eng/audio/RecordingAudioEngine.h"
 #include "fruit/FunnySpriteManger.h"
 
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/Containers.h"
+#include "eng/base/Containers.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameModeInterface.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Director.h"
-#include "app/GLView.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
 #include "app/ScreenAdaptation.h"
-#include "assets/FileUtils.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/base/Log.h"
 #include "game/GameControl.h"
-#include "scene/Scene.h"
-#include "skeleton/SkeletonCache.h"
+#include "eng/scene/Scene.h"
+#include "eng/skeleton/SkeletonCache.h"
 
 // Remembers the effects the game plays, so tests can ask what was heard.
 class HeardEffects : public eng::AudioEngine {

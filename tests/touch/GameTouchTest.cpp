@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Director.h"
-#include "input/EventDispatcher.h"
+#include "eng/app/Director.h"
+#include "eng/input/EventDispatcher.h"
 #include "support/WarriorLayerFixture.h"
 
 namespace {

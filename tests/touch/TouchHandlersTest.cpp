@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
+#include "eng/base/Ref.h"
 #include "course/GameCourse.h"
 #include "data/GameParams.h"
-#include "input/Touch.h"
-#include "schedule/Selector.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/input/Touch.h"
+#include "eng/schedule/Selector.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/Ref.h"
-#include "input/Touch.h"
+#include "eng/base/Ref.h"
+#include "eng/input/Touch.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/GameParams.h"
-#include "scene/Sprite.h"
+#include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
-#include "ui/LoadingBar.h"
+#include "eng/ui/LoadingBar.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "base/Ref.h"
-#include "input/Touch.h"
+#include "eng/base/Ref.h"
+#include "eng/input/Touch.h"
 #include "support/WarriorLayerFixture.h"
-#include "ui/LoadingBar.h"
+#include "eng/ui/LoadingBar.h"
 
 namespace {
 

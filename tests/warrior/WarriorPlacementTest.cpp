@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "base/Containers.h"
-#include "base/Ref.h"
+#include "eng/base/Containers.h"
+#include "eng/base/Ref.h"
 #include "data/GameParams.h"
-#include "input/Touch.h"
-#include "skeleton/SkeletonAnimation.h"
+#include "eng/input/Touch.h"
+#include "eng/skeleton/SkeletonAnimation.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/GameParams.h"
 #include "events/EventsFixture.h"
-#include "input/EventDispatcher.h"
+#include "eng/input/EventDispatcher.h"
 
 namespace {
 

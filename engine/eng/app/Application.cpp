@@ -1,0 +1,47 @@
+#include "eng/app/Application.h"
+
+#include "eng/app/Backend.h"
+#include "eng/app/GLView.h"
+
+namespace eng {
+namespace {
+
+Application* g_instance = nullptr;
+GLContextAttrs g_contextAttrs;
+
+}  // namespace
+
+Application::Application() { g_instance = this; }
+
+Application::~Application() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+Application* Application::getInstance() { return g_instance; }
+
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
+
+const GLContextAttrs& Application::getGLContextAttrs() { return g_contextAttrs; }
+
+std::unique_ptr<GLView> Application::createGLView(const std::string& title) {
+    Size frame(480, 800);
+    if (_backend) {
+        _backend->setTitle(title);
+        frame = _backend->getFrameSize();
+    }
+    return std::make_unique<GLView>(title, frame);
+}
+
+bool Application::launch(Backend& backend) {
+    _backend = &backend;
+    initGLContextAttrs();
+    return applicationDidFinishLaunching();
+}
+
+int Application::run(Backend& backend) {
+    if (!launch(backend)) return 1;
+    while (!backend.shouldQuit()) backend.tick();
+    return 0;
+}
+
+}  // namespace eng

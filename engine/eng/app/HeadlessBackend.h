@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "eng/app/Backend.h"
+
+namespace eng {
+
+class SdlRenderer;
+
+// No window and no sound device: frames run back to back and are drawn on an off-screen surface
+// only when asked (renderTo, or every frame with setDrawEachFrame); sounds go to the recording
+// audio engine.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(Size frameSize = Size(480, 800));
+    ~HeadlessBackend() override;
+
+    Size getFrameSize() const override { return _frameSize; }
+    void setTitle(const std::string&) override {}
+    Renderer& getRenderer() override;
+
+    void pollInput() override {}
+    void runFrame() override;
+    void tick() override { runFrame(); }
+    bool renderTo(const std::string& pngPath) override;
+
+    bool shouldQuit() const override { return _quit; }
+    void requestQuit() override { _quit = true; }
+
+    void setDrawEachFrame(bool on) { _drawEachFrame = on; }
+
+private:
+    Size _frameSize;
+    std::unique_ptr<SdlRenderer> _renderer;
+    bool _drawEachFrame = false;
+    bool _quit = false;
+};
+
+}  // namespace eng

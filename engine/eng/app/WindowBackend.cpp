@@ -1,0 +1,225 @@
+#include "eng/app/WindowBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "eng/app/Application.h"
+#include "eng/app/Director.h"
+#include "eng/app/GLView.h"
+#include "eng/app/SceneSnapshot.h"
+#include "eng/audio/RecordingAudioEngine.h"
+#include "eng/audio/SdlMixerAudioEngine.h"
+#include "eng/base/Log.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/render/SdlRenderer.h"
+
+namespace eng {
+
+struct WindowBackend::Window {
+    SDL_Window* window = nullptr;
+    bool ownsAudio = false;
+    ~Window() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+namespace {
+
+// The preferred size, shrunk to fit nine tenths of the desktop's usable area.
+Size fitToDesktop(Size preferred) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return preferred;
+    const float scale = std::min({1.0f, 0.9f * usable.w / preferred.width, 0.9f * usable.h / preferred.height});
+    return Size(std::floor(preferred.width * scale), std::floor(preferred.height * scale));
+}
+
+KeyCode keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::KEY_BACK;
+        case SDLK_a:
+            return KeyCode::KEY_LEFT_FINGER;
+        case SDLK_l:
+            return KeyCode::KEY_RIGHT_FINGER;
+        default:
+            return KeyCode::KEY_OTHER;
+    }
+}
+
+}  // namespace
+
+WindowBackend::WindowBackend(Size preferred)
+    : _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
+    if (preferred.width < 1 || preferred.height < 1) preferred = Size(450, 800);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("WindowBackend: no video: %s", SDL_GetError());
+        return;
+    }
+    _frameSize = fitToDesktop(preferred);
+    _window->window = SDL_CreateWindow("Melonade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
+                                       SDL_WINDOW_SHOWN);
+    if (!_window->window) {
+        log("WindowBackend: cannot open a window: %s", SDL_GetError());
+        return;
+    }
+    _renderer = SdlRenderer::createForWindow(_window->window);
+    if (!_renderer) return;
+    // Sounds are recorded for run reports and played through the mixer.
+    if (auto audio = SdlMixerAudioEngine::open()) {
+        AudioEngine::install(std::make_unique<RecordingAudioEngine>(std::move(audio)));
+        _window->ownsAudio = true;
+    }
+    _lastTicks = SDL_GetPerformanceCounter();
+}
+
+WindowBackend::~WindowBackend() {
+    if (Director::getInstance().getRenderer() == _renderer.get()) Director::getInstance().setRenderer(nullptr);
+    if (_window->ownsAudio) AudioEngine::install(nullptr);
+    _renderer.reset();
+}
+
+void WindowBackend::setTitle(const std::string& title) {
+    if (_window->window) SDL_SetWindowTitle(_window->window, title.c_str());
+}
+
+Renderer& WindowBackend::getRenderer() { return *_renderer; }
+
+void WindowBackend::cancelTouches() {
+    Director::getInstance().getEventDispatcher().cancelAllTouches();
+    _mouseDown = false;
+    _fingers.clear();
+    _keyFingers.releaseAllSilently();
+}
+
+int WindowBackend::fingerId(long long sdlFinger, bool allocate) {
+    auto it = _fingers.find(sdlFinger);
+    if (it != _fingers.end()) return it->second;
+    if (!allocate) return -1;
+    const int id = _nextFingerId++;
+    if (_nextFingerId >= KeyFingers::kLeftTouchId) _nextFingerId = 1;
+    _fingers.emplace(sdlFinger, id);
+    return id;
+}
+
+void WindowBackend::handleEvent(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    Director& director = Director::getInstance();
+    EventDispatcher& dispatcher = director.getEventDispatcher();
+    const GLView* view = director.getOpenGLView();
+    switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                cancelTouches();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool pressed = e.type == SDL_KEYDOWN;
+            const KeyCode key = keyFor(e.key.keysym.sym);
+            if (key == KeyCode::KEY_LEFT_FINGER || key == KeyCode::KEY_RIGHT_FINGER) {
+                if (view) _keyFingers.handleKey(key, pressed, *view, dispatcher);
+            } else if (!(pressed && e.key.repeat)) {
+                dispatcher.dispatchKey(key, pressed);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            const Uint32 device = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
+            if (!view || device == SDL_TOUCH_MOUSEID) break;  // fingers arrive on their own
+            if (e.type == SDL_MOUSEMOTION) {
+                if (!_mouseDown) break;
+                dispatcher.dispatchTouches(TouchPhase::MOVED,
+                                           {{0, view->pixelToWorld(Vec2(static_cast<float>(e.motion.x),
+                                                                        static_cast<float>(e.motion.y)))}});
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == _mouseDown) break;
+            _mouseDown = down;
+            const Vec2 at = view->pixelToWorld(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            dispatcher.dispatchTouches(down ? TouchPhase::BEGAN : TouchPhase::ENDED, {{0, at}});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!view) break;
+            const int id = fingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            const Vec2 at = view->pixelToWorld(Vec2(e.tfinger.x * _frameSize.width, e.tfinger.y * _frameSize.height));
+            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
+                                     : e.type == SDL_FINGERUP ? TouchPhase::ENDED
+                                                              : TouchPhase::MOVED;
+            if (phase == TouchPhase::ENDED) _fingers.erase(static_cast<long long>(e.tfinger.fingerId));
+            dispatcher.dispatchTouches(phase, {{id, at}});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowBackend::pollInput() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(&e);
+}
+
+void WindowBackend::runFrame() {
+    if (!_renderer) return;
+    Director& director = Director::getInstance();
+    director.setRenderer(_renderer.get());
+    director.mainLoop();
+    _renderer->present();
+}
+
+void WindowBackend::tick() {
+    pollInput();
+    if (!_renderer) {
+        _quit = true;
+        return;
+    }
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - _lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    _lastTicks = now;
+    _clock.setFrameSeconds(Director::getInstance().getAnimationInterval());
+    const int frames = _clock.advance(elapsed);
+    if (frames > 0) {
+        Director& director = Director::getInstance();
+        director.setRenderer(_renderer.get());
+        for (int i = 0; i < frames; ++i) director.mainLoop();
+        _renderer->present();
+    }
+    const double wait = _clock.untilNextFrame();
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+bool WindowBackend::renderTo(const std::string& pngPath) {
+    if (!_renderer) {
+        log("WindowBackend: no window to draw \"%s\" from", pngPath.c_str());
+        return false;
+    }
+    return snapshotScene(*_renderer, pngPath);
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "eng/app/Backend.h"
+#include "eng/app/FrameClock.h"
+#include "eng/app/KeyFingers.h"
+
+namespace eng {
+
+class SdlRenderer;
+
+// A desktop window with an accelerated renderer, mouse and multi-touch input, keys and sound.
+// Mouse = touch 0; A holds a finger on the left half, L on the right half; Escape is the back key.
+class WindowBackend : public Backend {
+public:
+    // The window is `preferred` pixels big, scaled down (keeping its shape) to fit the desktop.
+    explicit WindowBackend(Size preferred = Size(450, 800));
+    ~WindowBackend() override;
+    // False when no window could be made (a log line says why).
+    bool isOpen() const { return _renderer != nullptr; }
+
+    Size getFrameSize() const override { return _frameSize; }
+    void setTitle(const std::string& title) override;
+    Renderer& getRenderer() override;
+
+    void pollInput() override;
+    void runFrame() override;
+    void tick() override;
+    bool renderTo(const std::string& pngPath) override;
+
+    bool shouldQuit() const override { return _quit; }
+    void requestQuit() override { _quit = true; }
+
+private:
+    struct Window;
+    void handleEvent(const void* sdlEvent);
+    void cancelTouches();
+    int fingerId(long long sdlFinger, bool allocate);
+
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<SdlRenderer> _renderer;
+    Size _frameSize;
+    FrameClock _clock;
+    KeyFingers _keyFingers;
+    unsigned long long _lastTicks = 0;
+    bool _mouseDown = false;
+    std::map<long long, int> _fingers;  // SDL finger id -> touch id
+    int _nextFingerId = 1;
+    bool _quit = false;
+};
+
+}  // namespace eng

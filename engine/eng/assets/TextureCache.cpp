@@ -1,0 +1,42 @@
+#include "eng/assets/TextureCache.h"
+
+#include "eng/assets/FileUtils.h"
+#include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
+
+namespace eng {
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string key = keyFor(path);
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second.get();
+    if (!FileUtils::getInstance().isFileExist(path)) {
+        log("TextureCache: picture not found \"%s\"", path.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithFile(key);
+    if (!texture) return nullptr;
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = _textures.find(keyFor(path));
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) { _textures.erase(keyFor(path)); }
+
+void TextureCache::removeAllTextures() { _textures.clear(); }
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/audio/AudioEngine.h"
+
+namespace eng {
+
+// Keeps a log of every music and effect call, stamped with the director's game time, for run
+// reports and tests. On its own it plays nothing and reads no file; given a playing engine, it
+// records and then passes each call on.
+class RecordingAudioEngine : public AudioEngine {
+public:
+    enum class Channel { MUSIC, EFFECT };
+    struct Call {
+        double time = 0;    // Director::getTotalTime() when the call was made
+        Channel channel = Channel::EFFECT;
+        std::string kind;   // "play" or "stop"; "preload" in preloads()
+        std::string path;   // empty for a music stop
+    };
+
+    explicit RecordingAudioEngine(std::unique_ptr<AudioEngine> player = nullptr);
+
+    void preloadBackgroundMusic(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    bool isBackgroundMusicPlaying() const override;
+
+    void preloadEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path) override;
+    void unloadEffect(const std::string& path) override;
+
+    // Plays and stops; preloads are kept apart, they make no sound.
+    const std::vector<Call>& calls() const { return _calls; }
+    const std::vector<Call>& preloads() const { return _preloads; }
+    void clearCalls() {
+        _calls.clear();
+        _preloads.clear();
+    }
+    const std::string& getCurrentMusic() const { return _currentMusic; }
+
+private:
+    void record(Channel channel, const char* kind, const std::string& path);
+
+    std::unique_ptr<AudioEngine> _player;
+    std::vector<Call> _calls;
+    std::vector<Call> _preloads;
+    std::string _currentMusic;
+    bool _musicPlaying = false;
+    unsigned _nextEffectId = 0;
+};
+
+}  // namespace eng

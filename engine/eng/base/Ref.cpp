@@ -1,0 +1,27 @@
+#include "eng/base/Ref.h"
+
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
+
+namespace eng {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ++_referenceCount;
+}
+
+void Ref::release() {
+    if (_referenceCount == 0) {
+        logAssert("release of an object without references", __FILE__, __func__, __LINE__);
+        return;
+    }
+    if (--_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance().addObject(this);
+    return this;
+}
+
+}  // namespace eng

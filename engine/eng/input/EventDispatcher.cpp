@@ -1,0 +1,240 @@
+#include "eng/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "eng/app/Director.h"
+#include "eng/base/Log.h"
+#include "eng/scene/Scene.h"
+
+namespace eng {
+
+namespace {
+// Positions of the running scene's nodes in drawing order (children below z 0, the node, the rest).
+void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& order) {
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order);
+    order.emplace(node, order.size());
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order);
+}
+
+bool canHear(const EventListener* listener, bool registered) {
+    return registered && listener->isEnabled() && !listener->isPaused();
+}
+
+template <class Container, class Value>
+bool contains(const Container& c, const Value& v) {
+    return std::find(c.begin(), c.end(), v) != c.end();
+}
+}  // namespace
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        logAssert("addEventListenerWithSceneGraphPriority: listener and node must not be null", __FILE__, __func__,
+                  __LINE__);
+        return;
+    }
+    if (listener->_registered) {
+        logAssert("addEventListenerWithSceneGraphPriority: listener already registered", __FILE__, __func__,
+                  __LINE__);
+        return;
+    }
+    listener->_node = node;
+    listener->_registered = true;
+    // Like the node's other work, a listener waits for its node to enter the running scene.
+    listener->_paused = !node->isRunning();
+    _listeners.emplace_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it == _listeners.end()) return;
+    RefPtr<EventListener> keep = *it;
+    _listeners.erase(it);
+    listener->_registered = false;
+    listener->_node = nullptr;
+    dropClaimsOf(listener);
+}
+
+void EventDispatcher::dropClaimsOf(const EventListener* listener) {
+    _claims.erase(std::remove_if(_claims.begin(), _claims.end(),
+                                 [listener](const Claim& c) { return c.listener == listener; }),
+                  _claims.end());
+}
+
+void EventDispatcher::forEachListenerOf(Node* node, bool recursive,
+                                        void (*apply)(EventDispatcher&, EventListener*)) {
+    if (!node) return;
+    std::vector<RefPtr<EventListener>> matching;
+    for (const auto& listener : _listeners) {
+        if (listener->_node == node) matching.push_back(listener);
+    }
+    for (const auto& listener : matching) apply(*this, listener.get());
+    if (!recursive) return;
+    for (Node* child : node->getChildren()) forEachListenerOf(child, true, apply);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    forEachListenerOf(node, recursive, [](EventDispatcher& d, EventListener* l) { d.removeEventListener(l); });
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    forEachListenerOf(node, recursive, [](EventDispatcher&, EventListener* l) { l->_paused = true; });
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    forEachListenerOf(node, recursive, [](EventDispatcher&, EventListener* l) { l->_paused = false; });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    auto listeners = std::move(_listeners);
+    _listeners.clear();
+    _claims.clear();
+    for (auto& listener : listeners) {
+        listener->_registered = false;
+        listener->_node = nullptr;
+    }
+}
+
+bool EventDispatcher::hasListener(const EventListener* listener) const {
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersInDispatchOrder(EventListener::Type type) const {
+    std::vector<RefPtr<EventListener>> result;
+    const Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene) return result;
+    std::unordered_map<const Node*, std::size_t> drawOrder;
+    numberInDrawOrder(scene, drawOrder);
+
+    std::vector<std::pair<std::size_t, RefPtr<EventListener>>> ranked;
+    for (const auto& listener : _listeners) {
+        if (listener->_type != type || !canHear(listener.get(), true)) continue;
+        auto found = drawOrder.find(listener->_node);
+        if (found == drawOrder.end() || !listener->_node->isRunning()) continue;
+        ranked.emplace_back(found->second, listener);
+    }
+    // Drawn last hears first; listeners of one node keep their order of registration.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    result.reserve(ranked.size());
+    for (auto& item : ranked) result.push_back(std::move(item.second));
+    return result;
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
+    std::vector<RefPtr<Touch>> involved;
+    for (const auto& [id, location] : touches) {
+        auto active = std::find_if(_activeTouches.begin(), _activeTouches.end(),
+                                   [id = id](const RefPtr<Touch>& t) { return t->getId() == id; });
+        if (phase == TouchPhase::BEGAN) {
+            if (active != _activeTouches.end()) continue;  // a finger cannot start twice
+            RefPtr<Touch> touch(Touch::create(id, location));
+            _activeTouches.push_back(touch);
+            involved.push_back(touch);
+        } else {
+            if (active == _activeTouches.end()) continue;  // never started: nobody may hear its end
+            (*active)->moveTo(location);
+            involved.push_back(*active);
+        }
+    }
+    if (involved.empty()) return;
+
+    std::vector<Touch*> remaining;
+    dispatchOneByOne(phase, involved, remaining);
+    dispatchAllAtOnce(phase, remaining);
+
+    if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {
+        for (const auto& touch : involved) {
+            const int id = touch->getId();
+            _activeTouches.erase(std::remove(_activeTouches.begin(), _activeTouches.end(), touch),
+                                 _activeTouches.end());
+            _claims.erase(std::remove_if(_claims.begin(), _claims.end(), [id](const Claim& c) { return c.touchId == id; }),
+                          _claims.end());
+            _swallowedTouches.erase(std::remove(_swallowedTouches.begin(), _swallowedTouches.end(), id),
+                                    _swallowedTouches.end());
+        }
+    }
+}
+
+void EventDispatcher::dispatchOneByOne(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches,
+                                       std::vector<Touch*>& remaining) {
+    const auto listeners = listenersInDispatchOrder(EventListener::Type::TOUCH_ONE_BY_ONE);
+    for (const auto& touchRef : touches) {
+        Touch* touch = touchRef.get();
+        const int id = touch->getId();
+        bool swallowed = contains(_swallowedTouches, id);
+        Event event;
+        for (const auto& listenerRef : listeners) {
+            auto* listener = static_cast<EventListenerTouchOneByOne*>(listenerRef.get());
+            if (!canHear(listener, listener->_registered)) continue;
+            if (phase == TouchPhase::BEGAN) {
+                if (!listener->onTouchBegan || !listener->onTouchBegan(touch, &event)) {
+                    if (event.isStopped()) break;
+                    continue;
+                }
+                if (!listener->_registered) continue;  // it removed itself while claiming
+                _claims.push_back({id, listener});
+                if (listener->isSwallowTouches()) {
+                    _swallowedTouches.push_back(id);
+                    swallowed = true;
+                    break;
+                }
+            } else {
+                const bool claimed = std::any_of(_claims.begin(), _claims.end(), [id, listener](const Claim& c) {
+                    return c.touchId == id && c.listener == listener;
+                });
+                if (!claimed) continue;
+                const auto& handler = phase == TouchPhase::MOVED   ? listener->onTouchMoved
+                                      : phase == TouchPhase::ENDED ? listener->onTouchEnded
+                                                                   : listener->onTouchCancelled;
+                const bool swallows = listener->isSwallowTouches();
+                if (handler) handler(touch, &event);
+                if (swallows) break;
+            }
+            if (event.isStopped()) break;
+        }
+        if (!swallowed) remaining.push_back(touch);
+    }
+}
+
+void EventDispatcher::dispatchAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    const auto listeners = listenersInDispatchOrder(EventListener::Type::TOUCH_ALL_AT_ONCE);
+    Event event;
+    for (const auto& listenerRef : listeners) {
+        auto* listener = static_cast<EventListenerTouchAllAtOnce*>(listenerRef.get());
+        if (!canHear(listener, listener->_registered)) continue;
+        const auto& handler = phase == TouchPhase::BEGAN   ? listener->onTouchesBegan
+                              : phase == TouchPhase::MOVED ? listener->onTouchesMoved
+                              : phase == TouchPhase::ENDED ? listener->onTouchesEnded
+                                                           : listener->onTouchesCancelled;
+        if (handler) handler(touches, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    const auto listeners = listenersInDispatchOrder(EventListener::Type::KEYBOARD);
+    Event event;
+    for (const auto& listenerRef : listeners) {
+        auto* listener = static_cast<EventListenerKeyboard*>(listenerRef.get());
+        if (!canHear(listener, listener->_registered)) continue;
+        const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+        if (handler) handler(key, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> fingers;
+    for (const auto& touch : _activeTouches) fingers.emplace_back(touch->getId(), touch->getLocation());
+    dispatchTouches(TouchPhase::CANCELLED, fingers);
+}
+
+}  // namespace eng

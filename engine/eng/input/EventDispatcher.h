@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "eng/base/Ref.h"
+#include "eng/input/EventListener.h"
+
+namespace eng {
+
+class Node;
+
+enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+
+// Delivers touches and keys to the listeners of the running scene. Retains registered listeners.
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    bool hasListener(const EventListener* listener) const;
+
+    // Raw input from a backend or a script: touch ids with locations in world points.
+    void dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches);
+    void dispatchKey(KeyCode key, bool pressed);
+    // Cancels every finger still down (the window lost focus, the scene changed).
+    void cancelAllTouches();
+
+private:
+    // Listeners of the given type that may hear events now, nodes drawn on top first.
+    std::vector<RefPtr<EventListener>> listenersInDispatchOrder(EventListener::Type type) const;
+    void forEachListenerOf(Node* node, bool recursive, void (*apply)(EventDispatcher&, EventListener*));
+    void dispatchOneByOne(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches,
+                          std::vector<Touch*>& remaining);
+    void dispatchAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches);
+    void dropClaimsOf(const EventListener* listener);
+
+    std::vector<RefPtr<EventListener>> _listeners;  // in order of registration
+    std::vector<RefPtr<Touch>> _activeTouches;
+    struct Claim { int touchId; EventListener* listener; };
+    std::vector<Claim> _claims;
+    // Fingers a swallowing listener took at their start: hidden from the all-at-once listeners for
+    // their whole life, even if that listener goes away before the finger lifts.
+    std::vector<int> _swallowedTouches;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "eng/render/Renderer.h"
+
+namespace eng {
+
+// Straight-alpha RGBA pixels, rows top to bottom, `pitch` bytes apart.
+struct PixelBuffer {
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+struct TexelBuffer {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+// One corner in output pixels; u and v are in texels.
+struct RasterVertex {
+    float x = 0, y = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+
+// Draws triangles straight into an RGBA surface: pixel centres inside the triangle (top-left rule,
+// so triangles sharing an edge touch every pixel once), nearest texel, colour modulated per corner.
+class SoftRasterizer {
+public:
+    explicit SoftRasterizer(const PixelBuffer& target) : _target(target) {}
+
+    void clear(const Color4B& color);
+    // texture may be null for flat colour.
+    void drawTriangle(const TexelBuffer* texture, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                      BlendMode blend);
+
+private:
+    PixelBuffer _target;
+};
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/base/Ref.h"
+#include "eng/math/Math.h"
+
+namespace eng {
+
+// A picture in memory (straight RGBA). The GPU copy is made lazily by each renderer that draws it.
+class Texture2D : public Ref {
+public:
+    // Loads a picture file (a full path); null and a log line naming it when it cannot be read.
+    static Texture2D* createWithFile(const std::string& fullPath);
+    // Wraps `width` x `height` RGBA pixels, rows top to bottom; null when the sizes do not match.
+    static Texture2D* createWithRGBA(const std::vector<uint8_t>& rgba, int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const;
+    int getPixelsHigh() const;
+    // Size in points (one point per pixel: the content scale factor is 1).
+    Size getContentSize() const;
+    // The file it was loaded from; empty for pixels made in memory.
+    const std::string& getPath() const { return _path; }
+
+    struct Impl;
+    Impl& impl() const { return *_impl; }
+
+private:
+    Texture2D();
+    std::unique_ptr<Impl> _impl;
+    std::string _path;
+};
+
+}  // namespace eng

@@ -1,0 +1,146 @@
+#include "eng/skeleton/SkeletonAnimation.h"
+
+#include <algorithm>
+
+#include "eng/assets/TextureCache.h"
+#include "eng/base/Log.h"
+#include "eng/render/Renderer.h"
+#include "eng/render/TexturedQuad.h"
+#include "eng/render/Texture2D.h"
+#include "eng/skeleton/SkeletonCache.h"
+
+namespace eng {
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
+    auto atlas = SkeletonCache::getInstance().atlas(atlasFile);
+    if (!atlas) return nullptr;
+    auto data = SkeletonCache::getInstance().skeleton(jsonFile, scale);
+    if (!data) return nullptr;
+    auto* node = new SkeletonAnimation();
+    if (!node->init() || !node->initWithData(std::move(data), std::move(atlas))) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const Atlas> atlas) {
+    for (const SkinData& skin : data->skins)
+        for (const auto& [slot, entries] : skin.attachments)
+            for (const auto& [key, attachment] : entries)
+                if (!atlas->find(attachment.region))
+                    log("Skeleton: atlas has no region \"%s\" (skin \"%s\"); it is not drawn", attachment.region.c_str(),
+                        skin.name.c_str());
+    for (const AtlasPage& page : atlas->pages) _pages.emplace_back(TextureCache::getInstance().addImage(page.file));
+    _atlas = std::move(atlas);
+    const Rect box = data->box;
+    _skeleton = std::make_unique<Skeleton>(std::move(data));
+    setContentSize(box.size);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    const Animation* animation = _skeleton->data().findAnimation(name);
+    if (!animation) {
+        log("Skeleton: animation not found: %s", name.c_str());
+        return nullptr;
+    }
+    RefPtr<SkeletonAnimation> keepAlive(this);  // an end listener may drop the last reference
+    return _state.setAnimation(track, *animation, loop);
+}
+
+TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    const Animation* animation = _skeleton->data().findAnimation(name);
+    if (!animation) {
+        log("Skeleton: animation not found: %s", name.c_str());
+        return nullptr;
+    }
+    RefPtr<SkeletonAnimation> keepAlive(this);
+    return _state.addAnimation(track, *animation, loop, delay);
+}
+
+void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
+    _state.setMix(from, to, duration);
+}
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    if (!_skeleton->setSkin(name)) {
+        log("Skeleton: skin not found: %s", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SkeletonAnimation::setTrackEndListener(TrackEntry* entry, TrackListener listener) {
+    if (entry) entry->setEndListener(std::move(listener));
+}
+
+void SkeletonAnimation::setTrackCompleteListener(TrackEntry* entry, TrackCompleteListener listener) {
+    if (entry) entry->setCompleteListener(std::move(listener));
+}
+
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void SkeletonAnimation::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void SkeletonAnimation::update(float dt) {
+    RefPtr<SkeletonAnimation> keepAlive(this);
+    _state.update(dt * _timeScale, _skeleton.get());
+    _state.apply(*_skeleton);
+    _skeleton->updateWorldTransform();
+}
+
+Vec2 SkeletonAnimation::toNode(const Vec2& p) const { return p - _skeleton->data().box.origin; }
+
+Rect SkeletonAnimation::getBoundingBox() const {
+    const AffineTransform toParent = getNodeToParentTransform();
+    std::vector<Vec2> points;
+    for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
+        const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
+        if (!a) continue;
+        Vec2 corners[4];
+        _skeleton->quadCorners(static_cast<int>(i), *a, corners);
+        for (const Vec2& c : corners) points.push_back(toParent.apply(toNode(c)));
+    }
+    if (points.empty()) {
+        Vec2 p = toParent.apply(toNode(Vec2::ZERO));
+        return Rect(p.x, p.y, 0, 0);
+    }
+    return boundsOfPoints(points.data(), points.size());
+}
+
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
+        const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
+        if (!a) continue;
+        const AtlasRegion* region = _atlas->find(a->region);
+        if (!region) continue;
+        Texture2D* texture = _pages[region->page].get();
+        if (!texture) continue;
+
+        Vec2 uv[4];
+        regionTexels(region->rect, region->rotated, uv);
+        // The attachment's corners run round the quad: bottom-left, bottom-right, top-right, top-left.
+        Vec2 round[4];
+        _skeleton->quadCorners(static_cast<int>(i), *a, round);
+        const Vec2 corners[4] = {toNode(round[0]), toNode(round[1]), toNode(round[3]), toNode(round[2])};
+        const Color4F& slot = _skeleton->slots()[i].color;
+        auto channel = [](uint8_t node, float slotValue) {
+            return static_cast<uint8_t>(std::clamp(node * slotValue, 0.0f, 255.0f) + 0.5f);
+        };
+        const Color4B color(channel(state.color.r, slot.r), channel(state.color.g, slot.g),
+                            channel(state.color.b, slot.b), channel(state.opacity, slot.a));
+        drawTexturedQuad(renderer, texture, nodeToWorld, corners, uv, color, BlendMode::NORMAL);
+    }
+}
+
+}  // namespace eng
