@@ -3,7 +3,7 @@
 #include <set>
 
 #include "data/GameParams.h"
-#include "events/EventsFixture.h"
+#include "support/EventsFixture.h"
 #include "fruit/FruitRandom.h"
 #include "ui/ScoreBoard.h"
 

@@ -1,7 +1,7 @@
 #include <map>
 #include <set>
 
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/GameParams.h"
 #include "data/JsonConfReader.h"
 

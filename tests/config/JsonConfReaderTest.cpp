@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/JsonConfReader.h"
 #include "data/JsonDictionaryConverter.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/GameParams.h"
-#include "events/EventsFixture.h"
+#include "support/EventsFixture.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 
 namespace {

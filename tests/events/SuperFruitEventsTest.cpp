@@ -4,7 +4,7 @@
 
 #include "eng/action/Actions.h"
 #include "data/GameParams.h"
-#include "events/EventsFixture.h"
+#include "support/EventsFixture.h"
 #include "eng/schedule/Scheduler.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "eng/app/Director.h"
 #include "app/HostSignIn.h"
 #include "app/JavaInterface.h"
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "eng/schedule/Scheduler.h"
 
 namespace {

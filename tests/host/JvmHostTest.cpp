@@ -7,7 +7,7 @@
 #include "eng/app/Director.h"
 #include "app/HostSignIn.h"
 #include "app/JavaInterface.h"
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "eng/schedule/Scheduler.h"
 
 // The VM signals itself (SIGSEGV for safepoints and null checks) and keeps memory to the end.

@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
 #include "eng/scene/Label.h"

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "eng/scene/Label.h"
 #include "eng/schedule/Scheduler.h"
 

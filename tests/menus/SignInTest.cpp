@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "app/HostSignIn.h"
 #include "data/GameParams.h"
 #include "eng/ui/Layout.h"

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "eng/base/Log.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/DesktopHost.h"
-#include "config/DataTestSupport.h"
-#include "menus/MenuFixture.h"
+#include "support/DataTestSupport.h"
+#include "support/MenuFixture.h"
 #include "eng/scene/Label.h"
 #include "ui/RankingBoard.h"
 #include "ui/ScoreBoard.h"

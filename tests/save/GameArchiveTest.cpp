@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/GameArchive.h"
 #include "data/SaveFile.h"
 

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/GameArchive.h"
 #include "data/GameParams.h"
 #include "data/JsonConfReader.h"

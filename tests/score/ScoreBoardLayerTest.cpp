@@ -1,5 +1,5 @@
 #include "app/JavaInterface.h"
-#include "config/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/GameArchive.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GameParams.h"
-#include "events/EventsFixture.h"
+#include "support/EventsFixture.h"
 #include "eng/input/EventDispatcher.h"
 
 namespace {
