@@ -102,6 +102,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
+    if (_readObserver) _readObserver(path);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return {};
     if (ok) *ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // The whole file; empty (and `ok` false) when it cannot be read.
     std::vector<unsigned char> getDataFromFile(const std::string& filename, bool* ok = nullptr) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // Told the path of every file opened for reading from now on; an empty function stops it.
+    void setReadObserver(std::function<void(const std::string&)> observer) { _readObserver = std::move(observer); }
 
     // Ends with a '/'. Created on first use.
     std::string getWritablePath() const;
@@ -35,6 +38,7 @@ private:
     FileUtils() = default;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    std::function<void(const std::string&)> _readObserver;
 };
 
 }  // namespace eng

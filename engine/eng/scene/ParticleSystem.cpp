@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eng/assets/PlistReader.h"
+#include "eng/assets/ParticleConfigCache.h"
 #include "eng/assets/TextureCache.h"
-#include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
 
 namespace eng {
@@ -23,19 +22,14 @@ uint8_t toByte(float unit, uint8_t scale) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    bool ok = false;
-    ValueMap map = readPlistFile(plistFile, &ok);
-    if (!ok) return nullptr;
-    std::string folder;
-    std::size_t slash = plistFile.find_last_of('/');
-    if (slash != std::string::npos) folder = plistFile.substr(0, slash + 1);
-    ParticleConfig config;
-    std::string error;
-    if (!particleConfigFromValueMap(map, folder, &config, &error)) {
-        log("ParticleSystem: malformed particle file \"%s\": %s", plistFile.c_str(), error.c_str());
-        return nullptr;
-    }
-    return createWithConfig(config);
+    const std::shared_ptr<const ParticleConfig> config = ParticleConfigCache::getInstance().load(plistFile);
+    return config ? createWithConfig(*config) : nullptr;
+}
+
+bool ParticleSystem::preload(const std::string& plistFile) {
+    const std::shared_ptr<const ParticleConfig> config = ParticleConfigCache::getInstance().load(plistFile);
+    if (!config) return false;
+    return config->textureFile.empty() || TextureCache::getInstance().addImage(config->textureFile);
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {

@@ -21,6 +21,8 @@ public:
     // Null (and a log line) when the file is missing or malformed.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
+    // Reads the file and its picture into the caches, so a later create() needs no disk.
+    static bool preload(const std::string& plistFile);
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture.get(); }

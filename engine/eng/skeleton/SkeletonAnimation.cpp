@@ -26,6 +26,14 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     return node;
 }
 
+bool SkeletonAnimation::preload(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    auto atlas = SkeletonCache::getInstance().atlas(atlasFile);
+    if (!atlas || !SkeletonCache::getInstance().skeleton(jsonFile, scale)) return false;
+    bool pictures = true;
+    for (const AtlasPage& page : atlas->pages) pictures = TextureCache::getInstance().addImage(page.file) && pictures;
+    return pictures;
+}
+
 bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const Atlas> atlas) {
     for (const SkinData& skin : data->skins)
         for (const auto& [slot, entries] : skin.attachments)

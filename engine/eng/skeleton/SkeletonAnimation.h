@@ -22,6 +22,8 @@ public:
     // Null (and a log line) when either file is missing or malformed.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1.0f);
+    // Reads both files and the atlas pictures into the caches, so a later create needs no disk.
+    static bool preload(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f);
 
     // Null (and a log line) for an unknown animation name.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
