@@ -27,7 +27,7 @@ protected:
 TEST_P(FileReadsDuringPlayTest, NoFileIsReadOnceTheGameRuns) {
     std::vector<std::string> reads;
     std::size_t pictures = 0;
-    const unsigned played = play(GetParam().mode, GetParam().maxSeconds, [&](unsigned frame) {
+    const unsigned played = play(GetParam().mode, harness::BotKind::GREEDY, GetParam().maxSeconds, [&](unsigned frame) {
         if (frame > 0) return;
         pictures = eng::TextureCache::getInstance().count();
         eng::FileUtils::getInstance().setReadObserver([&](const std::string& path) { reads.push_back(path); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/JavaInterface.h"
 #include "fruit/FruitTally.h"
@@ -8,7 +9,7 @@
 #include "game/GameControl.h"
 #include "support/HeadlessRunFixture.h"
 
-// A game played by the greedy bot from a fresh process state, with a hook run before every frame
+// A game played from a fresh process state, with a hook run before every frame
 // once the game is under way.
 class SteadyPlayFixture : public HeadlessRunFixture {
 protected:
@@ -27,11 +28,13 @@ protected:
         GameControl::_curMode = GAME_MODE_CLASSIC;
     }
 
-    // Starts `mode` and plays it to its end or for `maxSeconds` of play; returns the frames played.
-    unsigned play(GameMode mode, double maxSeconds, const std::function<void(unsigned frame)>& beforeFrame) {
+    // Starts `mode` and plays it, with the bot when given, to its end or for `maxSeconds` of play;
+    // returns the frames played.
+    unsigned play(GameMode mode, std::optional<harness::BotKind> bot, double maxSeconds,
+                  const std::function<void(unsigned frame)>& beforeFrame) {
         harness::RunOptions options = headlessOptions(7);
         options.mode = mode;
-        options.bot = harness::BotKind::GREEDY;
+        options.bot = bot;
         options.settings.push_back({"IsFirstRun", eng::Value(false)});
         startRun(options);
         for (unsigned guard = 0; guard < 600 && !GameControl::isGameRunning(); ++guard) run->runFrames(1);

@@ -46,6 +46,8 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     if (config.maxParticles <= 0) return false;
     _config = config;
     _particles.reserve(static_cast<std::size_t>(config.maxParticles));
+    _vertices.reserve(_particles.capacity() * 4);
+    _indices.reserve(_particles.capacity() * 6);
     if (!config.textureFile.empty()) _texture = TextureCache::getInstance().addImage(config.textureFile);
     return true;
 }
@@ -165,10 +167,11 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!_texture || _particles.empty()) return;
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(_particles.size() * 4);
-    indices.reserve(_particles.size() * 6);
+    // Kept from frame to frame, so drawing needs no new memory once the emitter is full.
+    std::vector<Vertex>& vertices = _vertices;
+    std::vector<int>& indices = _indices;
+    vertices.clear();
+    indices.clear();
     // Only the node's scale and rotation act on particles; their place was fixed when they were born.
     auto linear = [&](const Vec2& v) { return Vec2(nodeToWorld.a * v.x + nodeToWorld.c * v.y,
                                                     nodeToWorld.b * v.x + nodeToWorld.d * v.y); };

@@ -72,6 +72,8 @@ private:
     ParticleConfig _config;
     RefPtr<Texture2D> _texture;
     std::vector<Particle> _particles;
+    std::vector<Vertex> _vertices;  // of the last draw
+    std::vector<int> _indices;
     std::minstd_rand _random{0x5eed};
     float _emitCounter = 0;
     float _elapsed = 0;

@@ -64,6 +64,13 @@ protected:
 private:
     // Skeleton space to node space.
     Vec2 toNode(const Vec2& p) const;
+    // The atlas region of what a slot shows, found by name only when the slot's attachment changes.
+    const AtlasRegion* regionFor(std::size_t slot, const RegionAttachment& attachment);
+    struct SlotRegion {
+        const RegionAttachment* attachment = nullptr;
+        const AtlasRegion* region = nullptr;
+    };
+    std::vector<SlotRegion> _slotRegions;
 
     std::unique_ptr<Skeleton> _skeleton;
     std::shared_ptr<const Atlas> _atlas;
