@@ -19,7 +19,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
   DEPENDS ${CMAKE_BINARY_DIR}/changelog)
 add_custom_target(melonade_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/melonade.6.gz ${CMAKE_BINARY_DIR}/changelog.gz)
 
-install(TARGETS melonade RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian keeps games in /usr/games; the resources are found from there as well.
+set(MELONADE_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "folder of the program under the prefix")
+install(TARGETS melonade RUNTIME DESTINATION ${MELONADE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/melonade)
 install(FILES ${MELONADE_DESKTOP}/melonade.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # tools/assetgen/icons.py draws one melonade_<N>.png per icon-theme size.
