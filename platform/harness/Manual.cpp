@@ -22,6 +22,8 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
         {"--bot", "greedy|random", "let an autoplay bot touch the screen"},
         {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},
+        {"--video", "FILE", "with --headless: every frame of the run as a clip, .mp4 or .gif (needs ffmpeg)"},
+        {"--draw-threads", "N", "paint each off-screen frame in N bands at once (default 1)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},
     };
