@@ -53,8 +53,12 @@ ParseResult parseRunOptions(const std::vector<std::string>& args);
 
 std::string usageText();
 
+struct SaveDirChoice {
+    std::string dir;
+    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the temporary folder"
+};
 // The folder saves live in when --save-dir is not given.
-std::string defaultSaveDir();
+SaveDirChoice defaultSaveDir();
 
 std::optional<GameMode> gameModeFromName(const std::string& name);
 const char* gameModeName(GameMode mode);
