@@ -52,8 +52,12 @@ struct ParseResult {
 // Reads the flags (argv[0] excluded) and checks that the files and folders they name exist.
 ParseResult parseRunOptions(const std::vector<std::string>& args);
 
+struct SaveDirChoice {
+    std::string dir;
+    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the temporary folder"
+};
 // The folder saves live in when --save-dir is not given.
-std::string defaultSaveDir();
+SaveDirChoice defaultSaveDir();
 
 std::optional<GameMode> gameModeFromName(const std::string& name);
 const char* gameModeName(GameMode mode);
