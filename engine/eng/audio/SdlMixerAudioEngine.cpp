@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "eng/assets/FileUtils.h"
 #include "eng/base/Log.h"
@@ -24,16 +28,50 @@ struct SdlMixerAudioEngine::Chunk {
     Mix_Chunk* chunk;
 };
 
-std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no sound device: %s", SDL_GetError());
-        return nullptr;
+namespace {
+
+// Sound libraries (ALSA above all) write a block of their own errors to stderr when there is no
+// sound card; while the device is being opened they are sent to /dev/null, and the reason, if
+// any, is logged as one line.
+class QuietStderr {
+public:
+    QuietStderr() : _saved(dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
     }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved;
+};
+
+// Empty when the mixer is open; otherwise why not.
+std::string openMixer() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open the sound device: %s", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return std::string();
+    std::string reason = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return reason.empty() ? "unknown error" : reason;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
+    const std::string failure = openMixer();
+    if (!failure.empty()) {
+        log("Sound is off: no sound device (%s)", failure.c_str());
         return nullptr;
     }
     Mix_AllocateChannels(16);
