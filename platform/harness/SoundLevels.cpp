@@ -16,7 +16,7 @@ constexpr double kDcLimit = 0.01;
 constexpr double kMaxEndSilence = 0.05;
 constexpr double kMinMusicSeconds = 30;
 constexpr double kMaxMusicSeconds = 60;
-constexpr double kOrdinaryQuantile = 0.999;
+constexpr double kSeamWindow = 0.005;
 
 double decibels(double amplitude) { return amplitude > 0 ? 20 * std::log10(amplitude) : -200; }
 
@@ -69,16 +69,15 @@ SoundLevels measureSound(const eng::Pcm& pcm) {
     }
     levels.loudnessDb = decibels(std::sqrt(energy / static_cast<double>((last + 1 - first) * 2)));
 
-    std::vector<float> steps;
-    steps.reserve(frames);
-    for (std::size_t f = 1; f < frames; ++f) steps.push_back(std::fabs(s[f * 2] - s[f * 2 - 2]));
-    if (!steps.empty()) {
-        auto at = steps.begin() + static_cast<std::ptrdiff_t>(kOrdinaryQuantile * static_cast<double>(steps.size() - 1));
-        std::nth_element(steps.begin(), at, steps.end());
-        levels.ordinaryStep = *at;
-    }
+    // The join is judged against the steps next to it, on both sides: a click stands out from them.
+    const std::size_t window = std::min(frames / 2, static_cast<std::size_t>(kSeamWindow * pcm.rate));
     for (std::size_t c = 0; c < 2; ++c) {
         levels.seamStep = std::max(levels.seamStep, static_cast<double>(std::fabs(s[c] - s[(frames - 1) * 2 + c])));
+        for (std::size_t f = 1; f < window; ++f) {
+            const double head = std::fabs(s[f * 2 + c] - s[(f - 1) * 2 + c]);
+            const double tail = std::fabs(s[(frames - f) * 2 + c] - s[(frames - f - 1) * 2 + c]);
+            levels.ordinaryStep = std::max({levels.ordinaryStep, head, tail});
+        }
     }
     return levels;
 }

@@ -20,7 +20,7 @@ struct SoundLevels {
     double loudnessDb = -200;     // RMS from the first to the last audible sample
     std::size_t clippedRuns = 0;  // runs of samples pinned at full scale
     double seamStep = 0;          // largest jump from the last frame back to the first
-    double ordinaryStep = 0;      // what neighbouring samples usually differ by
+    double ordinaryStep = 0;      // largest step between neighbouring samples near the join
     double leadingSilence = 0;    // seconds before the first audible sample
     double trailingSilence = 0;   // seconds after the last one
 };

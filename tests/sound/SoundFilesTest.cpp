@@ -64,6 +64,17 @@ protected:
 
 eng::SoundDecoder* SoundCheckTest::decoder = nullptr;
 
+TEST_F(SoundCheckTest, EveryShippedSoundPassesThroughTheGamesDecoder) {
+    const std::vector<harness::SoundReport> reports = harness::checkSoundFolder(*decoder, MELONADE_RESOURCE_DIR);
+    std::size_t music = 0;
+    for (const harness::SoundReport& report : reports) {
+        EXPECT_TRUE(report.ok()) << harness::describeSound(report);
+        music += report.kind == harness::SoundKind::MUSIC;
+    }
+    EXPECT_EQ(music, 2u);
+    EXPECT_GT(reports.size(), 40u);
+}
+
 // A 40 s loop of whole sine cycles at -17 dBFS RMS: a sound that passes every rule, spoilt one way per case.
 std::vector<float> goodLoop() {
     std::vector<float> s(static_cast<std::size_t>(40 * kRate));
