@@ -117,6 +117,7 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
@@ -311,6 +312,16 @@ private:
         }
     }
 
+    void mixOut(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            if (v->empty() || !outputFolderExists(*v)) {
+                fail(flag + ": no such directory for " + *v);
+            } else {
+                opts().mixOutPath = *v;
+            }
+        }
+    }
+
     void finish() {
         if (_pendingShot) {
             fail("--screenshot " + *_pendingShot + " needs --at S");
@@ -318,6 +329,8 @@ private:
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random");
+        } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
+            fail("--mix-out needs --headless and no --simulate");
         }
     }
 
@@ -372,6 +385,7 @@ std::string usageText() {
            "  --script FILE            timed input, one JSON object per line\n"
            "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
            "  --report FILE            write the state as JSON when the run ends\n"
+           "  --mix-out FILE.wav       with --headless: write the run's mixed sound and print its clip rate\n"
            "  --dump-save FILE         print the decoded text of the save file FILE and exit\n"
            "  --bot greedy|random      let an autoplay bot touch the screen\n"
            "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/audio/MixLevels.h"
+
 namespace eng {
 
 // Decoded sound: interleaved stereo float samples at `rate` frames per second.
@@ -17,7 +19,7 @@ struct Pcm {
 // stereo format of the mix. Needs no sound card: it opens SDL's dummy driver when no device is open.
 class SoundDecoder {
 public:
-    static constexpr int kRate = 44100;
+    static constexpr int kRate = MixLevels::kRate;
     // Null (and one line in `error`) when SDL_mixer cannot be opened.
     static std::unique_ptr<SoundDecoder> open(std::string& error);
     ~SoundDecoder();
