@@ -19,6 +19,7 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--screenshot", "FILE", "save the frame shown at the time of the following --at as PNG (repeatable)"},
         {"--at", "S", "the time in seconds of the --screenshot before it"},
         {"--report", "FILE", "write the game's state as JSON when the run ends"},
+        {"--mix-out", "FILE.wav", "with --headless: write the run's mixed sound and print its clip rate"},
         {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
         {"--bot", "greedy|random", "let an autoplay bot touch the screen"},
         {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},

@@ -110,6 +110,7 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
@@ -314,6 +315,7 @@ private:
     }
 
     void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
+    void mixOut(const std::string& flag) { outputFile(flag, opts().mixOutPath); }
 
     void finish() {
         if (_pendingShot) {
@@ -322,6 +324,8 @@ private:
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random");
+        } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
+            fail("--mix-out needs --headless and no --simulate");
         }
     }
 
