@@ -282,10 +282,11 @@ private:
 
     void bot(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto kind = botKindFromName(*v)) {
-                opts().bot = kind;
+            std::string error;
+            if (auto spec = parseBotSpec(*v, error)) {
+                opts().bot = std::move(spec);
             } else {
-                badValue(flag, *v, "greedy or random");
+                fail(flag + ": " + error);
             }
         }
     }
@@ -317,7 +318,7 @@ private:
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
-            fail("--simulate needs --bot greedy|random");
+            fail("--simulate needs --bot greedy|random|human");
         }
     }
 
@@ -373,7 +374,8 @@ std::string usageText() {
            "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
            "  --report FILE            write the state as JSON when the run ends\n"
            "  --dump-save FILE         print the decoded text of the save file FILE and exit\n"
-           "  --bot greedy|random      let an autoplay bot touch the screen\n"
+           "  --bot greedy|random|human[:NAME=VALUE,...]\n"
+           "                           let an autoplay bot touch the screen\n"
            "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"
            "                           score statistics; --report names the JSON summary\n";
 }
