@@ -21,7 +21,7 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--report", "FILE", "write the game's state as JSON when the run ends"},
         {"--mix-out", "FILE.wav", "with --headless: write the run's mixed sound and print its clip rate"},
         {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
-        {"--bot", "greedy|random", "let an autoplay bot touch the screen"},
+        {"--bot", "greedy|random|human[:NAME=VALUE,...]", "let an autoplay bot touch the screen (human takes settings, e.g. human:reaction=0.3,error=0.05)"},
         {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},

@@ -284,10 +284,11 @@ private:
 
     void bot(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto kind = botKindFromName(*v)) {
-                opts().bot = kind;
+            std::string error;
+            if (auto spec = parseBotSpec(*v, error)) {
+                opts().bot = std::move(spec);
             } else {
-                badValue(flag, *v, "greedy or random");
+                fail(flag + ": " + error);
             }
         }
     }
@@ -323,7 +324,7 @@ private:
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
-            fail("--simulate needs --bot greedy|random");
+            fail("--simulate needs --bot greedy|random|human");
         } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
             fail("--mix-out needs --headless and no --simulate");
         }
