@@ -70,7 +70,11 @@ public:
     // The side counts set from the fingers really on the screen, the warriors following them:
     // fingers that went down or lifted while the listener was paused were never heard.
     void recountTouches();
+    // Covers the visible area, centred, with one scale for both axes; the edges are cropped.
     void adaptSpriteToScreen(eng::Sprite* sprite);
+    // The same cover with the picture's row pictureY (unscaled points above its bottom edge)
+    // kept at the screen height screenY, as far as covering the screen allows.
+    void coverScreenWith(eng::Sprite* sprite, float pictureY, float screenY);
     eng::Vec2* getWinScale() { return &_winScale; }
     void darkenGameLayer();
 
