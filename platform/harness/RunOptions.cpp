@@ -120,6 +120,7 @@ private:
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
+            {"--jobs", &Parser::jobs},
         };
         return table;
     }
@@ -302,6 +303,17 @@ private:
         }
     }
 
+    void jobs(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseInteger(*v);
+            if (n && *n > 0 && *n <= 1024) {
+                opts().jobs = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of worker processes from 1 to 1024");
+            }
+        }
+    }
+
     void report(const std::string& flag) {
         if (const auto v = value(flag)) {
             if (v->empty() || !outputFolderExists(*v)) {
@@ -319,6 +331,8 @@ private:
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random|human");
+        } else if (opts().jobs && !opts().simulate) {
+            fail("--jobs needs --simulate N");
         }
     }
 
@@ -377,7 +391,8 @@ std::string usageText() {
            "  --bot greedy|random|human[:NAME=VALUE,...]\n"
            "                           let an autoplay bot touch the screen\n"
            "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"
-           "                           score statistics; --report names the JSON summary\n";
+           "                           score statistics; --report names the JSON summary\n"
+           "  --jobs N                 worker processes of --simulate (default: one per core)\n";
 }
 
 }  // namespace harness
