@@ -8,6 +8,7 @@
 
 #include "harness/RunOptions.h"
 #include "harness/Simulation.h"
+#include "support/HeadlessRunFixture.h"
 
 namespace {
 
@@ -18,13 +19,11 @@ std::string contentsOf(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ParallelSimulation : public ::testing::Test {
+class ParallelSimulation : public HeadlessRunFixture {
 protected:
     void SetUp() override {
-        dir = fs::path(MELONADE_BINARY_DIR) / "simulate_runs" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        useFreshSaveDir("simulate_runs");
+        dir = saveDir;
     }
 
     // The summary and histogram of one simulation, and the save folder it was given left as it was.
