@@ -177,8 +177,12 @@ bool HeadlessRun::start(std::string& error) {
         }
     }
 
+    eng::HeadlessBackend* headless = nullptr;
     if (_options.headless) {
-        _backend = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        auto offscreen = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        headless = offscreen.get();
+        headless->setDrawThreads(static_cast<int>(_options.drawThreads));
+        _backend = std::move(offscreen);
     } else {
         auto window = _options.frameSize ? std::make_unique<eng::WindowBackend>(*_options.frameSize)
                                          : std::make_unique<eng::WindowBackend>();
@@ -196,6 +200,16 @@ bool HeadlessRun::start(std::string& error) {
     if (!_app->launch(*_backend)) {
         error = "the game failed to launch";
         return false;
+    }
+    if (headless && !_options.videoPath.empty()) {
+        const eng::Size size = headless->getFrameSize();
+        _video = VideoPipe::open(_options.videoPath, static_cast<int>(size.width), static_cast<int>(size.height),
+                                 static_cast<int>(std::lround(1 / kFrameSeconds)), error);
+        if (!_video) {
+            return false;
+        }
+        headless->setDrawEachFrame(true);
+        headless->setFrameSink([this](const uint8_t* pixels, int pitch) { _video->write(pixels, pitch); });
     }
     return true;
 }
@@ -290,6 +304,13 @@ bool HeadlessRun::finish(std::string& error) {
     if (!_runError.empty()) {
         error = _runError;
         return false;
+    }
+    if (_video) {
+        const bool written = _video->close(error);
+        _video.reset();
+        if (!written) {
+            return false;
+        }
     }
     if (_nextShot < _options.screenshots.size()) {
         const ScreenshotRequest& missed = _options.screenshots[_nextShot];

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "harness/NumberText.h"
+#include "harness/VideoPipe.h"
 
 namespace harness {
 
@@ -115,6 +116,8 @@ private:
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
             {"--jobs", &Parser::jobs},
+            {"--video", &Parser::video},
+            {"--draw-threads", &Parser::drawThreads},
         };
         return table;
     }
@@ -330,11 +333,31 @@ private:
     void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
     void mixOut(const std::string& flag) { outputFile(flag, opts().mixOutPath); }
 
+    void video(const std::string& flag) {
+        outputFile(flag, opts().videoPath);
+        if (!opts().videoPath.empty() && !VideoPipe::knownExtension(opts().videoPath)) {
+            badValue(flag, opts().videoPath, "a file name ending in .mp4 or .gif");
+        }
+    }
+
+    void drawThreads(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 64) {
+                opts().drawThreads = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of threads from 1 to 64");
+            }
+        }
+    }
+
     void finish() {
         if (_pendingShot) {
             fail("--screenshot " + *_pendingShot + " needs --at S");
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
+        } else if (!opts().videoPath.empty() && !opts().headless) {
+            fail("--video needs --headless");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random|human");
         } else if (opts().jobs && !opts().simulate) {

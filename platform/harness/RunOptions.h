@@ -36,6 +36,8 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
+    std::string videoPath;   // a headless run's every frame, as a clip made by ffmpeg
+    unsigned drawThreads = 1;  // threads painting each off-screen frame
     std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
     std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's
