@@ -19,6 +19,7 @@
 #include "eng/base/Log.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
+#include "harness/ResourceLocator.h"
 #include "harness/RunReport.h"
 #include "eng/ui/Button.h"
 #include "ui/MenuButtons.h"
@@ -60,15 +61,29 @@ bool prepareSaveDir(const SaveDirChoice& choice, std::string& error) {
     return true;
 }
 
-void installResourcePaths(const std::vector<std::string>& dirs) {
+// The folders given with --resources come first, then the game's own folder next to the program.
+bool installResourcePaths(const std::vector<std::string>& dirs, std::string& error) {
     std::vector<std::string> paths = dirs;
-    paths.push_back(MELONADE_RESOURCE_DIR);
+    const std::string exeDir = executableDir();
+    const std::string builtIn = findBuiltInResources(exeDir);
+    if (!builtIn.empty()) {
+        paths.push_back(builtIn);
+    } else if (dirs.empty()) {
+        std::string looked;
+        for (const std::string& candidate : builtInResourceCandidates(exeDir)) {
+            looked += (looked.empty() ? "" : ", ") + candidate;
+        }
+        error = "cannot find the game's resources (looked in " + (looked.empty() ? "no folder" : looked) +
+                "); give --resources DIR";
+        return false;
+    }
     for (std::string& p : paths) {
         if (!p.empty() && p.back() != '/') {
             p += '/';
         }
     }
     eng::FileUtils::getInstance().setSearchPaths(std::move(paths));
+    return true;
 }
 
 }  // namespace
@@ -134,7 +149,9 @@ bool HeadlessRun::start(std::string& error) {
         const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
         _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
-    installResourcePaths(_options.resourceDirs);
+    if (!installResourcePaths(_options.resourceDirs, error)) {
+        return false;
+    }
     const SaveDirChoice saveDir =
         _options.saveDir.empty() ? defaultSaveDir() : SaveDirChoice{_options.saveDir, "--save-dir"};
     if (!prepareSaveDir(saveDir, error)) {
