@@ -22,6 +22,7 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
         {"--bot", "greedy|random", "let an autoplay bot touch the screen"},
         {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},
+        {"--max-picture-side", "N", "refuse pictures wider or higher than N pixels (default 8192)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},
     };

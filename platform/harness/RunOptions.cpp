@@ -113,6 +113,7 @@ private:
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
+            {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
     }
@@ -309,6 +310,17 @@ private:
                 fail(flag + ": no such directory for " + *v);
             } else {
                 into = *v;
+            }
+        }
+    }
+
+    void maxPictureSide(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 65535) {
+                opts().maxPictureSide = static_cast<int>(*n);
+            } else {
+                badValue(flag, *v, "a number of pixels from 1 to 65535");
             }
         }
     }
