@@ -16,11 +16,14 @@
 #include "app/RandomSeed.h"
 #include "eng/app/WindowBackend.h"
 #include "eng/assets/FileUtils.h"
+#include "eng/audio/MixLevels.h"
+#include "eng/audio/RecordingAudioEngine.h"
 #include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
 #include "harness/ResourceLocator.h"
+#include "harness/MixCapture.h"
 #include "harness/RunReport.h"
 #include "eng/ui/Button.h"
 #include "ui/MenuButtons.h"
@@ -304,6 +307,24 @@ bool HeadlessRun::finish(std::string& error) {
             return false;
         }
     }
+    return _options.mixOutPath.empty() || writeMix(error);
+}
+
+bool HeadlessRun::writeMix(std::string& error) const {
+    const auto* recorder = dynamic_cast<const eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance());
+    MixedRun mix;
+    if (!recorder) {
+        error = "--mix-out: no sound was recorded";
+        return false;
+    }
+    if (!mixRecordedRun(recorder->calls(), eng::Director::getInstance().getTotalTime(), mix, error) ||
+        !writeMixWav(mix, _options.mixOutPath, error)) {
+        error = "--mix-out: " + error;
+        return false;
+    }
+    std::printf("mix: %.1f s, %zu of %zu samples clipped (%.4f %%), %zu effects found no channel\n",
+                static_cast<double>(mix.samples.size() / 2) / eng::MixLevels::kRate, mix.clipped, mix.samples.size(),
+                mix.clipRate() * 100, mix.dropped);
     return true;
 }
 

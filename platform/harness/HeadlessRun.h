@@ -48,6 +48,7 @@ private:
     void beforeFrame();
     void afterFrame();
     void dispatch(const ScriptEvent& event);
+    bool writeMix(std::string& error) const;
 
     RunOptions _options;
     std::unique_ptr<eng::Backend> _backend;

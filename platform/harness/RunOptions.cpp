@@ -110,6 +110,7 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
@@ -284,10 +285,11 @@ private:
 
     void bot(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto kind = botKindFromName(*v)) {
-                opts().bot = kind;
+            std::string error;
+            if (auto spec = parseBotSpec(*v, error)) {
+                opts().bot = std::move(spec);
             } else {
-                badValue(flag, *v, "greedy or random");
+                fail(flag + ": " + error);
             }
         }
     }
@@ -326,6 +328,7 @@ private:
     }
 
     void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
+    void mixOut(const std::string& flag) { outputFile(flag, opts().mixOutPath); }
 
     void finish() {
         if (_pendingShot) {
@@ -333,7 +336,9 @@ private:
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
-            fail("--simulate needs --bot greedy|random");
+            fail("--simulate needs --bot greedy|random|human");
+        } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
+            fail("--mix-out needs --headless and no --simulate");
         }
     }
 

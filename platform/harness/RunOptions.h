@@ -7,7 +7,7 @@
 
 #include "eng/base/Value.h"
 #include "common/GameEnums.h"
-#include "harness/BotKind.h"
+#include "harness/BotSpec.h"
 #include "eng/math/Math.h"
 
 namespace harness {
@@ -36,8 +36,9 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
+    std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
-    std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
+    std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
     int maxPictureSide = 8192;   // pictures wider or higher are refused
     bool help = false;

@@ -144,6 +144,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     // Non-blocking, so that opening a FIFO returns at once; fstat then turns it away.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return {};
+    if (_readObserver) _readObserver(path);
     std::vector<unsigned char> data;
     if (readRegularFile(fd, path, maxBytes, data) && ok) *ok = true;
     ::close(fd);

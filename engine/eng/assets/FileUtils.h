@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     std::vector<unsigned char> getDataFromFile(const std::string& filename, bool* ok = nullptr,
                                                std::size_t maxBytes = kMaxAssetBytes) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // Told the path of every file opened for reading from now on; an empty function stops it.
+    void setReadObserver(std::function<void(const std::string&)> observer) { _readObserver = std::move(observer); }
 
     // Ends with a '/'. Created on first use.
     std::string getWritablePath() const;
@@ -42,6 +45,7 @@ private:
     FileUtils() = default;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    std::function<void(const std::string&)> _readObserver;
 };
 
 }  // namespace eng

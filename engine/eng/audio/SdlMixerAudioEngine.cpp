@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
 
 #include "eng/assets/FileUtils.h"
+#include "eng/audio/Limiter.h"
+#include "eng/audio/MixLevels.h"
 #include "eng/base/Log.h"
 
 namespace eng {
@@ -28,23 +35,78 @@ struct SdlMixerAudioEngine::Chunk {
     Mix_Chunk* chunk;
 };
 
-std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no sound device: %s", SDL_GetError());
-        return nullptr;
+namespace {
+
+// Sound libraries (ALSA above all) write a block of their own errors to stderr when there is no
+// sound card; while the device is being opened they are sent to /dev/null, and the reason, if
+// any, is logged as one line.
+class QuietStderr {
+public:
+    QuietStderr() : _saved(dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
     }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved;
+};
+
+// Empty when the mixer is open; otherwise why not.
+std::string openMixer() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open the sound device: %s", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudio(MixLevels::kRate, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return std::string();
+    std::string reason = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return reason.empty() ? "unknown error" : reason;
+}
+
+// Runs on the audio thread over the mixed output (signed 16-bit stereo, the format opened below).
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    float block[512];
+    for (std::size_t at = 0; at < count; at += 512) {
+        const std::size_t n = std::min<std::size_t>(512, count - at);
+        for (std::size_t i = 0; i < n; ++i) block[i] = samples[at + i] / 32768.0f;
+        static_cast<Limiter*>(limiter)->process(block, n / 2);
+        for (std::size_t i = 0; i < n; ++i) samples[at + i] = static_cast<std::int16_t>(std::lround(block[i] * 32767.0f));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
+    const std::string failure = openMixer();
+    if (!failure.empty()) {
+        log("Sound is off: no sound device (%s)", failure.c_str());
         return nullptr;
     }
     Mix_AllocateChannels(16);
-    return std::unique_ptr<SdlMixerAudioEngine>(new SdlMixerAudioEngine());
+    Mix_Volume(-1, static_cast<int>(MixLevels::kEffectGain * MIX_MAX_VOLUME));
+    Mix_VolumeMusic(static_cast<int>(MixLevels::kMusicGain * MIX_MAX_VOLUME));
+    std::unique_ptr<SdlMixerAudioEngine> engine(new SdlMixerAudioEngine());
+    Mix_SetPostMix(limitMix, engine->_limiter.get());
+    return engine;
 }
 
+SdlMixerAudioEngine::SdlMixerAudioEngine()
+    : _limiter(std::make_unique<Limiter>(MixLevels::kRate, MixLevels::kLimiterCeiling, MixLevels::kLimiterReleaseSeconds)) {}
+
 SdlMixerAudioEngine::~SdlMixerAudioEngine() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     _music.clear();
@@ -118,12 +180,21 @@ bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const { return Mix_PlayingM
 
 void SdlMixerAudioEngine::preloadEffect(const std::string& path) { chunk(path); }
 
-unsigned SdlMixerAudioEngine::playEffect(const std::string& path) {
+unsigned SdlMixerAudioEngine::playEffect(const std::string& path, float pan) {
     Chunk* c = chunk(path);
     if (!c) return 0;
-    const int channel = Mix_PlayChannel(-1, c->chunk, 0);
-    if (channel < 0) {
-        log("Audio: no free channel for \"%s\": %s", path.c_str(), Mix_GetError());
+    // The channel is panned before it starts, so no part of the effect plays from the wrong place.
+    const int channels = Mix_AllocateChannels(-1);
+    int channel = 0;
+    while (channel < channels && Mix_Playing(channel)) ++channel;
+    if (channel == channels) {
+        log("Audio: no free channel for \"%s\"", path.c_str());
+        return 0;
+    }
+    const PanGains gains = panGains(pan);
+    Mix_SetPanning(channel, static_cast<Uint8>(gains.left * 255 + 0.5f), static_cast<Uint8>(gains.right * 255 + 0.5f));
+    if (Mix_PlayChannel(channel, c->chunk, 0) < 0) {
+        log("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
     return static_cast<unsigned>(channel) + 1;

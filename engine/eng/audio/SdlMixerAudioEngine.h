@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Limiter;
+
 // Music and effects played through SDL_mixer, with loaded files cached by path.
 class SdlMixerAudioEngine : public AudioEngine {
 public:
@@ -24,11 +26,11 @@ public:
     bool isBackgroundMusicPlaying() const override;
 
     void preloadEffect(const std::string& path) override;
-    unsigned playEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, float pan) override;
     void unloadEffect(const std::string& path) override;
 
 private:
-    SdlMixerAudioEngine() = default;
+    SdlMixerAudioEngine();
     struct Music;
     struct Chunk;
     Music* music(const std::string& path);
@@ -41,6 +43,7 @@ private:
     std::map<std::string, std::unique_ptr<Chunk>> _chunks;
     std::set<std::string> _missing;
     std::string _currentMusic;
+    std::unique_ptr<Limiter> _limiter;  // on the audio thread, over the mixed output
 };
 
 }  // namespace eng
