@@ -118,6 +118,7 @@ private:
             {"--jobs", &Parser::jobs},
             {"--video", &Parser::video},
             {"--draw-threads", &Parser::drawThreads},
+            {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
     }
@@ -326,6 +327,17 @@ private:
                 fail(flag + ": no such directory for " + *v);
             } else {
                 into = *v;
+            }
+        }
+    }
+
+    void maxPictureSide(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 65535) {
+                opts().maxPictureSide = static_cast<int>(*n);
+            } else {
+                badValue(flag, *v, "a number of pixels from 1 to 65535");
             }
         }
     }
