@@ -1,14 +1,15 @@
 // Decodes sound files through SDL_mixer and judges their levels, so no broken sound is shipped.
-//   melonade_sound_check [--resources DIR]            every file under DIR/sound (default: Resources)
+//   melonade_sound_check [--resources DIR]            every file under DIR/sound (default: the game's own)
 //   melonade_sound_check --music|--effect FILE...     the files given, as music or as effects
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "harness/ResourceLocator.h"
 #include "harness/SoundCheck.h"
 
 int main(int argc, char** argv) {
-    std::string root = MELONADE_RESOURCE_DIR;
+    std::string root = harness::findBuiltInResources(harness::executableDir());
     std::vector<std::pair<std::string, harness::SoundKind>> files;
     harness::SoundKind kind = harness::SoundKind::EFFECT;
     bool listed = false;
