@@ -61,7 +61,8 @@ private:
     std::string _runError;
 };
 
-// What --mode does: the title screen's button for that mode.
-void pressModeButton(GameMode mode);
+// What --mode does: the title screen's button for that mode. Empty when a game started, otherwise
+// why not (also logged).
+std::string pressModeButton(GameMode mode);
 
 }  // namespace harness

@@ -15,12 +15,16 @@
 
 namespace eng {
 
+// Music streams from its bytes while it plays, so they live as long as it does.
 struct SdlMixerAudioEngine::Music {
-    explicit Music(Mix_Music* m) : music(m) {}
+    explicit Music(std::vector<unsigned char> b) : bytes(std::move(b)) {}
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
-    ~Music() { Mix_FreeMusic(music); }
-    Mix_Music* music;
+    ~Music() {
+        if (music) Mix_FreeMusic(music);
+    }
+    std::vector<unsigned char> bytes;
+    Mix_Music* music = nullptr;
 };
 
 struct SdlMixerAudioEngine::Chunk {
@@ -116,31 +120,37 @@ void SdlMixerAudioEngine::reportMissing(const std::string& path, const char* err
     if (_missing.insert(path).second) log("Audio: cannot load \"%s\": %s", path.c_str(), error);
 }
 
+// Through the file utilities, which read regular files of a bounded size only.
+std::optional<std::vector<unsigned char>> SdlMixerAudioEngine::soundFile(const std::string& path) {
+    bool read = false;
+    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(path, &read);
+    if (!read) {
+        reportMissing(path, "no such file or not readable");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 SdlMixerAudioEngine::Music* SdlMixerAudioEngine::music(const std::string& path) {
     auto it = _music.find(path);
     if (it != _music.end()) return it->second.get();
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty()) {
-        reportMissing(path, "no such file");
-        return nullptr;
-    }
-    Mix_Music* loaded = Mix_LoadMUS(full.c_str());
-    if (!loaded) {
+    std::optional<std::vector<unsigned char>> bytes = soundFile(path);
+    if (!bytes) return nullptr;
+    auto loaded = std::make_unique<Music>(std::move(*bytes));
+    loaded->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded->bytes.data(), static_cast<int>(loaded->bytes.size())), 1);
+    if (!loaded->music) {
         reportMissing(path, Mix_GetError());
         return nullptr;
     }
-    return _music.emplace(path, std::make_unique<Music>(loaded)).first->second.get();
+    return _music.emplace(path, std::move(loaded)).first->second.get();
 }
 
 SdlMixerAudioEngine::Chunk* SdlMixerAudioEngine::chunk(const std::string& path) {
     auto it = _chunks.find(path);
     if (it != _chunks.end()) return it->second.get();
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty()) {
-        reportMissing(path, "no such file");
-        return nullptr;
-    }
-    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
+    std::optional<std::vector<unsigned char>> bytes = soundFile(path);
+    if (!bytes) return nullptr;
+    Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (!loaded) {
         reportMissing(path, Mix_GetError());
         return nullptr;

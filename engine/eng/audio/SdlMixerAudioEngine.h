@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "eng/audio/AudioEngine.h"
 
@@ -33,6 +35,7 @@ private:
     struct Chunk;
     Music* music(const std::string& path);
     Chunk* chunk(const std::string& path);
+    std::optional<std::vector<unsigned char>> soundFile(const std::string& path);
     // Logs a file that cannot be loaded once, not on every play.
     void reportMissing(const std::string& path, const char* error);
 
