@@ -19,6 +19,7 @@
 #include "eng/audio/MixLevels.h"
 #include "eng/audio/RecordingAudioEngine.h"
 #include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
 #include "harness/ResourceLocator.h"
@@ -136,6 +137,7 @@ HeadlessRun::~HeadlessRun() {
         JavaInterface::getInstance()->setChannel(nullptr);
     }
     clearFixedRandomSeed();
+    eng::Texture2D::setMaxPictureSide(eng::Texture2D::kDefaultMaxPictureSide);
 }
 
 bool HeadlessRun::start(std::string& error) {
@@ -152,6 +154,7 @@ bool HeadlessRun::start(std::string& error) {
         const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
         _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
+    eng::Texture2D::setMaxPictureSide(_options.maxPictureSide);
     if (!installResourcePaths(_options.resourceDirs, error)) {
         return false;
     }

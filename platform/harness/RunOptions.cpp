@@ -115,8 +115,10 @@ private:
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
+            {"--jobs", &Parser::jobs},
             {"--video", &Parser::video},
             {"--draw-threads", &Parser::drawThreads},
+            {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
     }
@@ -307,6 +309,17 @@ private:
         }
     }
 
+    void jobs(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n > 0 && *n <= 1024) {
+                opts().jobs = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of worker processes from 1 to 1024");
+            }
+        }
+    }
+
     // A file the run writes: its folder must be there now.
     void outputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
@@ -314,6 +327,17 @@ private:
                 fail(flag + ": no such directory for " + *v);
             } else {
                 into = *v;
+            }
+        }
+    }
+
+    void maxPictureSide(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 65535) {
+                opts().maxPictureSide = static_cast<int>(*n);
+            } else {
+                badValue(flag, *v, "a number of pixels from 1 to 65535");
             }
         }
     }
@@ -348,6 +372,8 @@ private:
             fail("--video needs --headless");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random|human");
+        } else if (opts().jobs && !opts().simulate) {
+            fail("--jobs needs --simulate N");
         } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
             fail("--mix-out needs --headless and no --simulate");
         }

@@ -78,6 +78,7 @@ TEST_F(RunOptionsTest, TheBoundsThemselvesAreAccepted) {
         {"--set", "Name=\"" + std::string(1024, 'n') + "\""},
         {"--set", std::string(64, 'k') + "=1"},
         {"--seed", "-9223372036854775808"},
+        {"--max-picture-side", "65535"},
     };
     for (const auto& args : good) {
         const auto r = parseRunOptions(args);
@@ -178,6 +179,8 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--set", "Name=\"" + std::string(1025, 'n') + "\""}, "at most 1024 characters"},
         {{"--set", std::string(65, 'k') + "=1"}, "1 to 64 characters"},
         {{"--script", folder}, "not a regular file"},
+        {{"--max-picture-side", "0"}, "--max-picture-side"},
+        {{"--max-picture-side", "65536"}, "65536"},
     };
     for (const BadCase& c : cases) {
         const auto r = parseRunOptions(c.args);
