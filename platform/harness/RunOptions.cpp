@@ -118,6 +118,7 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--record", &Parser::record},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
@@ -315,6 +316,8 @@ private:
 
     void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
 
+    void record(const std::string& flag) { outputFile(flag, opts().recordPath); }
+
     void finish() {
         if (_pendingShot) {
             fail("--screenshot " + *_pendingShot + " needs --at S");
@@ -322,6 +325,8 @@ private:
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random");
+        } else if (opts().simulate && !opts().recordPath.empty()) {
+            fail("--record records one run, not a --simulate");
         }
     }
 

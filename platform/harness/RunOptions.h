@@ -36,6 +36,7 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
+    std::string recordPath;  // where the run's input goes, for --script to play again
     std::string dumpSavePath;  // a save file to print instead of running the game
     std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
