@@ -1,5 +1,7 @@
 #include "game/GameControl.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "eng/app/Director.h"
@@ -237,6 +239,12 @@ void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
 }
 
 void GameControl::adaptSpriteToScreen(eng::Sprite* sprite) {
+    const eng::Size& picture = sprite->getTextureRect().size;
+    const eng::Director& director = eng::Director::getInstance();
+    coverScreenWith(sprite, picture.height / 2, director.getVisibleOrigin().y + director.getVisibleSize().height / 2);
+}
+
+void GameControl::coverScreenWith(eng::Sprite* sprite, float pictureY, float screenY) {
     const eng::Director& director = eng::Director::getInstance();
     const eng::Size visible = director.getVisibleSize();
     const eng::Vec2 origin = director.getVisibleOrigin();
@@ -244,10 +252,15 @@ void GameControl::adaptSpriteToScreen(eng::Sprite* sprite) {
     // The rectangle's size, not its far edge: a frame that sits away from its atlas's corner
     // would otherwise fall short of the screen's edges.
     const eng::Size& picture = sprite->getTextureRect().size;
-    if (picture.width > 0 && picture.height > 0) {
-        sprite->setScaleX(visible.width / picture.width);
-        sprite->setScaleY(visible.height / picture.height);
+    if (picture.width <= 0 || picture.height <= 0) {
+        return;
     }
+    // One factor for both axes keeps the picture's proportions; what overflows is cropped.
+    const float scale = std::max(visible.width / picture.width, visible.height / picture.height);
+    sprite->setScale(scale);
+    const float half = picture.height * scale / 2;
+    const float centre = screenY + (picture.height / 2 - pictureY) * scale;
+    sprite->setPositionY(std::clamp(centre, origin.y + visible.height - half, origin.y + half));
 }
 
 void GameControl::darkenGameLayer() {

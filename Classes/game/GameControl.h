@@ -67,7 +67,11 @@ public:
     void listenKeyboard();
     // A new multi-touch listener into _touchListener, bound to the layer's touch handlers.
     void listenTouches();
+    // Covers the visible area, centred, with one scale for both axes; the edges are cropped.
     void adaptSpriteToScreen(eng::Sprite* sprite);
+    // The same cover with the picture's row pictureY (unscaled points above its bottom edge)
+    // kept at the screen height screenY, as far as covering the screen allows.
+    void coverScreenWith(eng::Sprite* sprite, float pictureY, float screenY);
     eng::Vec2* getWinScale() { return &_winScale; }
     void darkenGameLayer();
 

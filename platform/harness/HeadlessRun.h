@@ -55,6 +55,7 @@ private:
     void dispatch(const ScriptEvent& event);
     // The window lost focus, or a script says it did.
     void background();
+    bool writeMix(std::string& error) const;
 
     RunOptions _options;
     std::unique_ptr<eng::Backend> _backend;
@@ -70,7 +71,8 @@ private:
     std::string _runError;
 };
 
-// What --mode does: the title screen's button for that mode.
-void pressModeButton(GameMode mode);
+// What --mode does: the title screen's button for that mode. Empty when a game started, otherwise
+// why not (also logged).
+std::string pressModeButton(GameMode mode);
 
 }  // namespace harness
