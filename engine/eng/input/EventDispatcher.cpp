@@ -247,4 +247,12 @@ void EventDispatcher::cancelAllTouches(InputSource source) {
     }
 }
 
+std::vector<Touch*> EventDispatcher::getSharedTouches() const {
+    std::vector<Touch*> shared;
+    for (const auto& touch : _activeTouches) {
+        if (!contains(_swallowedTouches, touch->getId())) shared.push_back(touch.get());
+    }
+    return shared;
+}
+
 }  // namespace eng

@@ -46,6 +46,9 @@ public:
     void cancelAllTouches(InputSource source = InputSource::OUTSIDE);
     // Not owned; null to stop observing.
     void setInputObserver(InputObserver* observer) { _observer = observer; }
+    // Fingers down now that the all-at-once listeners hear, paused or not: those no swallowing
+    // listener took. A listener paused for a while counts its fingers afresh from these.
+    std::vector<Touch*> getSharedTouches() const;
 
 private:
     // Listeners of the given type that may hear events now, nodes drawn on top first.
