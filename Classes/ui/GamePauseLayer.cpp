@@ -11,9 +11,10 @@
 
 namespace {
 
-const char* const kCountDownFont = "fonts/160.fnt";
+// Digits made at the size they are drawn: 130 points high, to be read at a glance.
+const char* const kCountDownFont = "fonts/digits180.fnt";
 constexpr int kCountDownLineWidth = 24;
-constexpr float kCountDownScale = 0.5f;
+constexpr float kCountDownScale = 1.0f;
 
 // Whole seconds of a duration; a negative or unreadable one counts as none rather than
 // wrapping round to billions.
