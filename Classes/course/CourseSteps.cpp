@@ -223,8 +223,9 @@ bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& 
 
     if (cats->getCatState(layer, warrior) == CAT_STATE_ACT) {
         cats->changeCatState(layer, warrior, CAT_STATE_DIE);
-        playSound(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-        playSound(kExplodeSound);
+        GameSound* sound = GameSound::getInstance();
+        sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+        sound->playWarriorEffect(warrior, kExplodeSound);
         const eng::Vec2 at = sprite->getPosition();
         sprite->removeFromParentAndCleanup(true);
         if (eng::SkeletonAnimation* blast =

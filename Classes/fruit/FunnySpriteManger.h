@@ -149,6 +149,8 @@ public:
     static const int _FruitColorArr[FRUIT_TYPE_COUNT];
     static const char* const _FruitColorFileArr[kColorFileCount];
     static const char* const _FruitStarFileArr[kSuperFruitCount];
+    static const char* const _juiceParticleFile;
+    static const char* const _starParticleFile;
     static std::string _soundFruitResource[WARRIOR_COUNT][FRUIT_TYPE_COUNT];
     static int32_t _fruit_no;
     static bool _isPreLoad;

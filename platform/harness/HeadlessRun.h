@@ -48,6 +48,7 @@ private:
     void beforeFrame();
     void afterFrame();
     void dispatch(const ScriptEvent& event);
+    bool writeMix(std::string& error) const;
 
     RunOptions _options;
     std::unique_ptr<eng::Backend> _backend;
@@ -60,7 +61,8 @@ private:
     std::string _runError;
 };
 
-// What --mode does: the title screen's button for that mode.
-void pressModeButton(GameMode mode);
+// What --mode does: the title screen's button for that mode. Empty when a game started, otherwise
+// why not (also logged).
+std::string pressModeButton(GameMode mode);
 
 }  // namespace harness

@@ -1,11 +1,11 @@
 #include "harness/RunOptions.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#include "harness/NumberText.h"
 
 namespace harness {
 
@@ -13,27 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<long> parseInteger(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') {
-        return std::nullopt;
-    }
-    return v;
-}
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr long long kMaxRunFrames = static_cast<long long>(kMaxRunSeconds * 60);
+// Far above any identifier the game stores, far below the save text's own bound.
+constexpr std::size_t kMaxSettingKeyLength = 64;
+constexpr std::size_t kMaxSettingTextLength = 1024;
 
-std::optional<double> parseSeconds(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) {
+// A time within the run's bounds, from `least` seconds on.
+std::optional<double> parseSeconds(const std::string& text, double least) {
+    const auto v = parseDecimalNumber(text);
+    if (!v || *v < least || *v > kMaxRunSeconds) {
         return std::nullopt;
     }
     return v;
@@ -44,8 +33,8 @@ std::optional<eng::Size> parseFrameSize(const std::string& text) {
     if (x == std::string::npos) {
         return std::nullopt;
     }
-    const auto w = parseInteger(text.substr(0, x));
-    const auto h = parseInteger(text.substr(x + 1));
+    const auto w = parseDecimalInteger(text.substr(0, x));
+    const auto h = parseDecimalInteger(text.substr(x + 1));
     if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) {
         return std::nullopt;
     }
@@ -61,9 +50,12 @@ std::optional<eng::Value> parseSettingValue(const std::string& text) {
     }
     // Text settings are quoted, so a mistyped number is still refused rather than stored as text.
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        if (text.size() - 2 > kMaxSettingTextLength) {
+            return std::nullopt;
+        }
         return eng::Value(text.substr(1, text.size() - 2));
     }
-    const auto v = parseInteger(text);
+    const auto v = parseDecimalInteger(text);
     if (!v || *v < INT32_MIN || *v > INT32_MAX) {
         return std::nullopt;
     }
@@ -104,6 +96,7 @@ private:
         static const std::map<std::string, Handler> table = {
             {"--help", [](Parser& p, const std::string&) { p.opts().help = true; }},
             {"-h", [](Parser& p, const std::string&) { p.opts().help = true; }},
+            {"--version", [](Parser& p, const std::string&) { p.opts().version = true; }},
             {"--headless", [](Parser& p, const std::string&) { p.opts().headless = true; }},
             {"--frame-size", &Parser::frameSize},
             {"--resources", &Parser::resources},
@@ -117,6 +110,7 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
@@ -142,6 +136,12 @@ private:
 
     void badValue(const std::string& flag, const std::string& v, const char* expected) {
         fail(flag + ": expected " + expected + ", got '" + v + "'");
+    }
+
+    // A value quoted in a message stays readable on one line.
+    static std::string shortened(const std::string& v) {
+        constexpr std::size_t kShown = 80;
+        return v.size() <= kShown ? v : v.substr(0, kShown) + "... (" + std::to_string(v.size()) + " characters)";
     }
 
     void frameSize(const std::string& flag) {
@@ -178,7 +178,7 @@ private:
 
     void seed(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto n = parseInteger(*v)) {
+            if (const auto n = parseDecimalInteger(*v)) {
                 opts().seed = *n;
             } else {
                 badValue(flag, *v, "an integer");
@@ -188,22 +188,21 @@ private:
 
     void seconds(const std::string& flag) {
         if (const auto v = value(flag)) {
-            const auto s = parseSeconds(*v);
-            if (s && *s > 0) {
+            if (const auto s = parseSeconds(*v, kFrameSeconds)) {
                 opts().seconds = s;
             } else {
-                badValue(flag, *v, "a positive number of seconds");
+                badValue(flag, *v, "a number of seconds from 1/60 (one frame) to 86400");
             }
         }
     }
 
     void frames(const std::string& flag) {
         if (const auto v = value(flag)) {
-            const auto n = parseInteger(*v);
-            if (n && *n > 0 && *n <= UINT32_MAX / 2) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n > 0 && *n <= kMaxRunFrames) {
                 opts().frames = static_cast<unsigned>(*n);
             } else {
-                badValue(flag, *v, "a positive number of frames");
+                badValue(flag, *v, "a number of frames from 1 to 5184000");
             }
         }
     }
@@ -221,13 +220,14 @@ private:
     void set(const std::string& flag) {
         if (const auto v = value(flag)) {
             const auto eq = v->find('=');
-            if (eq == std::string::npos || eq == 0) {
-                badValue(flag, *v, "KEY=VALUE");
+            if (eq == std::string::npos || eq == 0 || eq > kMaxSettingKeyLength) {
+                badValue(flag, shortened(*v), "KEY=VALUE with a KEY of 1 to 64 characters");
                 return;
             }
             const auto setting = parseSettingValue(v->substr(eq + 1));
             if (!setting) {
-                badValue(flag, *v, "KEY=true, KEY=false, KEY=<integer> or KEY=\"text\"");
+                badValue(flag, shortened(*v),
+                         "KEY=true, KEY=false, KEY=<integer> or KEY=\"text\" of at most 1024 characters");
                 return;
             }
             opts().settings.push_back({v->substr(0, eq), *setting});
@@ -238,8 +238,10 @@ private:
     void inputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
             std::error_code ec;
-            if (!fs::is_regular_file(*v, ec)) {
+            if (!fs::exists(*v, ec)) {
                 fail(flag + ": no such file: " + *v);
+            } else if (!fs::is_regular_file(*v, ec)) {
+                fail(flag + ": not a regular file: " + *v);
             } else {
                 into = *v;
             }
@@ -270,9 +272,9 @@ private:
                 fail(flag + " " + *v + " must follow --screenshot FILE");
                 return;
             }
-            const auto s = parseSeconds(*v);
+            const auto s = parseSeconds(*v, 0);
             if (!s) {
-                badValue(flag, *v, "a time in seconds");
+                badValue(flag, *v, "a time from 0 to 86400 seconds");
                 return;
             }
             opts().screenshots.push_back({*_pendingShot, *s});
@@ -282,17 +284,18 @@ private:
 
     void bot(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto kind = botKindFromName(*v)) {
-                opts().bot = kind;
+            std::string error;
+            if (auto spec = parseBotSpec(*v, error)) {
+                opts().bot = std::move(spec);
             } else {
-                badValue(flag, *v, "greedy or random");
+                fail(flag + ": " + error);
             }
         }
     }
 
     void simulate(const std::string& flag) {
         if (const auto v = value(flag)) {
-            const auto n = parseInteger(*v);
+            const auto n = parseDecimalInteger(*v);
             if (n && *n > 0 && *n <= 1000000) {
                 opts().simulate = static_cast<unsigned>(*n);
             } else {
@@ -301,15 +304,19 @@ private:
         }
     }
 
-    void report(const std::string& flag) {
+    // A file the run writes: its folder must be there now.
+    void outputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
             if (v->empty() || !outputFolderExists(*v)) {
                 fail(flag + ": no such directory for " + *v);
             } else {
-                opts().reportPath = *v;
+                into = *v;
             }
         }
     }
+
+    void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
+    void mixOut(const std::string& flag) { outputFile(flag, opts().mixOutPath); }
 
     void finish() {
         if (_pendingShot) {
@@ -317,7 +324,9 @@ private:
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
         } else if (opts().simulate && !opts().bot) {
-            fail("--simulate needs --bot greedy|random");
+            fail("--simulate needs --bot greedy|random|human");
+        } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
+            fail("--mix-out needs --headless and no --simulate");
         }
     }
 
@@ -349,33 +358,14 @@ const char* gameModeName(GameMode mode) {
     return "classic";
 }
 
-std::string defaultSaveDir() {
+SaveDirChoice defaultSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return (fs::path(xdg) / "melonade").string();
+        return {(fs::path(xdg) / "melonade").string(), "XDG_DATA_HOME"};
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return (fs::path(home) / ".local" / "share" / "melonade").string();
+        return {(fs::path(home) / ".local" / "share" / "melonade").string(), "HOME"};
     }
-    return (fs::temp_directory_path() / "melonade").string();
-}
-
-std::string usageText() {
-    return "usage: melonade [flags]\n"
-           "  --headless               run without a window (software rendering)\n"
-           "  --frame-size WxH         screen size in pixels (headless default 480x800)\n"
-           "  --resources DIR          extra resource folder, searched first (repeatable)\n"
-           "  --save-dir DIR           folder of the save file (default: per-user data folder)\n"
-           "  --seed N                 fixed random seed for every game layer\n"
-           "  --seconds S | --frames N how long the run lasts\n"
-           "  --mode classic|arcade|zen  start that mode from the title screen\n"
-           "  --set KEY=VALUE          store a setting (true, false, an integer or \"text\") before start\n"
-           "  --script FILE            timed input, one JSON object per line\n"
-           "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
-           "  --report FILE            write the state as JSON when the run ends\n"
-           "  --dump-save FILE         print the decoded text of the save file FILE and exit\n"
-           "  --bot greedy|random      let an autoplay bot touch the screen\n"
-           "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"
-           "                           score statistics; --report names the JSON summary\n";
+    return {(fs::temp_directory_path() / "melonade").string(), "the temporary folder"};
 }
 
 }  // namespace harness

@@ -7,7 +7,7 @@
 
 #include "eng/base/Value.h"
 #include "common/GameEnums.h"
-#include "harness/BotKind.h"
+#include "harness/BotSpec.h"
 #include "eng/math/Math.h"
 
 namespace harness {
@@ -36,10 +36,12 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
+    std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
-    std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
+    std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -51,10 +53,12 @@ struct ParseResult {
 // Reads the flags (argv[0] excluded) and checks that the files and folders they name exist.
 ParseResult parseRunOptions(const std::vector<std::string>& args);
 
-std::string usageText();
-
+struct SaveDirChoice {
+    std::string dir;
+    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the temporary folder"
+};
 // The folder saves live in when --save-dir is not given.
-std::string defaultSaveDir();
+SaveDirChoice defaultSaveDir();
 
 std::optional<GameMode> gameModeFromName(const std::string& name);
 const char* gameModeName(GameMode mode);

@@ -68,7 +68,7 @@ std::string summaryPath(const RunOptions& options) {
     if (!options.reportPath.empty()) {
         return options.reportPath;
     }
-    return std::string("simulation-") + botKindName(*options.bot) + ".json";
+    return std::string("simulation-") + botKindName(options.bot->kind) + ".json";
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -153,7 +153,7 @@ int runSimulation(const RunOptions& options) {
         ModeSummary summary;
         summary.mode = mode;
         for (unsigned seed = 1; seed <= options.simulate; ++seed) {
-            std::fprintf(stderr, "\r%s %s: game %u/%u", gameModeName(mode), botKindName(*options.bot), seed,
+            std::fprintf(stderr, "\r%s %s: game %u/%u", gameModeName(mode), botKindName(options.bot->kind), seed,
                          options.simulate);
             GameRecord record;
             std::string error;
@@ -172,7 +172,7 @@ int runSimulation(const RunOptions& options) {
     }
 
     Json::Value json;
-    json["bot"] = botKindName(*options.bot);
+    json["bot"] = botKindName(options.bot->kind);
     json["seeds"] = "1.." + std::to_string(options.simulate);
     Json::Value& perMode = json["modes"] = Json::Value(Json::arrayValue);
     for (const ModeSummary& summary : summaries) {
@@ -183,7 +183,7 @@ int runSimulation(const RunOptions& options) {
     const std::string svgPath = fs::path(jsonPath).replace_extension(".svg").string();
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
-    const std::string title = std::string("Scores of the ") + botKindName(*options.bot) + " bot, seeds 1.." +
+    const std::string title = std::string("Scores of the ") + botKindName(options.bot->kind) + " bot, seeds 1.." +
                               std::to_string(options.simulate);
     if (!writeFile(jsonPath, Json::writeString(builder, json) + "\n") ||
         !writeFile(svgPath, scoreHistogramSvg(summaries, title))) {

@@ -230,7 +230,10 @@ bool SdlRenderer::saveFrame(const std::string& pngPath) {
             return false;
         }
     }
-    const bool saved = IMG_SavePNG(frame, pngPath.c_str()) == 0;
+    // Buffered bytes reach the file only when it is closed, so a full disk shows up there.
+    SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
+    bool saved = out && IMG_SavePNG_RW(frame, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0) saved = false;
     if (!saved) log("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
     if (frame != _target) SDL_FreeSurface(frame);
     return saved;

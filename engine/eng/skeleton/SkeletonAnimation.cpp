@@ -26,6 +26,14 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     return node;
 }
 
+bool SkeletonAnimation::preload(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    auto atlas = SkeletonCache::getInstance().atlas(atlasFile);
+    if (!atlas || !SkeletonCache::getInstance().skeleton(jsonFile, scale)) return false;
+    bool pictures = true;
+    for (const AtlasPage& page : atlas->pages) pictures = TextureCache::getInstance().addImage(page.file) && pictures;
+    return pictures;
+}
+
 bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const Atlas> atlas) {
     for (const SkinData& skin : data->skins)
         for (const auto& [slot, entries] : skin.attachments)
@@ -35,6 +43,7 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, s
                         skin.name.c_str());
     for (const AtlasPage& page : atlas->pages) _pages.emplace_back(TextureCache::getInstance().addImage(page.file));
     _atlas = std::move(atlas);
+    _slotRegions.resize(data->slots.size());
     const Rect box = data->box;
     _skeleton = std::make_unique<Skeleton>(std::move(data));
     setContentSize(box.size);
@@ -103,26 +112,42 @@ Vec2 SkeletonAnimation::toNode(const Vec2& p) const { return p - _skeleton->data
 
 Rect SkeletonAnimation::getBoundingBox() const {
     const AffineTransform toParent = getNodeToParentTransform();
-    std::vector<Vec2> points;
+    // Asked many times a frame (the mouths), so the corners are gathered without a heap.
+    Vec2 low, high;
+    bool any = false;
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
         Vec2 corners[4];
         _skeleton->quadCorners(static_cast<int>(i), *a, corners);
-        for (const Vec2& c : corners) points.push_back(toParent.apply(toNode(c)));
+        for (const Vec2& corner : corners) {
+            const Vec2 c = toParent.apply(toNode(corner));
+            low = any ? Vec2(std::min(low.x, c.x), std::min(low.y, c.y)) : c;
+            high = any ? Vec2(std::max(high.x, c.x), std::max(high.y, c.y)) : c;
+            any = true;
+        }
     }
-    if (points.empty()) {
+    if (!any) {
         Vec2 p = toParent.apply(toNode(Vec2::ZERO));
         return Rect(p.x, p.y, 0, 0);
     }
-    return boundsOfPoints(points.data(), points.size());
+    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+const AtlasRegion* SkeletonAnimation::regionFor(std::size_t slot, const RegionAttachment& attachment) {
+    SlotRegion& cached = _slotRegions[slot];
+    if (cached.attachment != &attachment) {
+        cached.attachment = &attachment;
+        cached.region = _atlas->find(attachment.region);
+    }
+    return cached.region;
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
-        const AtlasRegion* region = _atlas->find(a->region);
+        const AtlasRegion* region = regionFor(i, *a);
         if (!region) continue;
         Texture2D* texture = _pages[region->page].get();
         if (!texture) continue;
