@@ -20,6 +20,7 @@
 #include "eng/schedule/Scheduler.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/Layout.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
@@ -44,7 +45,6 @@ const char* const kGameMusic = "sound/MD_Music_Backgroud.mp3";
 const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
 
 const eng::Color3B kDimmed(169, 169, 169);
-const eng::Color3B kLit(255, 255, 255);
 
 eng::Array* createRetainedArray() {
     eng::Array* array = eng::Array::create();
@@ -69,7 +69,7 @@ void tint(eng::Node* node, const eng::Color3B& color) {
     }
 }
 
-// Freezes or thaws a flying picture and greys it while frozen.
+// Freezes or thaws a flying picture; the pause layer's shade greys it with the rest.
 void holdNode(eng::Node* node, bool paused) {
     if (!node) {
         return;
@@ -79,7 +79,6 @@ void holdNode(eng::Node* node, bool paused) {
     } else {
         node->resume();
     }
-    node->setColor(paused ? kDimmed : kLit);
 }
 
 void holdThrownObjects(eng::Array* list, bool paused) {
@@ -330,7 +329,6 @@ void GameControl::pauseGame() {
     if (_pauseButton) {
         _pauseButton->setEnabled(false);
     }
-    tint(_background, kDimmed);
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().pauseEventListenersForTarget(this);
     director.getScheduler()->pauseTarget(this);
@@ -343,11 +341,14 @@ void GameControl::pauseGame() {
         effect->pause();
     }
     FunnySpriteManger::pauseAllFruitStar(this);
-    for (eng::SkeletonAnimation* cat : _catSkeleton) {
-        tint(cat, kDimmed);
-    }
     callAdEvent(ADVERT_EVENT_PAUSE);
     if (_pauseLayer) {
+        // Over whatever the game added since (the tutorial's dialog and finger share its z-order),
+        // with the main layout's buttons of the pause screen above its shade.
+        reorderChild(_pauseLayer, _pauseLayer->getLocalZOrder());
+        if (_uiLayout) {
+            reorderChild(_uiLayout, _uiLayout->getLocalZOrder());
+        }
         _pauseLayer->setVisible(true);
         _pauseLayer->workIn();
     }
@@ -361,7 +362,6 @@ void GameControl::resumeGame() {
     if (_pauseButton) {
         _pauseButton->setEnabled(true);
     }
-    tint(_background, kLit);
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
     holdThrownObjects(_fruitArray, false);
@@ -373,9 +373,6 @@ void GameControl::resumeGame() {
         effect->resume();
     }
     FunnySpriteManger::resumeAllFruitStar(this);
-    for (eng::SkeletonAnimation* cat : _catSkeleton) {
-        tint(cat, kLit);
-    }
     director.getScheduler()->resumeTarget(this);
 }
 

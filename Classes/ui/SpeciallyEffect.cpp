@@ -5,6 +5,7 @@
 
 #include "eng/action/Actions.h"
 #include "app/ScreenAdaptation.h"
+#include "eng/assets/BMFont.h"
 #include "eng/assets/SpriteFrameCache.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/Containers.h"
@@ -131,6 +132,9 @@ void SpeciallyEffect::preloadTxtureCache() {
     // Effects start during play, where nothing may wait for the disk.
     eng::ParticleSystem::preload(kJetParticles);
     eng::ParticleSystem::preload(kDoubleParticles);
+    if (const auto font = eng::BMFontCache::getInstance().load(kTextFont)) {
+        for (const std::string& page : font->pages) eng::TextureCache::getInstance().addImage(page);
+    }
     for (int index = 0; index < kEffectCount; ++index) {
         char json[kPathBufferSize] = {};
         char atlas[kPathBufferSize] = {};
