@@ -265,16 +265,29 @@ bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& 
 void GameCourse::pauseGameForCourse() {
     GameControl* layer = liveLayer();
     if (!layer) return;
+    _frozen = true;
+    if (layer->isPausedByPlayer()) return;
     GameControl::setGameStatPause();
     setThrownPaused(layer, true);
 }
 
+void GameCourse::resumeAfterPlayerPause(GameControl* layer) {
+    GameCourse* course = _instance;
+    if (!course || !course->_frozen || course->liveLayer() != layer) return;
+    GameControl::setGameStatPause();
+    setThrownPaused(layer, true);
+    course->touchesBeganProc();
+    if (course == _instance) course->touchesEndedProc();
+}
+
 void GameCourse::resumeGameForCourse() {
     GameControl* layer = liveLayer();
-    if (!layer) return;
+    if (!layer || layer->isPausedByPlayer()) return;
+    _frozen = false;
     GameControl::setGameStateRun();
     setThrownPaused(layer, false);
     eng::Director::getInstance().getScheduler()->resumeTarget(layer);
+    layer->recountTouches();
     switch (_courseStep) {
         case COURSE_STEP_CUT_RIGHT:
         case COURSE_STEP_CUT_LEFT: {

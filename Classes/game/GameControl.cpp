@@ -69,21 +69,15 @@ void tint(eng::Node* node, const eng::Color3B& color) {
     }
 }
 
-// Freezes or thaws a flying picture; the pause layer's shade greys it with the rest.
-void holdNode(eng::Node* node, bool paused) {
-    if (!node) {
-        return;
-    }
+// Pauses or resumes a node and everything below it.
+void holdTree(eng::Node* node, bool paused) {
     if (paused) {
         node->pause();
     } else {
         node->resume();
     }
-}
-
-void holdThrownObjects(eng::Array* list, bool paused) {
-    for (const auto& item : list->items()) {
-        holdNode(static_cast<FunnySprite*>(item.get())->getFruit(), paused);
+    for (eng::Node* child : node->getChildren()) {
+        holdTree(child, paused);
     }
 }
 
@@ -221,6 +215,11 @@ void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
     }
     switch (_gameState) {
         case GAME_STATE_STOP:
+            // Leaving in the delay before the result screen keeps the result all the same.
+            if (_gameMode) {
+                unschedule(eng::selector(&GameControl::overGame));
+                overGame(0);
+            }
             if (UIManagerAndMenu::_isInSignInGuid) {
                 clearSignGuid();
             }
@@ -326,21 +325,14 @@ void GameControl::overGame(float) {
 
 void GameControl::pauseGame() {
     setGameStatPause();
+    _playerPause = true;
     if (_pauseButton) {
         _pauseButton->setEnabled(false);
     }
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().pauseEventListenersForTarget(this);
     director.getScheduler()->pauseTarget(this);
-    holdThrownObjects(_fruitArray, true);
-    holdThrownObjects(_bombArray, true);
-    for (const auto& piece : _fragmentArray->items()) {
-        holdNode(static_cast<eng::Node*>(piece.get()), true);
-    }
-    for (eng::Node* effect : _effectNode->getChildren()) {
-        effect->pause();
-    }
-    FunnySpriteManger::pauseAllFruitStar(this);
+    holdGameNodes(true);
     callAdEvent(ADVERT_EVENT_PAUSE);
     if (_pauseLayer) {
         // Over whatever the game added since (the tutorial's dialog and finger share its z-order),
@@ -355,6 +347,7 @@ void GameControl::pauseGame() {
 }
 
 void GameControl::resumeGame() {
+    _playerPause = false;
     setGameStateRun();
     if (_pauseLayer) {
         _pauseLayer->setVisible(false);
@@ -364,16 +357,35 @@ void GameControl::resumeGame() {
     }
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
-    holdThrownObjects(_fruitArray, false);
-    holdThrownObjects(_bombArray, false);
-    for (const auto& piece : _fragmentArray->items()) {
-        holdNode(static_cast<eng::Node*>(piece.get()), false);
-    }
-    for (eng::Node* effect : _effectNode->getChildren()) {
-        effect->resume();
-    }
-    FunnySpriteManger::resumeAllFruitStar(this);
+    holdGameNodes(false);
     director.getScheduler()->resumeTarget(this);
+    recountTouches();
+    // A lesson frozen before the player paused stays frozen until its fingers answer it.
+    GameCourse::resumeAfterPlayerPause(this);
+}
+
+void GameControl::holdGameNodes(bool paused) {
+    // Every flight runs on the fruit scheduler, also those no list holds any more.
+    eng::Scheduler* scheduler = eng::Director::getInstance().getScheduler();
+    if (_fruitScheduler) {
+        if (paused) {
+            scheduler->pauseTarget(_fruitScheduler);
+        } else {
+            scheduler->resumeTarget(_fruitScheduler);
+        }
+    }
+    // The menus stay live: the pause layer counts down and its buttons answer.
+    for (eng::Node* child : getChildren()) {
+        if (child != _pauseLayer && child != _uiLayout) {
+            holdTree(child, paused);
+        }
+    }
+    // The pause layer's shade greys the game; nothing is tinted on its own.
+    if (paused) {
+        FunnySpriteManger::pauseAllFruitStar(this);
+    } else {
+        FunnySpriteManger::resumeAllFruitStar(this);
+    }
 }
 
 void GameControl::returnToLogo() {

@@ -409,6 +409,8 @@ void GameModeInterface::modeTimerProc(float) {
 
 void GameModeInterface::timeModeLastProc() {
     GameControl* layer = GameControl::getCurLayer();
+    // The timed events end with the clock: no double score after time-up.
+    FunnySpriteManger::endAllSuperEvents(layer);
     layer->stopSendFruits();
     layer->unschedule(eng::selector(&GameControl::modeTimerProc));
 }

@@ -125,6 +125,7 @@ void throwAtBoth(GameControl* layer) {
 
 void stopContent(GameControl* layer) {
     GameModeInterface::haltPlay(layer, "sound/fruitevent/arcade_over.mp3");
+    FunnySpriteManger::endAllSuperEvents(layer);
 
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     cats->changeWarriorAnimation(layer, WARRIOR_WUSHI, ANIMATION_STAND);

@@ -6,6 +6,7 @@
 #include "harness/AutoplayBot.h"
 #include "harness/InputScript.h"
 #include "harness/RunOptions.h"
+#include "harness/VideoPipe.h"
 
 namespace eng {
 class Backend;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<GameApplication> _app;
     ScriptPlayer _script{{}};
     std::unique_ptr<AutoplayBot> _bot;
+    std::unique_ptr<VideoPipe> _video;
     std::size_t _nextShot = 0;
     bool _modePressed = false;
     unsigned _framesRun = 0;

@@ -12,6 +12,7 @@
 
 #include "data/GameParams.h"
 #include "data/GameArchive.h"
+#include "eng/render/Texture2D.h"
 #include "fruit/FruitTally.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +144,15 @@ TEST_F(HeadlessRunTest, AModeThatCannotStartEndsAHeadlessRunWithAnError) {
     EXPECT_FALSE(run->finish(error));
     EXPECT_EQ(error, "--mode arcade: the game cannot start: the MAIN_MENU_TAG_PLAY_ARCADE button is not on the title screen");
     EXPECT_LT(run->framesRun(), 60u) << "nothing is left to wait for";
+}
+
+TEST_F(HeadlessRunTest, ThePictureLimitHoldsForTheRunOnly) {
+    harness::RunOptions options = baseOptions();
+    options.maxPictureSide = 64;
+    start(options);
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), 64);
+    run.reset();
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), eng::Texture2D::kDefaultMaxPictureSide);
 }
 
 TEST_F(HeadlessRunTest, ABrokenScriptStopsTheStart) {

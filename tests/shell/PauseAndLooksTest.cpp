@@ -91,8 +91,10 @@ TEST_F(PauseAndLooks, TouchesDoNothingWhilePaused) {
     eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{1, eng::Vec2(60, 300)}});
     EXPECT_EQ(layer->_leftTouchCount, 0);
     layer->resumeGame();
-    eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{2, eng::Vec2(60, 300)}});
+    // The finger put down meanwhile is on the screen: the resume counts it.
     EXPECT_EQ(layer->_leftTouchCount, 1);
+    eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{2, eng::Vec2(60, 300)}});
+    EXPECT_EQ(layer->_leftTouchCount, 2);
 }
 
 TEST_F(PauseAndLooks, FullScreenPictureCoversTheVisibleAreaWithOneScale) {
