@@ -19,6 +19,7 @@
 #include "eng/audio/MixLevels.h"
 #include "eng/audio/RecordingAudioEngine.h"
 #include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
 #include "harness/ResourceLocator.h"
@@ -141,6 +142,7 @@ HeadlessRun::~HeadlessRun() {
         JavaInterface::getInstance()->setChannel(nullptr);
     }
     clearFixedRandomSeed();
+    eng::Texture2D::setMaxPictureSide(eng::Texture2D::kDefaultMaxPictureSide);
 }
 
 bool HeadlessRun::start(std::string& error) {
@@ -165,6 +167,7 @@ bool HeadlessRun::start(std::string& error) {
         const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
         _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
+    eng::Texture2D::setMaxPictureSide(_options.maxPictureSide);
     if (!installResourcePaths(_options.resourceDirs, error)) {
         return false;
     }
@@ -191,8 +194,12 @@ bool HeadlessRun::start(std::string& error) {
         }
     }
 
+    eng::HeadlessBackend* headless = nullptr;
     if (_options.headless) {
-        _backend = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        auto offscreen = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        headless = offscreen.get();
+        headless->setDrawThreads(static_cast<int>(_options.drawThreads));
+        _backend = std::move(offscreen);
     } else {
         auto window = _options.frameSize ? std::make_unique<eng::WindowBackend>(*_options.frameSize)
                                          : std::make_unique<eng::WindowBackend>();
@@ -220,6 +227,16 @@ bool HeadlessRun::start(std::string& error) {
     if (!_app->launch(*_backend)) {
         error = "the game failed to launch";
         return false;
+    }
+    if (headless && !_options.videoPath.empty()) {
+        const eng::Size size = headless->getFrameSize();
+        _video = VideoPipe::open(_options.videoPath, static_cast<int>(size.width), static_cast<int>(size.height),
+                                 static_cast<int>(std::lround(1 / kFrameSeconds)), error);
+        if (!_video) {
+            return false;
+        }
+        headless->setDrawEachFrame(true);
+        headless->setFrameSink([this](const uint8_t* pixels, int pitch) { _video->write(pixels, pitch); });
     }
     return true;
 }
@@ -394,6 +411,13 @@ bool HeadlessRun::finish(std::string& error) {
     if (!_runError.empty()) {
         error = _runError;
         return false;
+    }
+    if (_video) {
+        const bool written = _video->close(error);
+        _video.reset();
+        if (!written) {
+            return false;
+        }
     }
     if (_recorder) {
         _recorder->onEnd();

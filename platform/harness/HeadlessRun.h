@@ -7,6 +7,7 @@
 #include "harness/AutoplayBot.h"
 #include "harness/InputScript.h"
 #include "harness/RunOptions.h"
+#include "harness/VideoPipe.h"
 #include "harness/SessionRecorder.h"
 
 namespace eng {
@@ -65,6 +66,7 @@ private:
     ScriptPlayer _script{{}};
     std::optional<double> _scriptEnd;  // a recorded run ends where its recording did
     std::unique_ptr<AutoplayBot> _bot;
+    std::unique_ptr<VideoPipe> _video;
     std::unique_ptr<SessionRecorder> _recorder;
     std::string _saveDir;
     std::string _replaySaveDir;  // a save folder of our own for a replay, removed at the end

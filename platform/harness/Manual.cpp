@@ -24,6 +24,10 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
         {"--bot", "greedy|random|human[:NAME=VALUE,...]", "let an autoplay bot touch the screen (human takes settings, e.g. human:reaction=0.3,error=0.05)"},
         {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},
+        {"--jobs", "N", "worker processes of --simulate (default: one per core)"},
+        {"--video", "FILE", "with --headless: every frame of the run as a clip, .mp4 or .gif (needs ffmpeg)"},
+        {"--draw-threads", "N", "paint each off-screen frame in N bands at once (default 1)"},
+        {"--max-picture-side", "N", "refuse pictures wider or higher than N pixels (default 8192)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},
     };

@@ -12,6 +12,8 @@
 
 #include "data/GameParams.h"
 #include "data/GameArchive.h"
+#include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
 #include "fruit/FruitTally.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +86,19 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
     EXPECT_TRUE(report["log"].isArray());
 }
 
+TEST_F(HeadlessRunTest, TheReportCopiesOnlyTheRecentLog) {
+    harness::RunOptions options = baseOptions();
+    options.reportPath = (saveDir / "report.json").string();
+    start(options);
+    for (int i = 0; i < 5000; ++i) eng::log("line %d", i);
+    std::string error;
+    ASSERT_TRUE(run->finish(error)) << error;
+    const Json::Value log = parseJson(readFile(saveDir / "report.json"))["log"];
+    ASSERT_EQ(log.size(), 1001u);
+    EXPECT_NE(log[0].asString().find(" earlier lines left out]"), std::string::npos) << log[0].asString();
+    EXPECT_EQ(log[1000].asString(), "line 4999");
+}
+
 TEST_F(HeadlessRunTest, LengthInSecondsOrFrames) {
     struct Case {
         std::optional<double> seconds;
@@ -143,6 +158,15 @@ TEST_F(HeadlessRunTest, AModeThatCannotStartEndsAHeadlessRunWithAnError) {
     EXPECT_FALSE(run->finish(error));
     EXPECT_EQ(error, "--mode arcade: the game cannot start: the MAIN_MENU_TAG_PLAY_ARCADE button is not on the title screen");
     EXPECT_LT(run->framesRun(), 60u) << "nothing is left to wait for";
+}
+
+TEST_F(HeadlessRunTest, ThePictureLimitHoldsForTheRunOnly) {
+    harness::RunOptions options = baseOptions();
+    options.maxPictureSide = 64;
+    start(options);
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), 64);
+    run.reset();
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), eng::Texture2D::kDefaultMaxPictureSide);
 }
 
 TEST_F(HeadlessRunTest, ABrokenScriptStopsTheStart) {

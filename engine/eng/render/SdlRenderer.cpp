@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,10 +11,22 @@
 #include "eng/app/GLView.h"
 #include "eng/app/Letterbox.h"
 #include "eng/base/Log.h"
+#include "eng/render/BandWorkers.h"
 #include "eng/render/SoftRasterizer.h"
 #include "eng/render/TextureImpl.h"
 
 namespace eng {
+
+struct QueuedTriangle {
+    bool textured;
+    TexelBuffer texels;
+    RasterVertex corners[3];
+    BlendMode blend;
+};
+
+struct SdlRenderer::Scratch {
+    std::vector<QueuedTriangle> triangles;
+};
 
 namespace {
 
@@ -35,8 +48,14 @@ TexelBuffer texelsOf(const SDL_Surface* surface) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Surface* target) : _target(target), _width(target->w), _height(target->h) {
+SdlRenderer::SdlRenderer(SDL_Surface* target)
+    : _target(target), _width(target->w), _height(target->h), _scratch(std::make_unique<Scratch>()) {
     updateMapping();
+}
+
+void SdlRenderer::setDrawThreads(int threads) {
+    _bands.reset();
+    if (threads > 1) _bands = std::make_unique<BandWorkers>(std::min(threads, _height));
 }
 
 SdlRenderer::~SdlRenderer() { SDL_FreeSurface(_target); }
@@ -101,6 +120,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (_window) fitWindow();
     updateMapping();
     _trianglesDrawn = 0;
+    _scratch->triangles.clear();
     SoftRasterizer(pixelsOf(_target)).clear(clearColor);
 }
 
@@ -125,13 +145,38 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
     SoftRasterizer rasterizer(pixelsOf(_target));
     for (int i = 0; i + 2 < indexCount; i += 3) {
         if (!validTriangle(indices + i, vertexCount)) continue;
-        rasterizer.drawTriangle(texture ? &texels : nullptr, rasterVertex(vertices[indices[i]]),
-                                rasterVertex(vertices[indices[i + 1]]), rasterVertex(vertices[indices[i + 2]]), blend);
+        const RasterVertex a = rasterVertex(vertices[indices[i]]), b = rasterVertex(vertices[indices[i + 1]]),
+                           c = rasterVertex(vertices[indices[i + 2]]);
+        if (_bands) {
+            _scratch->triangles.push_back(QueuedTriangle{texture != nullptr, texels, {a, b, c}, blend});
+        } else {
+            rasterizer.drawTriangle(texture ? &texels : nullptr, a, b, c, blend);
+        }
         ++_trianglesDrawn;
     }
 }
 
-void SdlRenderer::endFrame() {}
+void SdlRenderer::paintQueuedInBands() {
+    std::vector<QueuedTriangle>& queued = _scratch->triangles;
+    if (queued.empty()) return;
+    const int bands = _bands->bands();
+    _bands->run([&](int band) {
+        const RowBand rows{_height * band / bands, _height * (band + 1) / bands - 1};
+        SoftRasterizer rasterizer(pixelsOf(_target), rows);
+        for (const QueuedTriangle& t : queued) {
+            rasterizer.drawTriangle(t.textured ? &t.texels : nullptr, t.corners[0], t.corners[1], t.corners[2], t.blend);
+        }
+    });
+    queued.clear();
+}
+
+void SdlRenderer::endFrame() {
+    if (_bands) paintQueuedInBands();
+}
+
+void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const {
+    reader(static_cast<const uint8_t*>(_target->pixels), _target->pitch);
+}
 
 void SdlRenderer::present() {
     if (!_window) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,8 @@ struct SDL_Surface;
 struct SDL_Window;
 
 namespace eng {
+
+class BandWorkers;
 
 // The one drawing backend: our own rasterizer over an RGBA surface, off-screen or shown in a window.
 // World points map to pixels through the director's view (y flipped, the visible area fills the output).
@@ -35,6 +39,11 @@ public:
     int getOutputHeight() const { return _height; }
     // Triangles drawn since beginFrame (after clipping).
     unsigned getTrianglesDrawn() const { return _trianglesDrawn; }
+    // Frames are painted at endFrame in that many horizontal bands at once, or, with 1,
+    // as they are drawn. The pixels are the same either way.
+    void setDrawThreads(int threads);
+    // Hands the finished frame's RGBA rows to `reader`.
+    void readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const;
 
 private:
     explicit SdlRenderer(SDL_Surface* target);
@@ -42,12 +51,16 @@ private:
     void fitWindow();
     void drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, BlendMode blend);
+    void paintQueuedInBands();
 
     SDL_Surface* _target;  // owned
     int _width, _height;
     SDL_Window* _window = nullptr;  // not owned; where present shows the frame
     AffineTransform _worldToPixel;
     unsigned _trianglesDrawn = 0;
+    struct Scratch;
+    std::unique_ptr<Scratch> _scratch;  // triangles waiting for the bands
+    std::unique_ptr<BandWorkers> _bands;
 };
 
 }  // namespace eng

@@ -50,6 +50,10 @@ Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, c
             size->width, size->height, maxSide);
         return nullptr;
     }
+    if (!pngChunksAreWhole(png.data(), png.size())) {
+        log("Texture2D: cannot load picture \"%s\": the file is cut short or a chunk runs past its end", name.c_str());
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
     if (!loaded) {
         log("Texture2D: cannot load picture \"%s\": %s", name.c_str(), IMG_GetError());
