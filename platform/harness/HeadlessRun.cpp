@@ -130,7 +130,9 @@ HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
 }
 
 HeadlessRun::~HeadlessRun() {
-    eng::Director::getInstance().getEventDispatcher().setInputObserver(nullptr);
+    if (_recorder) {
+        eng::Director::getInstance().getEventDispatcher().setInputObserver(nullptr);
+    }
     if (_app) {
         eng::Director::reset();
     }
