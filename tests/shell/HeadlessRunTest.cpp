@@ -1,17 +1,20 @@
 #include "ShellFixture.h"
 
 #include <json/json.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 #include "data/GameParams.h"
 #include "data/GameArchive.h"
+#include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
 #include "fruit/FruitTally.h"
 
@@ -227,6 +230,35 @@ TEST(MelonadeProgram, RunsThatCannotDoWhatWasAskedExitNonZero) {
         EXPECT_NE(last.find(expected), std::string::npos) << command << ": " << last;
     }
     EXPECT_FALSE(fs::exists(dir / "late.png"));
+}
+
+// A FIFO blocked the start for ever, a link to /dev/zero was read until memory ran out.
+TEST(MelonadeProgram, ASaveThatIsNoRegularFileIsNamedAndTheGameGoesOn) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_special_saves";
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"is a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"is a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"is a directory", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& [why, make] : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+        make(dir / "save" / "datasv");
+        // A save folder given relative to the working directory, as a player types it.
+        const std::string command = "cd " + dir.string() + " && timeout 60 " + program +
+                                    " --headless --save-dir save --seconds 0.2 2>&1 >/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 512> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << why << ": " << out;
+        EXPECT_NE(out.find("FileUtils: [" + (dir / "save" / "datasv").string() + "] " + why + ", not read"),
+                  std::string::npos)
+            << out;
+    }
 }
 
 TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThem) {
