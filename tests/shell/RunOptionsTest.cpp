@@ -92,6 +92,13 @@ TEST_F(RunOptionsTest, FramesInsteadOfSeconds) {
     EXPECT_EQ(r.options.frames.value_or(0), 90u);
 }
 
+TEST_F(RunOptionsTest, AClipOfAHeadlessRunDrawnInBands) {
+    const auto r = parseRunOptions({"--headless", "--video", (dir / "clip.GIF").string(), "--draw-threads", "6"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.videoPath, (dir / "clip.GIF").string());
+    EXPECT_EQ(r.options.drawThreads, 6u);
+}
+
 // --help and the manual page come from one table; every flag in it must be one the parser knows.
 TEST_F(RunOptionsTest, EveryDocumentedFlagIsRead) {
     for (const harness::FlagDoc& doc : harness::flagDocs()) {
@@ -142,6 +149,11 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--dump-save", ""}, "--dump-save"},
         {{"--dump-save", missing}, missing.c_str()},
         {{"--dump-save", folder}, folder.c_str()},
+        {{"--video", "clip.mp4"}, "--headless"},
+        {{"--headless", "--video", "clip.avi"}, "clip.avi"},
+        {{"--headless", "--video", missing + "/clip.mp4"}, missing.c_str()},
+        {{"--draw-threads", "0"}, "--draw-threads"},
+        {{"--draw-threads", "many"}, "many"},
         // One strict number syntax: no spaces, no hexadecimal, no infinities.
         {{"--seed", " 5"}, " 5"},
         {{"--seed", "5 "}, "5 "},
