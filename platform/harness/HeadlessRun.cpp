@@ -61,7 +61,8 @@ bool prepareSaveDir(const SaveDirChoice& choice, std::string& error) {
         error = choice.source + ": not writable: " + dir;
         return false;
     }
-    eng::FileUtils::getInstance().setWritablePath(dir);
+    // Absolute, so that the save is never looked for along the resource search paths.
+    eng::FileUtils::getInstance().setWritablePath(fs::absolute(dir, ec).string());
     return true;
 }
 
