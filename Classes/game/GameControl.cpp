@@ -380,6 +380,7 @@ void GameControl::holdGameNodes(bool paused) {
             holdTree(child, paused);
         }
     }
+    // The pause layer's shade greys the game; nothing is tinted on its own.
     if (paused) {
         FunnySpriteManger::pauseAllFruitStar(this);
     } else {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "eng/action/Actions.h"
 #include "eng/base/Containers.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
@@ -85,12 +86,19 @@ TEST_F(FlightTest, AStarNeverOutlivesItsSpriteOnScreen) {
     EXPECT_EQ(layer->_starArray->count(), 0u);
 }
 
-TEST_F(FlightTest, PausingTintsAndStoppingRemovesEveryStar) {
+TEST_F(FlightTest, PausingFreezesStarsUntintedAndStoppingRemovesEveryStar) {
     FunnySprite* first = flyingSuperFruit();
     FunnySprite* second = flyingSuperFruit();
+    first->getAsterism()->setPosition(200, 300);
     FunnySpriteManger::pauseAllFruitStar(layer);
-    EXPECT_EQ(first->getAsterism()->getColor(), eng::Color3B(169, 169, 169));
+    first->getAsterism()->runAction(eng::MoveBy::create(0.1f, eng::Vec2(50, 0)));
+    step(12);
+    EXPECT_EQ(first->getAsterism()->getPosition(), eng::Vec2(200, 300));
+    // The pause layer's shade greys the stars with everything else.
+    EXPECT_EQ(first->getAsterism()->getColor(), eng::Color3B::WHITE);
     FunnySpriteManger::resumeAllFruitStar(layer);
+    step(12);
+    EXPECT_EQ(first->getAsterism()->getPosition(), eng::Vec2(250, 300));
     EXPECT_EQ(second->getAsterism()->getColor(), eng::Color3B::WHITE);
 
     eng::RefPtr<eng::ParticleSystem> stars[] = {first->getAsterism(), second->getAsterism()};
