@@ -12,6 +12,7 @@
 
 #include "data/GameParams.h"
 #include "data/GameArchive.h"
+#include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
 #include "fruit/FruitTally.h"
 
