@@ -61,7 +61,8 @@ bool prepareSaveDir(const SaveDirChoice& choice, std::string& error) {
         error = choice.source + ": not writable: " + dir;
         return false;
     }
-    eng::FileUtils::getInstance().setWritablePath(dir);
+    // Absolute, so that the save is never looked for along the resource search paths.
+    eng::FileUtils::getInstance().setWritablePath(fs::absolute(dir, ec).string());
     return true;
 }
 
@@ -130,7 +131,9 @@ HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
 }
 
 HeadlessRun::~HeadlessRun() {
-    eng::Director::getInstance().getEventDispatcher().setInputObserver(nullptr);
+    if (_recorder) {
+        eng::Director::getInstance().getEventDispatcher().setInputObserver(nullptr);
+    }
     if (_app) {
         eng::Director::reset();
     }
@@ -176,6 +179,7 @@ bool HeadlessRun::start(std::string& error) {
     if (!prepareSaveDir(saveDir, error)) {
         return false;
     }
+    _saveDir = saveDir.dir;
     // The archive belongs to the save folder of this run.
     GameArchive::getInstance()->readData();
     if (_options.seed) {
@@ -211,6 +215,8 @@ bool HeadlessRun::start(std::string& error) {
     _backend->setNoticeHandler([this](eng::WindowNotice notice) {
         if (notice == eng::WindowNotice::LOST_FOCUS) {
             background();
+        } else if (notice == eng::WindowNotice::SCREENSHOT) {
+            saveWindowScreenshot();
         }
     });
     if (!_options.recordPath.empty() && !startRecording(error)) {
@@ -278,6 +284,28 @@ void HeadlessRun::background() {
     }
     if (_app) {
         _app->applicationDidLoseFocus();
+    }
+}
+
+// Named by the local time, so they sort in the order they were taken; a second one within the
+// same second gets a number. Told on stdout, not in the game's log, so a recorded run's report
+// does not depend on them.
+void HeadlessRun::saveWindowScreenshot() {
+    const fs::path folder = fs::path(_saveDir) / "screenshots";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&t));
+    fs::path path = folder / (std::string("melonade_") + stamp + ".png");
+    for (int n = 2; fs::exists(path, ec); ++n) {
+        path = folder / (std::string("melonade_") + stamp + "_" + std::to_string(n) + ".png");
+    }
+    if (_backend->renderTo(path.string())) {
+        std::printf("melonade: screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "melonade: cannot save a screenshot to %s\n", path.c_str());
     }
 }
 

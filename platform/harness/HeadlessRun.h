@@ -56,6 +56,8 @@ private:
     void dispatch(const ScriptEvent& event);
     // The window lost focus, or a script says it did.
     void background();
+    // F12 in the window: the frame shown, into the save folder's screenshots/.
+    void saveWindowScreenshot();
     bool writeMix(std::string& error) const;
 
     RunOptions _options;
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<AutoplayBot> _bot;
     std::unique_ptr<VideoPipe> _video;
     std::unique_ptr<SessionRecorder> _recorder;
+    std::string _saveDir;
     std::string _replaySaveDir;  // a save folder of our own for a replay, removed at the end
     std::size_t _nextShot = 0;
     bool _modePressed = false;

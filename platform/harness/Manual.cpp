@@ -40,6 +40,8 @@ const std::vector<KeyDoc>& keyDocs() {
         {"A (held)", "a finger held on the left half: the samurai attacks"},
         {"L (held)", "a finger held on the right half: the cowboy attacks"},
         {"Escape", "the back key: pauses a game, returns from the result screen, leaves on the title screen"},
+        {"F11, Alt+Enter", "switch between a window and full screen"},
+        {"F12", "save a screenshot into the save folder's screenshots/ and print where"},
     };
     return keys;
 }

@@ -12,6 +12,7 @@ class Renderer;
 // What a window tells the program that runs it, beyond touches and keys.
 enum class WindowNotice {
     LOST_FOCUS,  // focus went elsewhere or the window was minimised
+    SCREENSHOT,  // the player asked for a screenshot of the frame shown
 };
 
 // Where frames are shown and input comes from: a desktop window or an off-screen surface.

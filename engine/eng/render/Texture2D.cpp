@@ -12,26 +12,9 @@
 
 namespace eng {
 
-std::set<Texture2D::Impl*>& Texture2D::Impl::live() {
-    // Never destroyed: cached textures die during static destruction and still unregister.
-    static auto* textures = new std::set<Impl*>();
-    return *textures;
-}
-
-void forgetTexturesOf(SDL_Renderer* renderer) {
-    for (Texture2D::Impl* impl : Texture2D::Impl::live()) {
-        auto it = impl->gpuCopies.find(renderer);
-        if (it == impl->gpuCopies.end()) continue;
-        SDL_DestroyTexture(it->second);
-        impl->gpuCopies.erase(it);
-    }
-}
-
-Texture2D::Texture2D() : _impl(std::make_unique<Impl>()) { Impl::live().insert(_impl.get()); }
+Texture2D::Texture2D() : _impl(std::make_unique<Impl>()) {}
 
 Texture2D::~Texture2D() {
-    Impl::live().erase(_impl.get());
-    for (auto& copy : _impl->gpuCopies) SDL_DestroyTexture(copy.second);
     if (_impl->surface) SDL_FreeSurface(_impl->surface);
 }
 
