@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include "data/GameParams.h"
-#include "eng/base/Log.h"
 #include "data/GameArchive.h"
 #include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"

@@ -214,6 +214,20 @@ TEST_P(ScreenShapes, DoubleBadgeSitsBesideTheScoreNotOnIt) {
     }
 }
 
+TEST_P(ScreenShapes, TheTutorialHandStaysWholeOnScreen) {
+    ASSERT_NO_FATAL_FAILURE(enter(TourScreen::TUTORIAL));
+    unsigned seen = 0;
+    // Two prompt cycles, each from the screen's edge up to the cat and back.
+    for (int frame = 0; frame < 240; ++frame) {
+        run->runFrames(1);
+        const eng::Sprite* finger = GameCourse::getInstance(layer)->getPromptFinger();
+        if (!finger || !finger->getParent() || !finger->isVisible()) continue;
+        ++seen;
+        expectInside(finger->getBoundingBox(), "finger");
+    }
+    EXPECT_GT(seen, 60u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
