@@ -108,7 +108,7 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
         frame->setScaleX(ScreenAdaptation::getXWithWinScale(kDialogFrameWidth, layer) / picture.width);
         frame->setScaleY(ScreenAdaptation::getYWithWinScale(kDialogFrameHeight, layer) / picture.height);
     } else {
-        eng::log("%s: the dialog frame has no picture", kDialogFrame);
+        eng::logWarning("%s: the dialog frame has no picture", kDialogFrame);
     }
     layer->addChild(frame, 3, tagDialogButtom);
     layer->addChild(label, 4);
@@ -306,7 +306,7 @@ void GameCourse::removeMaskClip(int tag) {
 
 void GameCourse::removePromptFinger() {
     if (!_PromptFinger) {
-        eng::log("ERROR: _PromptFinger is NULL");
+        eng::logError("ERROR: _PromptFinger is NULL");
         return;
     }
     // A finger with nothing left to play has already been taken away.

@@ -78,7 +78,7 @@ GameControl* GameCourse::liveLayer() const {
 
 void GameCourse::startGameWithCourse(GameControl* layer) {
     if (!layer) {
-        eng::log("the tutorial cannot start without a game layer");
+        eng::logError("the tutorial cannot start without a game layer");
         return;
     }
     layer->createGameModeInterface(GameControl::_curMode);

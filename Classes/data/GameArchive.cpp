@@ -25,7 +25,8 @@ void GameArchive::readData() {
     if (!decoded.ok) {
         // No file is a first launch; a file that does not decode is worth a line before it is replaced.
         if (eng::FileUtils::getInstance().isFileExist(path)) {
-            eng::log("save [%s] ignored, settings start from their defaults: %s", path.c_str(), decoded.reason.c_str());
+            eng::logWarning("save [%s] ignored, settings start from their defaults: %s", path.c_str(),
+                            decoded.reason.c_str());
         }
         return;
     }
@@ -40,11 +41,11 @@ bool GameArchive::writeDataToFile() {
                                                    saveFileKey(), &status);
     const std::string path = saveFilePath();
     if (bytes.empty()) {
-        eng::log("save not written (%s), [%s] kept as it was", koStatusText(status), path.c_str());
+        eng::logError("save not written (%s), [%s] kept as it was", koStatusText(status), path.c_str());
         return false;
     }
     if (!eng::FileUtils::getInstance().writeDataToFile(bytes, path)) {
-        eng::log("save not written, [%s] kept as it was", path.c_str());
+        eng::logError("save not written, [%s] kept as it was", path.c_str());
         return false;
     }
     return true;

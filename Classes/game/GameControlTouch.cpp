@@ -125,7 +125,7 @@ void GameControl::onTouchesCancelled(const std::vector<eng::Touch*>& touches, en
 
 void GameControl::incExcitingWithTouch() {
     if (!_gameMode) {
-        eng::log("energy step without a game mode");
+        eng::logWarning("energy step without a game mode");
         return;
     }
     _gameMode->incExcitingWithTouch();

@@ -52,7 +52,7 @@ void UIManagerAndMenu::buttonEventForGameControl(eng::Ref* sender, eng::ui::Touc
     if (GameControl* layer = ownerOf<GameControl>(button)) {
         dispatchProcForGameLayer(layer, static_cast<MainMenuTag>(button->getTag() - uiTagMinimum));
     } else {
-        eng::log("menu button %d is not on a game layer", button->getTag());
+        eng::logWarning("menu button %d is not on a game layer", button->getTag());
     }
 }
 
@@ -65,7 +65,7 @@ void UIManagerAndMenu::buttonEventForPauseLayer(eng::Ref* sender, eng::ui::Touch
     if (GamePauseLayer* pauseLayer = ownerOf<GamePauseLayer>(button)) {
         pauseLayer->ContinueGame();
     } else {
-        eng::log("continue button %d is not on a pause layer", button->getTag());
+        eng::logWarning("continue button %d is not on a pause layer", button->getTag());
     }
 }
 

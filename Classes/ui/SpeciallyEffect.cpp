@@ -53,7 +53,7 @@ const eng::Color3B kLifeColor(0, 255, 0);
 eng::Sprite* frameSprite(const char* frame) {
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
     if (!sprite) {
-        eng::log("effect frame %s is not loaded", frame);
+        eng::logError("effect frame %s is not loaded", frame);
     }
     return sprite;
 }
@@ -61,7 +61,7 @@ eng::Sprite* frameSprite(const char* frame) {
 eng::ParticleSystem* sceneryParticles(const char* file) {
     eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
     if (!particles) {
-        eng::log("effect particles %s cannot be loaded", file);
+        eng::logError("effect particles %s cannot be loaded", file);
         return nullptr;
     }
     particles->setBlendAdditive(false);
@@ -136,7 +136,7 @@ int SpeciallyEffect::getAltasFilePath(char (&buffer)[kPathBufferSize], EffctInde
 eng::SkeletonAnimation* SpeciallyEffect::playEffectByIndex(GameControl* layer, EffctIndex index,
                                                            const eng::Vec2& position) {
     if (index < 0 || index >= kEffectCount) {
-        eng::log("no skeletal effect %d", static_cast<int>(index));
+        eng::logWarning("no skeletal effect %d", static_cast<int>(index));
         return nullptr;
     }
     char json[kPathBufferSize] = {};

@@ -73,7 +73,7 @@ void installResourcePaths(const std::vector<std::string>& dirs) {
 void pressModeButton(GameMode mode) {
     GameControl* layer = GameControl::getCurLayer();
     if (!layer || !GameControl::isInLogo()) {
-        eng::log("--mode ignored: the title screen is not showing");
+        eng::logWarning("--mode ignored: the title screen is not showing");
         return;
     }
     const MainMenuTag tag = mode == GAME_MODE_ARCADE ? MAIN_MENU_TAG_PLAY_ARCADE
@@ -86,7 +86,7 @@ void pressModeButton(GameMode mode) {
         }
     }
     if (!button || !button->isShownInTree()) {
-        eng::log("--mode ignored: the %s button is not on the title screen", mainMenuTagName(tag));
+        eng::logWarning("--mode ignored: the %s button is not on the title screen", mainMenuTagName(tag));
         return;
     }
     // A tap in the middle of the button, as a finger would give it.

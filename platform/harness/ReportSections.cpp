@@ -192,8 +192,8 @@ void hostSection(Json::Value& report) {
 
 void logSection(Json::Value& report) {
     Json::Value& log = report["log"] = Json::Value(Json::arrayValue);
-    for (const std::string& line : eng::LogBook::getInstance().lines()) {
-        log.append(line);
+    for (const eng::LogEntry& entry : eng::LogBook::getInstance().entries()) {
+        log.append(entry.line());
     }
 }
 

@@ -121,7 +121,7 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
         }
     }
     if (playing == 0 && sinceEnd == 0) {
-        eng::log("simulate: seed %ld: the %s button started no game", seed, gameModeName(mode));
+        eng::logWarning("simulate: seed %ld: the %s button started no game", seed, gameModeName(mode));
     }
     record.finished = sinceEnd > 0;
     record.frames = run.framesRun();

@@ -87,8 +87,9 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileIntactAndSaysSo) {
     fs::create_directory(target + ".tmp");
     EXPECT_FALSE(files().writeDataToFile(bytes("new content"), target));
     EXPECT_EQ(files().getStringFromFile(target), "old content");
-    ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
-    EXPECT_NE(eng::LogBook::getInstance().lines()[0].find("datasv"), std::string::npos);
+    ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+    EXPECT_EQ(eng::LogBook::getInstance().entries()[0].level, eng::LogLevel::Error);
+    EXPECT_NE(eng::LogBook::getInstance().entries()[0].text.find("datasv"), std::string::npos);
 }
 
 TEST_F(FileUtilsTest, WriteIntoAMissingDirectoryFails) {

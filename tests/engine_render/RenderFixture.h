@@ -18,6 +18,7 @@
 #include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "eng/scene/Scene.h"
 
 // A pixel of a saved frame; alpha is kept so transparent areas can be told apart.
@@ -108,13 +109,6 @@ protected:
         const std::string path = std::string(MELONADE_BINARY_DIR) + "/render_" + name + ".png";
         EXPECT_TRUE(_backend->renderTo(path));
         return std::make_unique<Frame>(path);
-    }
-
-    // Log lines written since the test started that contain `text`.
-    static std::size_t logLinesWith(const std::string& text) {
-        std::size_t n = 0;
-        for (const std::string& line : eng::LogBook::getInstance().lines()) n += line.find(text) != std::string::npos;
-        return n;
     }
 
     eng::Scene* scene = nullptr;

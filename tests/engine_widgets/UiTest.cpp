@@ -86,7 +86,7 @@ TEST_F(UiTest, BrokenLayoutFilesLogAndGiveNull) {
     for (const auto& c : cases) {
         eng::LogBook::getInstance().clear();
         EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonFile(data(c.file)), nullptr) << c.file;
-        EXPECT_EQ(logLinesWith(c.logged), 1) << c.file;
+        EXPECT_EQ(faultsMentioning(c.logged), 1) << c.file;
     }
     EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonText(R"({"widgetTree": 3})", "inline"), nullptr);
     EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonText(

@@ -13,6 +13,7 @@
 #include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "eng/render/Renderer.h"
 #include "eng/scene/Scene.h"
 #include "eng/skeleton/SkeletonCache.h"
@@ -107,13 +108,6 @@ protected:
         director().drawScene();
         director().setRenderer(nullptr);
         return recorder.batches;
-    }
-
-    // Log lines that mention `text`.
-    static int logLinesWith(const std::string& text) {
-        const auto& lines = eng::LogBook::getInstance().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
     static std::string data(const std::string& name) { return "widgets/" + name; }

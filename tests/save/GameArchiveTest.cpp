@@ -90,8 +90,8 @@ TEST_F(GameArchiveTest, ContainersAreSkippedWithAnAssertionLine) {
     LogCapture log;
     archive()->setValueByKey("List", eng::Value(eng::ValueVector{eng::Value(1)}));
     archive()->setValueByKey("MaxScore", eng::Value(4));
-    EXPECT_TRUE(log.contains("Assert failed: Invalid type!"));
-    EXPECT_TRUE(log.contains("Classes/data/GameArchive function:writeDataToFile line:88"));
+    EXPECT_TRUE(log.containsFault("Assert failed: Invalid type!"));
+    EXPECT_TRUE(log.containsFault("Classes/data/GameArchive function:writeDataToFile line:88"));
     EXPECT_EQ(decodedText(), "{\n   \"MaxScore\" : 4\n}\n");
 }
 
@@ -116,9 +116,9 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
         LogCapture log;
         archive()->readData();
         EXPECT_TRUE(archive()->values().empty());
-        EXPECT_EQ(log.contains("config file analyse error:"), c.parseErrorLogged);
+        EXPECT_EQ(log.containsFault("config file analyse error:"), c.parseErrorLogged);
         // Every broken file gets its line: the parse error, or why it did not decode.
-        EXPECT_EQ(log.contains("ignored, settings start from their defaults"), !c.parseErrorLogged);
+        EXPECT_EQ(log.containsFault("ignored, settings start from their defaults"), !c.parseErrorLogged);
         archive()->setValueByKey("MusicEnable", eng::Value(true));
         EXPECT_EQ(decodedText(), "{\n   \"MusicEnable\" : true\n}\n") << "only what was set since";
     }
@@ -130,7 +130,7 @@ TEST_F(GameArchiveTest, AMissingFileIsAnEmptyArchive) {
     LogCapture log;
     archive()->readData();
     EXPECT_TRUE(archive()->values().empty());
-    EXPECT_FALSE(log.contains("ignored")) << "a first launch is not a fault";
+    EXPECT_TRUE(log.faults().empty()) << "a first launch is not a fault";
 }
 
 TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
@@ -141,7 +141,7 @@ TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     LogCapture log;
     archive()->setValueByKey("MaxScore", eng::Value(11));
     EXPECT_FALSE(archive()->writeDataToFile());
-    EXPECT_TRUE(log.contains("save not written, [" + savePath() + "] kept as it was"));
+    EXPECT_TRUE(log.containsFault("save not written, [" + savePath() + "] kept as it was"));
     EXPECT_EQ(decodedText(), before);
 }
 
@@ -232,7 +232,7 @@ TEST_F(GameArchiveTest, AnUnusableSaveKeySettingFallsBackToTheBuiltInKeyAndSaysS
     SaveKeySetting key("secret");
     LogCapture log;
     EXPECT_EQ(saveFileKey(), KoData::kDefaultSaveKey);
-    EXPECT_TRUE(log.contains("MELONADE_SAVE_KEY is not a 32-bit number"));
+    EXPECT_TRUE(log.containsFault("MELONADE_SAVE_KEY is not a 32-bit number"));
     archive()->setValueByKey("MaxZenScore", eng::Value(5));
     const KoBuffer bytes = fileBytes(savePath());
     EXPECT_FALSE(KoData::koDecryptUncompressData(bytes.data(), bytes.size(), KoData::kDefaultSaveKey).empty());

@@ -13,6 +13,7 @@
 #include "eng/assets/FileUtils.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "game/GameControl.h"
 #include "eng/scene/Scene.h"
 #include "eng/skeleton/SkeletonCache.h"
@@ -96,10 +97,7 @@ protected:
         for (int i = 0; i < frames; ++i) eng::Director::getInstance().mainLoop();
     }
 
-    bool logged(const std::string& line) const {
-        const auto& lines = eng::LogBook::getInstance().lines();
-        return std::count(lines.begin(), lines.end(), line) > 0;
-    }
+    bool logged(const std::string& text) const { return loggedExactly(text); }
 
     int timesHeard(const std::string& path) const {
         return static_cast<int>(std::count(heard.begin(), heard.end(), path));

@@ -56,7 +56,7 @@ WindowBackend::WindowBackend(Size preferred)
     : _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
     if (preferred.width < 1 || preferred.height < 1) preferred = Size(450, 800);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("WindowBackend: no video: %s", SDL_GetError());
+        logError("WindowBackend: no video: %s", SDL_GetError());
         return;
     }
     _frameSize = fitToDesktop(preferred);
@@ -64,7 +64,7 @@ WindowBackend::WindowBackend(Size preferred)
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
                                        SDL_WINDOW_SHOWN);
     if (!_window->window) {
-        log("WindowBackend: cannot open a window: %s", SDL_GetError());
+        logError("WindowBackend: cannot open a window: %s", SDL_GetError());
         return;
     }
     _renderer = SdlRenderer::createForWindow(_window->window);
@@ -216,7 +216,7 @@ void WindowBackend::tick() {
 
 bool WindowBackend::renderTo(const std::string& pngPath) {
     if (!_renderer) {
-        log("WindowBackend: no window to draw \"%s\" from", pngPath.c_str());
+        logError("WindowBackend: no window to draw \"%s\" from", pngPath.c_str());
         return false;
     }
     return snapshotScene(*_renderer, pngPath);

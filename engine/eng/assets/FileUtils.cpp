@@ -117,7 +117,7 @@ std::string FileUtils::getWritablePath() const {
     const std::string path = withTrailingSlash(_writablePath.empty() ? defaultWritablePath() : _writablePath);
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) log("FileUtils: cannot create writable directory %s: %s", path.c_str(), error.message().c_str());
+    if (error) logError("FileUtils: cannot create writable directory %s: %s", path.c_str(), error.message().c_str());
     return path;
 }
 
@@ -127,14 +127,14 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
     if (fullPath.empty()) {
-        log("FileUtils: cannot write a file without a path");
+        logError("FileUtils: cannot write a file without a path");
         return false;
     }
     // One fixed name: a writer killed mid-write leaves a stale temporary that the next write reuses.
     const std::string temporary = fullPath + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
@@ -149,7 +149,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(savedErrno));
+        logError("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(savedErrno));
         return false;
     }
     syncDirectoryOf(fullPath);

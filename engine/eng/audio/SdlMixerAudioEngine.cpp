@@ -26,12 +26,12 @@ struct SdlMixerAudioEngine::Chunk {
 
 std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no sound device: %s", SDL_GetError());
+        logWarning("Audio: no sound device: %s", SDL_GetError());
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open the sound device: %s", Mix_GetError());
+        logWarning("Audio: cannot open the sound device: %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -51,7 +51,7 @@ SdlMixerAudioEngine::~SdlMixerAudioEngine() {
 }
 
 void SdlMixerAudioEngine::reportMissing(const std::string& path, const char* error) {
-    if (_missing.insert(path).second) log("Audio: cannot load \"%s\": %s", path.c_str(), error);
+    if (_missing.insert(path).second) logError("Audio: cannot load \"%s\": %s", path.c_str(), error);
 }
 
 SdlMixerAudioEngine::Music* SdlMixerAudioEngine::music(const std::string& path) {
@@ -92,7 +92,7 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     Music* m = music(path);
     if (!m) return;
     if (Mix_PlayMusic(m->music, loop ? -1 : 1) != 0) {
-        log("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        logError("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return;
     }
     _currentMusic = path;
@@ -113,7 +113,7 @@ unsigned SdlMixerAudioEngine::playEffect(const std::string& path) {
     if (!c) return 0;
     const int channel = Mix_PlayChannel(-1, c->chunk, 0);
     if (channel < 0) {
-        log("Audio: no free channel for \"%s\": %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: no free channel for \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
     return static_cast<unsigned>(channel) + 1;

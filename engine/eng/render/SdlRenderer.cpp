@@ -28,7 +28,7 @@ SDL_Texture* gpuCopy(SDL_Renderer* renderer, const Texture2D& texture) {
     if (!impl.surface) return nullptr;
     SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, impl.surface);
     if (!copy) {
-        log("SdlRenderer: cannot upload picture \"%s\": %s", texture.getPath().c_str(), SDL_GetError());
+        logError("SdlRenderer: cannot upload picture \"%s\": %s", texture.getPath().c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
@@ -79,17 +79,17 @@ SdlRenderer::~SdlRenderer() {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("SdlRenderer: bad off-screen size %dx%d", width, height);
+        logError("SdlRenderer: bad off-screen size %dx%d", width, height);
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("SdlRenderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        logError("SdlRenderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        log("SdlRenderer: no software renderer: %s", SDL_GetError());
+        logError("SdlRenderer: no software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -99,11 +99,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) {
-        log("SdlRenderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+        logWarning("SdlRenderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
-        log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+        logError("SdlRenderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     int width = 0, height = 0;
@@ -208,7 +208,7 @@ void SdlRenderer::drawThroughSdl(const Texture2D* texture, const Vertex* vertice
     }
     if (out.empty()) return;
     if (SDL_RenderGeometry(_renderer, sdlTexture, out.data(), static_cast<int>(out.size()), nullptr, 0) != 0) {
-        log("SdlRenderer: drawing failed: %s", SDL_GetError());
+        logError("SdlRenderer: drawing failed: %s", SDL_GetError());
         return;
     }
     _trianglesDrawn += static_cast<unsigned>(out.size() / 3);
@@ -225,13 +225,13 @@ bool SdlRenderer::saveFrame(const std::string& pngPath) {
     if (!frame) {
         frame = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!frame || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) != 0) {
-            log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+            logError("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
             if (frame) SDL_FreeSurface(frame);
             return false;
         }
     }
     const bool saved = IMG_SavePNG(frame, pngPath.c_str()) == 0;
-    if (!saved) log("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
+    if (!saved) logError("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
     if (frame != _target) SDL_FreeSurface(frame);
     return saved;
 }

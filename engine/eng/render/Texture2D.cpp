@@ -35,13 +35,13 @@ Texture2D::~Texture2D() {
 Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
-        log("Texture2D: cannot load picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        logError("Texture2D: cannot load picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log("Texture2D: cannot convert picture \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        logError("Texture2D: cannot convert picture \"%s\": %s", fullPath.c_str(), SDL_GetError());
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -53,12 +53,12 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
 
 Texture2D* Texture2D::createWithRGBA(const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        log("Texture2D: %zu bytes are not %dx%d RGBA pixels", rgba.size(), width, height);
+        logError("Texture2D: %zu bytes are not %dx%d RGBA pixels", rgba.size(), width, height);
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("Texture2D: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        logError("Texture2D: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     for (int y = 0; y < height; ++y) {

@@ -32,7 +32,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleConfig config;
     std::string error;
     if (!particleConfigFromValueMap(map, folder, &config, &error)) {
-        log("ParticleSystem: malformed particle file \"%s\": %s", plistFile.c_str(), error.c_str());
+        logError("ParticleSystem: malformed particle file \"%s\": %s", plistFile.c_str(), error.c_str());
         return nullptr;
     }
     return createWithConfig(config);
