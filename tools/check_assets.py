@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Checks that every asset the game loads exists and is well formed. Exit status 1 on a problem."""
+"""Checks that every asset the game loads, and the application icons, exist and are well formed.
+
+Usage: check_assets.py [RESOURCES [ICON_DIR]]. Exit status 1 on a problem."""
 import json
 import os
 import re
@@ -9,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from PIL import Image  # noqa: E402
 
-from assetgen import readers  # noqa: E402
+from assetgen import icons, readers  # noqa: E402
 
 STEMS = ["boluo", "caomei", "huolongguo", "xiangjiao", "xigua", "chengzi", "lizi", "mangguo", "mihoutao", "pingguo",
          "putao", "qingpingg", "yezi", "shiliu", "taozi"]
@@ -117,6 +119,19 @@ class Checker:
                 for s in anim.get("slots", {}):
                     self.need(s in slots, f"{js}: {name} animates unknown slot {s}")
 
+    def icons(self, folder):
+        for n in icons.SIZES:
+            rel = os.path.join(folder, f"melonade_{n}.png")
+            if not self.need(os.path.isfile(rel), f"missing icon {rel}"):
+                continue
+            img = Image.open(rel)
+            self.need(img.size == (n, n) and img.mode == "RGBA", f"{rel} is not a {n}x{n} RGBA picture")
+            alpha = img.getchannel("A")
+            covered = sum(1 for a in alpha.getdata() if a > 128) / (n * n)
+            self.need(covered > 0.7, f"{rel}: only {covered:.0%} of it is opaque")
+            lo, hi = zip(*img.convert("RGB").getextrema())
+            self.need(min(h - l for l, h in zip(lo, hi)) > 60, f"{rel}: hardly any contrast")
+
     def fonts(self):
         for rel in ("fonts/70.fnt", "fonts/160.fnt"):
             if not self.exists(rel):
@@ -149,11 +164,13 @@ class Checker:
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                             "Resources")
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "Resources")
+    icon_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "platform", "desktop", "icons")
     c = Checker(os.path.abspath(res))
     for step in (c.files, c.frames, c.particles, c.skeletons, c.fonts, c.layouts):
         step()
+    c.icons(os.path.abspath(icon_dir))
     for p in c.problems:
         print("PROBLEM:", p)
     print("assets ok" if not c.problems else f"{len(c.problems)} problem(s)")

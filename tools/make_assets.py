@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Regenerates every picture, font, particle, skeleton, layout and sound under Resources/.
+"""Regenerates every picture, font, particle, skeleton, layout and sound under Resources/, and the
+application icons under platform/desktop/icons/.
 
 Deterministic: fixed seeds, sox in repeatable mode. Leaves Resources/res/ (configuration) alone."""
 import argparse
@@ -10,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import effects, fonts, fruit_assets, music, scenery, sfx, ui, warriors  # noqa: E402
+from assetgen import effects, fonts, fruit_assets, icons, music, scenery, sfx, ui, warriors  # noqa: E402
 from assetgen.pack import save_png  # noqa: E402
 
 GENERATED = ["UI", "background", "course", "fonts", "fruit", "sound", "specially_effect", "status", "warrior"]
@@ -44,6 +45,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(here, "..", "Resources"), help="resource root to fill")
+    ap.add_argument("--icons", default=os.path.join(here, "..", "platform", "desktop", "icons"),
+                    help="folder of the application icons")
     ap.add_argument("--no-sound", action="store_true", help="skip the sounds and music")
     args = ap.parse_args()
     res = os.path.abspath(args.out)
@@ -52,7 +55,8 @@ def main():
             continue
         shutil.rmtree(os.path.join(res, folder), ignore_errors=True)
     steps = [("fonts", fonts.build), ("fruit", fruit_assets.build), ("warriors", warriors.build),
-             ("effects", effects.build), ("pictures and layouts", pictures)]
+             ("effects", effects.build), ("pictures and layouts", pictures),
+             ("icons", lambda _: icons.build(os.path.abspath(args.icons)))]
     if not args.no_sound:
         steps += [("sound effects", sfx.build), ("music", music.build)]
     t0 = time.time()

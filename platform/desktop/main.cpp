@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "harness/HeadlessRun.h"
+#include "harness/Manual.h"
 #include "harness/RunOptions.h"
 #include "harness/SaveDump.h"
 #include "harness/Simulation.h"
+#include "harness/Version.h"
 
 int main(int argc, char** argv) {
     const harness::ParseResult parsed = harness::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(harness::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("%s\n", harness::versionLine().c_str());
         return 0;
     }
     if (!parsed.options.dumpSavePath.empty()) {

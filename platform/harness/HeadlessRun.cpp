@@ -18,6 +18,7 @@
 #include "eng/base/Log.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
+#include "harness/ResourceLocator.h"
 #include "harness/RunReport.h"
 #include "eng/ui/Button.h"
 #include "ui/MenuButtons.h"
@@ -57,15 +58,29 @@ bool prepareSaveDir(const std::string& dir, std::string& error) {
     return true;
 }
 
-void installResourcePaths(const std::vector<std::string>& dirs) {
+// The folders given with --resources come first, then the game's own folder next to the program.
+bool installResourcePaths(const std::vector<std::string>& dirs, std::string& error) {
     std::vector<std::string> paths = dirs;
-    paths.push_back(MELONADE_RESOURCE_DIR);
+    const std::string exeDir = executableDir();
+    const std::string builtIn = findBuiltInResources(exeDir);
+    if (!builtIn.empty()) {
+        paths.push_back(builtIn);
+    } else if (dirs.empty()) {
+        std::string looked;
+        for (const std::string& candidate : builtInResourceCandidates(exeDir)) {
+            looked += (looked.empty() ? "" : ", ") + candidate;
+        }
+        error = "cannot find the game's resources (looked in " + (looked.empty() ? "no folder" : looked) +
+                "); give --resources DIR";
+        return false;
+    }
     for (std::string& p : paths) {
         if (!p.empty() && p.back() != '/') {
             p += '/';
         }
     }
     eng::FileUtils::getInstance().setSearchPaths(std::move(paths));
+    return true;
 }
 
 }  // namespace
@@ -126,7 +141,9 @@ bool HeadlessRun::start(std::string& error) {
         const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
         _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
-    installResourcePaths(_options.resourceDirs);
+    if (!installResourcePaths(_options.resourceDirs, error)) {
+        return false;
+    }
     if (!prepareSaveDir(_options.saveDir.empty() ? defaultSaveDir() : _options.saveDir, error)) {
         return false;
     }

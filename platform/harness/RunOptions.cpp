@@ -104,6 +104,7 @@ private:
         static const std::map<std::string, Handler> table = {
             {"--help", [](Parser& p, const std::string&) { p.opts().help = true; }},
             {"-h", [](Parser& p, const std::string&) { p.opts().help = true; }},
+            {"--version", [](Parser& p, const std::string&) { p.opts().version = true; }},
             {"--headless", [](Parser& p, const std::string&) { p.opts().headless = true; }},
             {"--frame-size", &Parser::frameSize},
             {"--resources", &Parser::resources},
@@ -301,15 +302,18 @@ private:
         }
     }
 
-    void report(const std::string& flag) {
+    // A file the run writes: its folder must be there now.
+    void outputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
             if (v->empty() || !outputFolderExists(*v)) {
                 fail(flag + ": no such directory for " + *v);
             } else {
-                opts().reportPath = *v;
+                into = *v;
             }
         }
     }
+
+    void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
 
     void finish() {
         if (_pendingShot) {
@@ -357,25 +361,6 @@ std::string defaultSaveDir() {
         return (fs::path(home) / ".local" / "share" / "melonade").string();
     }
     return (fs::temp_directory_path() / "melonade").string();
-}
-
-std::string usageText() {
-    return "usage: melonade [flags]\n"
-           "  --headless               run without a window (software rendering)\n"
-           "  --frame-size WxH         screen size in pixels (headless default 480x800)\n"
-           "  --resources DIR          extra resource folder, searched first (repeatable)\n"
-           "  --save-dir DIR           folder of the save file (default: per-user data folder)\n"
-           "  --seed N                 fixed random seed for every game layer\n"
-           "  --seconds S | --frames N how long the run lasts\n"
-           "  --mode classic|arcade|zen  start that mode from the title screen\n"
-           "  --set KEY=VALUE          store a setting (true, false, an integer or \"text\") before start\n"
-           "  --script FILE            timed input, one JSON object per line\n"
-           "  --screenshot FILE --at S save the frame at S seconds as PNG (repeatable)\n"
-           "  --report FILE            write the state as JSON when the run ends\n"
-           "  --dump-save FILE         print the decoded text of the save file FILE and exit\n"
-           "  --bot greedy|random      let an autoplay bot touch the screen\n"
-           "  --simulate N             play N headless games (seeds 1..N) with --bot and print the\n"
-           "                           score statistics; --report names the JSON summary\n";
 }
 
 }  // namespace harness

@@ -40,6 +40,7 @@ struct RunOptions {
     std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -50,8 +51,6 @@ struct ParseResult {
 
 // Reads the flags (argv[0] excluded) and checks that the files and folders they name exist.
 ParseResult parseRunOptions(const std::vector<std::string>& args);
-
-std::string usageText();
 
 // The folder saves live in when --save-dir is not given.
 std::string defaultSaveDir();

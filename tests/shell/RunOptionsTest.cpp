@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/Manual.h"
 #include "harness/RunOptions.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,16 @@ TEST_F(RunOptionsTest, FramesInsteadOfSeconds) {
     const auto r = parseRunOptions({"--frames", "90"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.frames.value_or(0), 90u);
+}
+
+// --help and the manual page come from one table; every flag in it must be one the parser knows.
+TEST_F(RunOptionsTest, EveryDocumentedFlagIsRead) {
+    for (const harness::FlagDoc& doc : harness::flagDocs()) {
+        const auto r = parseRunOptions({doc.flag});
+        EXPECT_EQ(r.error.find("unknown flag"), std::string::npos) << doc.flag;
+        EXPECT_NE(harness::usageText().find(doc.flag), std::string::npos) << doc.flag;
+    }
+    EXPECT_TRUE(parseRunOptions({"--version"}).options.version);
 }
 
 struct BadCase {

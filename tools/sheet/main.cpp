@@ -3,10 +3,11 @@
 #include <string>
 
 #include "harness/ContactSheet.h"
+#include "harness/ResourceLocator.h"
 
 int main(int argc, char** argv) {
     harness::ContactSheetOptions options;
-    options.resourceRoot = MELONADE_RESOURCE_DIR;
+    options.resourceRoot = harness::findBuiltInResources(harness::executableDir());
     options.outputPng = "contact_sheet.png";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -1,0 +1,113 @@
+#include "harness/Manual.h"
+
+#include <algorithm>
+
+namespace harness {
+
+const std::vector<FlagDoc>& flagDocs() {
+    static const std::vector<FlagDoc> flags = {
+        {"--headless", "", "run without a window or sound device; frames are drawn off-screen, back to back"},
+        {"--frame-size", "WxH", "screen size in pixels (headless default 480x800; a window fits the desktop)"},
+        {"--resources", "DIR", "a resource folder searched before the game's own (repeatable, first given first)"},
+        {"--save-dir", "DIR", "folder of the save file, created when missing (default: the per-user data folder)"},
+        {"--seed", "N", "seed the random generator of every game layer with N instead of the clock"},
+        {"--seconds", "S", "how long the run lasts, in seconds"},
+        {"--frames", "N", "how long the run lasts, in frames of 1/60 s (instead of --seconds)"},
+        {"--mode", "classic|arcade|zen", "once the title screen is up, press that mode's button"},
+        {"--set", "KEY=VALUE", "store a setting (true, false, an integer or \"text\") before the game reads it"},
+        {"--script", "FILE", "timed input, one JSON object per line"},
+        {"--screenshot", "FILE", "save the frame shown at the time of the following --at as PNG (repeatable)"},
+        {"--at", "S", "the time in seconds of the --screenshot before it"},
+        {"--report", "FILE", "write the game's state as JSON when the run ends"},
+        {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
+        {"--bot", "greedy|random", "let an autoplay bot touch the screen"},
+        {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},
+        {"--version", "", "print the version and exit"},
+        {"--help", "", "list the flags and keys and exit"},
+    };
+    return flags;
+}
+
+const std::vector<KeyDoc>& keyDocs() {
+    static const std::vector<KeyDoc> keys = {
+        {"left mouse button, finger", "a touch at that point"},
+        {"A (held)", "a finger held on the left half: the samurai attacks"},
+        {"L (held)", "a finger held on the right half: the cowboy attacks"},
+        {"Escape", "the back key: pauses a game, returns from the result screen, leaves on the title screen"},
+    };
+    return keys;
+}
+
+namespace {
+
+std::string flagWithValue(const FlagDoc& doc) {
+    return *doc.value ? std::string(doc.flag) + " " + doc.value : std::string(doc.flag);
+}
+
+// roff takes a line starting with a dot or quote as a request, and a backslash as an escape.
+std::string roff(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\\') {
+            out += "\\e";
+        } else if (*c == '-') {
+            out += "\\-";
+        } else {
+            out += *c;
+        }
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) {
+        out.insert(0, "\\&");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::size_t width = 0;
+    for (const FlagDoc& doc : flagDocs()) {
+        width = std::max(width, flagWithValue(doc).size());
+    }
+    std::string text = "usage: melonade [flags]\n";
+    for (const FlagDoc& doc : flagDocs()) {
+        const std::string left = flagWithValue(doc);
+        text += "  " + left + std::string(width + 2 - left.size(), ' ') + doc.help + "\n";
+    }
+    text += "keys in the window:\n";
+    for (const KeyDoc& key : keyDocs()) {
+        text += std::string("  ") + key.key + ": " + key.effect + "\n";
+    }
+    return text;
+}
+
+std::string manualPage(const std::string& version) {
+    std::string page = ".TH MELONADE 6 \"\" \"melonade " + roff(version.c_str()) + "\" \"Games\"\n";
+    page += ".SH NAME\nmelonade \\- cut the fruit thrown at two cat warriors, let the bombs through\n";
+    page += ".SH SYNOPSIS\n.B melonade\n[\\fIflags\\fR]\n";
+    page += ".SH DESCRIPTION\n"
+            "Two cats stand at the bottom of a portrait screen: a touch on the left half makes the samurai "
+            "cut, a touch on the right half makes the cowboy shoot. Fruit flies at their mouths; cut it, "
+            "and let the bombs pass. Three modes: classic (three lives), arcade (90 seconds, points only) "
+            "and zen (90 seconds, fruit only).\n";
+    page += ".SH OPTIONS\n";
+    for (const FlagDoc& doc : flagDocs()) {
+        page += ".TP\n.B " + roff(doc.flag);
+        if (*doc.value) {
+            page += std::string(" \\fI") + roff(doc.value) + "\\fR";
+        }
+        page += "\n" + roff(doc.help) + "\n";
+    }
+    page += ".SH KEYS\n";
+    for (const KeyDoc& key : keyDocs()) {
+        page += ".TP\n.B " + roff(key.key) + "\n" + roff(key.effect) + "\n";
+    }
+    page += ".SH FILES\n.TP\n.I ~/.local/share/melonade/datasv\n"
+            "settings and best scores (under \\fB$XDG_DATA_HOME/melonade\\fR when it is set)\n"
+            ".TP\n.I ~/.local/share/melonade/screenshots/\nscreenshots taken with F12\n";
+    page += ".SH ENVIRONMENT\n.TP\n.B MELONADE_SAVE_KEY\n"
+            "a decimal or 0x hexadecimal 32\\-bit number that replaces the built\\-in key of the save file\n";
+    return page;
+}
+
+}  // namespace harness
