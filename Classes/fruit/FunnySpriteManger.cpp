@@ -23,6 +23,14 @@ FunnySpriteManger* FunnySpriteManger::getInstance() {
     return _instance;
 }
 
+void FunnySpriteManger::releaseInstance() {
+    if (_instance) {
+        FunnySpriteManger* manager = _instance;
+        _instance = nullptr;
+        manager->release();
+    }
+}
+
 FunnySpriteManger* FunnySpriteManger::create() {
     auto* manager = new FunnySpriteManger();
     manager->init();

@@ -84,6 +84,14 @@ SpeciallyEffect* SpeciallyEffect::getInstance() {
     return _instance;
 }
 
+void SpeciallyEffect::releaseInstance() {
+    if (_instance) {
+        SpeciallyEffect* effect = _instance;
+        _instance = nullptr;
+        effect->release();
+    }
+}
+
 SpeciallyEffect* SpeciallyEffect::create() {
     auto* effect = new SpeciallyEffect();
     effect->init();
@@ -105,7 +113,7 @@ SpeciallyEffect::~SpeciallyEffect() {
         _runEndAminations = nullptr;
     }
     unloadFruitFrameCache();
-    _instance = nullptr;
+    if (_instance == this) _instance = nullptr;
 }
 
 void SpeciallyEffect::preLoadSuperEffectFrame() {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/app/HeadlessBackend.h"
-#include "eng/assets/BMFont.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/PlistReader.h"
 #include "eng/assets/SpriteFrameCache.h"
-#include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
 #include "harness/SheetGrid.h"
@@ -24,7 +24,6 @@
 #include "eng/scene/Scene.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
-#include "eng/skeleton/SkeletonCache.h"
 
 namespace harness {
 
@@ -291,20 +290,12 @@ private:
     std::vector<std::string> _problems;
 };
 
-// Every asset is read afresh from the chosen folder, and nothing from it outlives the sheet.
-void forgetLoadedAssets() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-    eng::TextureCache::getInstance().removeAllTextures();
-    eng::SkeletonCache::getInstance().clear();
-    eng::BMFontCache::getInstance().clear();
-}
-
 }  // namespace
 
 ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     ContactSheetResult result;
-    eng::Director::reset();
-    forgetLoadedAssets();
+    // Every asset is read afresh from the chosen folder.
+    resetProcessState();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files.getSearchPaths();
     files.setSearchPaths({options.resourceRoot + "/"});
@@ -348,7 +339,8 @@ ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     eng::Director::reset();
     backend.reset();
     eng::AutoreleasePool::getInstance().clear();
-    forgetLoadedAssets();
+    // Nothing read from the chosen folder outlives the sheet.
+    eng::clearAssetCaches();
     files.setSearchPaths(savedPaths);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
 #include "eng/app/WindowBackend.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/base/Log.h"
 #include "data/GameArchive.h"
@@ -79,7 +80,12 @@ bool installResourcePaths(const std::vector<std::string>& dirs, std::string& err
             p += '/';
         }
     }
-    eng::FileUtils::getInstance().setSearchPaths(std::move(paths));
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (files.getSearchPaths() != paths) {
+        // Assets are cached by name; those read from the old folders would hide the new ones.
+        eng::clearAssetCaches();
+        files.setSearchPaths(std::move(paths));
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/app/HeadlessBackend.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/SpriteFrameCache.h"
 #include "eng/assets/TextureCache.h"
@@ -78,8 +79,7 @@ protected:
     void SetUp() override {
         eng::Director::reset();
         eng::FileUtils::getInstance().setSearchPaths({std::string(MELONADE_TEST_DATA) + "/render/"});
-        eng::TextureCache::getInstance().removeAllTextures();
-        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+        eng::clearAssetCaches();
         _backend = std::make_unique<eng::HeadlessBackend>(frameSize());
         auto view = std::make_unique<eng::GLView>("test", frameSize());
         view->setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
@@ -92,8 +92,7 @@ protected:
     void TearDown() override {
         eng::Director::reset();
         _backend.reset();
-        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-        eng::TextureCache::getInstance().removeAllTextures();
+        eng::clearAssetCaches();
         eng::AutoreleasePool::getInstance().clear();
     }
 

@@ -9,6 +9,7 @@
 
 #include "eng/app/Director.h"
 #include "eng/assets/BMFont.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
@@ -82,8 +83,7 @@ protected:
         eng::LogBook::getInstance().clear();
         eng::Director::reset();
         eng::FileUtils::getInstance().setSearchPaths({std::string(MELONADE_TEST_DATA) + "/"});
-        eng::BMFontCache::getInstance().clear();
-        eng::SkeletonCache::getInstance().clear();
+        eng::clearAssetCaches();
         scene = eng::Scene::create();
         director().runWithScene(scene.get());
     }
@@ -93,7 +93,7 @@ protected:
         scene.reset();
         eng::Director::reset();
         eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance().removeAllTextures();
+        eng::clearAssetCaches();
     }
 
     static eng::Director& director() { return eng::Director::getInstance(); }

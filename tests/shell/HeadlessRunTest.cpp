@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "data/GameParams.h"
+#include "eng/skeleton/SkeletonCache.h"
 #include "fruit/FruitTally.h"
 
 namespace fs = std::filesystem;
@@ -314,6 +315,21 @@ TEST_F(HeadlessRunTest, ResourceFoldersGivenAreSearchedBeforeTheBuiltInOne) {
     start(options);
     EXPECT_FLOAT_EQ(fStopGameDelay, 0.5f);
     fStopGameDelay = builtIn;
+}
+
+// Skeletons are cached by name: a run on other resource folders must not see the last run's.
+TEST_F(HeadlessRunTest, ARunOnOtherResourceFoldersReadsItsSkeletonsAfresh) {
+    const char* const skeleton = "warrior/wushi/wushi.json";
+    harness::RunOptions options = baseOptions();
+    options.resourceDirs = {std::string(MELONADE_TEST_DATA) + "/warriors"};
+    start(options);
+    const auto fixture = eng::SkeletonCache::getInstance().skeleton(skeleton, 1.0f);
+    ASSERT_NE(fixture, nullptr);
+    run.reset();
+    start();
+    const auto shipped = eng::SkeletonCache::getInstance().skeleton(skeleton, 1.0f);
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_NE(shipped, fixture);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
+#include "app/ProcessReset.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/audio/AudioEngine.h"
@@ -16,7 +17,7 @@
 #include "support/LogSupport.h"
 #include "game/GameControl.h"
 #include "eng/scene/Scene.h"
-#include "eng/skeleton/SkeletonCache.h"
+#include "eng/assets/AssetCaches.h"
 
 // Remembers the effects the game plays, so tests can ask what was heard.
 class HeardEffects : public eng::AudioEngine {
@@ -58,18 +59,16 @@ class WarriorLayerTest : public ::testing::Test {
 protected:
     void startLayer(float frameWidth = 480, float frameHeight = 800, GameMode mode = GAME_MODE_CLASSIC,
                     bool warriorFiles = true) {
-        eng::Director::reset();
+        resetProcessState();
         eng::Director& director = eng::Director::getInstance();
         director.setOpenGLView(std::make_unique<eng::GLView>("warriors", eng::Size(frameWidth, frameHeight)));
         ScreenAdaptation().adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
         useWarriorFiles(warriorFiles);
         eng::AudioEngine::install(std::make_unique<HeardEffects>(&heard));
-        eng::LogBook::getInstance().clear();
 
         // Keep the built-in parameters: the configuration is read by the first layer only.
         GameControl::_isRestart = false;
         GameControl::_isFirstRun = false;
-        GameControl::_gameState = GAME_STATE_OUT;
         GameControl::_curMode = mode;
 
         director.runWithScene(GameControl::createScene());
@@ -78,19 +77,15 @@ protected:
         ASSERT_NE(layer, nullptr);
     }
 
-    void TearDown() override {
-        eng::Director::reset();
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-    }
+    void TearDown() override { resetProcessState(); }
 
     // The fixtures first, then the game's own resources; without them no warrior file is found.
     static void useWarriorFiles(bool use) {
         std::vector<std::string> paths;
         if (use) paths = {std::string(MELONADE_TEST_DATA) + "/warriors", MELONADE_RESOURCE_DIR};
         eng::FileUtils::getInstance().setSearchPaths(paths);
-        // Parsed skeletons are kept by path; forget them so the path change takes effect.
-        eng::SkeletonCache::getInstance().clear();
+        // Assets are kept by path; forget them so the path change takes effect.
+        eng::clearAssetCaches();
     }
 
     void step(int frames = 1) {
