@@ -1,5 +1,6 @@
 #include "app/ScreenAdaptation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "eng/app/Director.h"
@@ -63,6 +64,10 @@ void ScreenAdaptation::calculateVisibleOrigin(eng::ResolutionPolicy) {
 void ScreenAdaptation::calWinScale() {
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     _winScale = eng::Vec2(visible.width / kDesignWidth, visible.height / kDesignHeight);
+}
+
+float ScreenAdaptation::getUniformScale() {
+    return std::min(_winScale.x, _winScale.y);
 }
 
 float ScreenAdaptation::getXWithWinScale(const float& x, GameControl* layer) {

@@ -32,6 +32,10 @@ public:
     static eng::Vec2 getScale() { return _scale; }
     static eng::Vec2 getOriginOffset() { return {_originOffset.width, _originOffset.height}; }
 
+    // One factor for sizes that follow the screen, so round things stay round: the smaller of
+    // the window scale's two components.
+    static float getUniformScale();
+
     static float getXWithWinScale(const float& x, GameControl* layer);
     static float getYWithWinScale(const float& y, GameControl* layer);
     static eng::Vec2 getVec2WithWinScale(const eng::Vec2& v, GameControl* layer);

@@ -223,8 +223,9 @@ bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& 
 
     if (cats->getCatState(layer, warrior) == CAT_STATE_ACT) {
         cats->changeCatState(layer, warrior, CAT_STATE_DIE);
-        playSound(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-        playSound(kExplodeSound);
+        GameSound* sound = GameSound::getInstance();
+        sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+        sound->playWarriorEffect(warrior, kExplodeSound);
         const eng::Vec2 at = sprite->getPosition();
         sprite->removeFromParentAndCleanup(true);
         if (eng::SkeletonAnimation* blast =
@@ -264,16 +265,29 @@ bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& 
 void GameCourse::pauseGameForCourse() {
     GameControl* layer = liveLayer();
     if (!layer) return;
+    _frozen = true;
+    if (layer->isPausedByPlayer()) return;
     GameControl::setGameStatPause();
     setThrownPaused(layer, true);
 }
 
+void GameCourse::resumeAfterPlayerPause(GameControl* layer) {
+    GameCourse* course = _instance;
+    if (!course || !course->_frozen || course->liveLayer() != layer) return;
+    GameControl::setGameStatPause();
+    setThrownPaused(layer, true);
+    course->touchesBeganProc();
+    if (course == _instance) course->touchesEndedProc();
+}
+
 void GameCourse::resumeGameForCourse() {
     GameControl* layer = liveLayer();
-    if (!layer) return;
+    if (!layer || layer->isPausedByPlayer()) return;
+    _frozen = false;
     GameControl::setGameStateRun();
     setThrownPaused(layer, false);
     eng::Director::getInstance().getScheduler()->resumeTarget(layer);
+    layer->recountTouches();
     switch (_courseStep) {
         case COURSE_STEP_CUT_RIGHT:
         case COURSE_STEP_CUT_LEFT: {

@@ -68,6 +68,7 @@ void GameCourse::resetInstance(GameControl* layer) {
     _PromptFinger.reset();
     _dialogLable.reset();
     _inCourseStep = false;
+    _frozen = false;
     _courseAttackCount = 0;
     _retryStep = 0;
 }

@@ -93,8 +93,14 @@ public:
     void isAvoidBombCourse();
     // True when the bomb blew up at the warrior.
     bool IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& removed);
+    // The lesson's own freeze. Under the player's pause neither changes the game's state: the
+    // freeze is only noted, and the player's resume finds it (resumeAfterPlayerPause).
     void pauseGameForCourse();
     void resumeGameForCourse();
+    bool isFrozen() const { return _frozen; }
+    // After the player's pause: a lesson frozen before it freezes the game again, and the fingers
+    // that went down or lifted meanwhile answer it.
+    static void resumeAfterPlayerPause(GameControl* layer);
     void startFunnySpriteWitchCourse();
     void stopFunnySpriteWitchCourse();
     // The throw interval of the course at a difficulty, at least fMinSendInterval.
@@ -139,6 +145,7 @@ private:
     eng::RefPtr<eng::Sprite> _PromptFinger;
     eng::RefPtr<eng::Label> _dialogLable;
     bool _inCourseStep = false;
+    bool _frozen = false;
     uint32_t _courseAttackCount = 0;
     uint32_t _retryStep = 0;
     GameControl* _gameLayer = nullptr;

@@ -31,7 +31,11 @@ void GameArchive::readData() {
         return;
     }
     eng::ValueMap loaded;
-    if (saveValuesFromText(decoded.text, loaded)) _values = std::move(loaded);
+    if (!saveValuesFromText(decoded.text, loaded)) {
+        eng::logWarning("save [%s] ignored, settings start from their defaults: its text is not a JSON object", path.c_str());
+        return;
+    }
+    _values = std::move(loaded);
 }
 
 bool GameArchive::writeDataToFile() {
@@ -54,6 +58,11 @@ bool GameArchive::writeDataToFile() {
 void GameArchive::setValueByKey(const std::string& key, const eng::Value& value) {
     _values[key] = value;
     writeDataToFile();
+}
+
+bool GameArchive::setValuesByKey(const eng::ValueMap& values) {
+    for (const auto& [key, value] : values) _values[key] = value;
+    return writeDataToFile();
 }
 
 eng::Value GameArchive::getValueByKey(const std::string& key) {

@@ -18,6 +18,8 @@ public:
     bool writeDataToFile();
 
     void setValueByKey(const std::string& key, const eng::Value& value);
+    // Stores every entry, then writes the file once; returns whether the new file is in place.
+    bool setValuesByKey(const eng::ValueMap& values);
     // A value of kind none for a key that was never stored.
     eng::Value getValueByKey(const std::string& key);
 

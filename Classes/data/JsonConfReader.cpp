@@ -5,6 +5,7 @@
 #include <new>
 
 #include "eng/assets/FileUtils.h"
+#include "eng/base/JsonText.h"
 #include "eng/base/Log.h"
 #include "data/JsonDictionaryConverter.h"
 
@@ -32,11 +33,11 @@ void JsonConfReader::readConfigToDictionary(const std::string& path, CONFIG_TYPE
         eng::logError("config file read error: %ld,[%s]", static_cast<long>(bytes.size()), path.c_str());
         return;
     }
-    const char* begin = reinterpret_cast<const char*>(bytes.data());
-    Json::Reader reader;
     Json::Value root;
-    if (!reader.parse(begin, begin + bytes.size(), root, true)) {
-        eng::logError("config file analyse error:%s", reader.getFormattedErrorMessages().c_str());
+    std::string error;
+    if (!eng::parseJsonText(std::string(bytes.begin(), bytes.end()), root, error)) {
+        eng::logError("config file analyse error:%s", error.c_str());
+        eng::logError("config file [%s] not used: it is not valid JSON", path.c_str());
         return;
     }
     bytes.clear();

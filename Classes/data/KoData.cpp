@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <limits>
 #include <new>
 
 namespace {
@@ -66,13 +65,20 @@ const char* koStatusText(KoStatus status) {
         return "zlib stream does not inflate to the length in the header";
     case KoStatus::COMPRESS_FAILED:
         return "zlib compression failed";
+    case KoStatus::TEXT_TOO_LARGE:
+        return "the save text is above 1 MiB, more than a save may hold";
     }
     return "unknown";
 }
 
+std::size_t KoData::maxRecordLength() {
+    return kHeaderSize + compressBound(kMaxUncompressedLength);
+}
+
 KoBuffer KoData::koCompressData(const unsigned char* data, std::size_t length, KoStatus* status) {
     if (!data || length == 0) return fail(status, KoStatus::NO_INPUT);
-    if (length > std::numeric_limits<uint32_t>::max()) return fail(status, KoStatus::LENGTH_TOO_LARGE);
+    // The reader refuses such a record, so writing it would lose the save at the next start.
+    if (length > kMaxUncompressedLength) return fail(status, KoStatus::TEXT_TOO_LARGE);
     // compressBound covers incompressible input of any size.
     uLong capacity = compressBound(static_cast<uLong>(length));
     KoBuffer out;

@@ -17,6 +17,7 @@ enum class KoStatus {
     ALLOCATION_FAILED,
     INFLATE_FAILED,
     COMPRESS_FAILED,
+    TEXT_TOO_LARGE,
 };
 const char* koStatusText(KoStatus status);
 
@@ -28,6 +29,8 @@ public:
     static constexpr uint32_t kDefaultSaveKey = 0x4B6F4D6Cu;
     // No save text is anywhere near this; a header claiming more is a broken file.
     static constexpr uint32_t kMaxUncompressedLength = 1u << 20;
+    // The largest record a text of kMaxUncompressedLength bytes can give: header plus zlib's bound.
+    static std::size_t maxRecordLength();
 
     static KoBuffer koCompressData(const unsigned char* data, std::size_t length, KoStatus* status = nullptr);
     static KoBuffer koUncompressData(const unsigned char* data, std::size_t length, KoStatus* status = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "eng/assets/FileUtils.h"
+#include "eng/base/JsonText.h"
 #include "eng/base/Log.h"
 #include "data/JsonDictionaryConverter.h"
 
@@ -50,7 +51,8 @@ SaveDecodeResult decodeSaveBytes(const KoBuffer& bytes) {
     KoStatus status = KoStatus::OK;
     KoBuffer text = KoData::koDecryptUncompressData(bytes.data(), bytes.size(), saveFileKey(), &status);
     if (text.empty()) {
-        result.reason = std::string("undecodable save: ") + koStatusText(status);
+        // Bytes scrambled with another key look like any other noise.
+        result.reason = std::string("not a save of this game, or written with another key (") + koStatusText(status) + ")";
         return result;
     }
     result.ok = true;
@@ -59,7 +61,7 @@ SaveDecodeResult decodeSaveBytes(const KoBuffer& bytes) {
 }
 
 SaveDecodeResult decodeSaveFile(const std::string& path) {
-    return decodeSaveBytes(eng::FileUtils::getInstance().getDataFromFile(path));
+    return decodeSaveBytes(eng::FileUtils::getInstance().getDataFromFile(path, nullptr, KoData::maxRecordLength()));
 }
 
 std::string saveTextFromValues(const eng::ValueMap& values) {
@@ -93,10 +95,10 @@ std::string saveTextFromValues(const eng::ValueMap& values) {
 }
 
 bool saveValuesFromText(const std::string& text, eng::ValueMap& values) {
-    Json::Reader reader;
     Json::Value root;
-    if (!reader.parse(text.data(), text.data() + text.size(), root, true)) {
-        eng::logWarning("config file analyse error:%s", reader.getFormattedErrorMessages().c_str());
+    std::string error;
+    if (!eng::parseJsonText(text, root, error)) {
+        eng::logWarning("config file analyse error:%s", error.c_str());
         return false;
     }
     if (!root.isObject()) {

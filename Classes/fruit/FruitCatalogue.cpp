@@ -36,6 +36,9 @@ const char* const FunnySpriteManger::_FruitStarFileArr[kSuperFruitCount] = {
     "fruit/super_star/xiangjiao_super_start.png",
 };
 
+const char* const FunnySpriteManger::_juiceParticleFile = "fruit/plash/fruitplash.plist";
+const char* const FunnySpriteManger::_starParticleFile = "fruit/super_star/superfruitstar.plist";
+
 std::string FunnySpriteManger::_soundFruitResource[WARRIOR_COUNT][FRUIT_TYPE_COUNT];
 
 namespace {

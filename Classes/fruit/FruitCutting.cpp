@@ -125,7 +125,7 @@ void FunnySpriteManger::playJuiceSplash(GameControl* control, FunnySpriteType ty
     if (colorFile.empty()) {
         return;
     }
-    eng::ParticleSystem* juice = eng::ParticleSystem::create("fruit/plash/fruitplash.plist");
+    eng::ParticleSystem* juice = eng::ParticleSystem::create(_juiceParticleFile);
     if (!juice) {
         return;
     }

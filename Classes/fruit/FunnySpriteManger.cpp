@@ -4,6 +4,7 @@
 #include "eng/app/Director.h"
 #include "eng/assets/SpriteFrameCache.h"
 #include "eng/assets/TextureCache.h"
+#include "eng/scene/ParticleSystem.h"
 #include "game/GameControl.h"
 #include "eng/schedule/Scheduler.h"
 
@@ -61,6 +62,9 @@ void FunnySpriteManger::preloadTxtureCache() {
     for (const char* file : _FruitStarFileArr) {
         textures.addImage(file);
     }
+    // Splashes and stars start during play, where nothing may wait for the disk.
+    eng::ParticleSystem::preload(_juiceParticleFile);
+    eng::ParticleSystem::preload(_starParticleFile);
 }
 
 void FunnySpriteManger::preLoadFruitFrame() {

@@ -144,13 +144,18 @@ public:
     static void overJetFruitEvent(GameControl* control);
     // Ends the frozen event only once no fruit and no bomb is in the air.
     static void overFrozenFruitEvent(GameControl* control);
+    static void endFrozenEvent(GameControl* control);
     static void overDoubleFruitEvent(GameControl* control);
+    // Ends every running event at once, scenery and time scale included, objects in the air or not.
+    static void endAllSuperEvents(GameControl* control);
 
     static const char* const _fruitNameArrScheme2[FRUIT_TYPE_COUNT];
     static const char* const _soundFruitName[FRUIT_TYPE_COUNT];
     static const int _FruitColorArr[FRUIT_TYPE_COUNT];
     static const char* const _FruitColorFileArr[kColorFileCount];
     static const char* const _FruitStarFileArr[kSuperFruitCount];
+    static const char* const _juiceParticleFile;
+    static const char* const _starParticleFile;
     static std::string _soundFruitResource[WARRIOR_COUNT][FRUIT_TYPE_COUNT];
     static int32_t _fruit_no;
     static bool _isPreLoad;

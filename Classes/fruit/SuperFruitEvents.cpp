@@ -103,11 +103,11 @@ void FunnySpriteManger::superEventOverDispatch(GameControl* control, SuperEventT
 
 void FunnySpriteManger::overJetFruitEvent(GameControl* control) {
     control->setSpuerEventOff(SUPER_EVENT_JET);
+    SpeciallyEffect::getInstance()->removeJetFruitSpec(control);
     // Once the game has stopped the send schedule is the end-of-game's business.
     if (!GameControl::isGameRunning()) {
         return;
     }
-    SpeciallyEffect::getInstance()->removeJetFruitSpec(control);
     control->stopSendFruits();
     control->startSendFruits();
 }
@@ -116,6 +116,10 @@ void FunnySpriteManger::overFrozenFruitEvent(GameControl* control) {
     if (control->_fruitArray->count() != 0 || control->_bombArray->count() != 0) {
         return;
     }
+    endFrozenEvent(control);
+}
+
+void FunnySpriteManger::endFrozenEvent(GameControl* control) {
     SpeciallyEffect::getInstance()->removeFrozenBM(control);
     if (control->_modeTimeLable) {
         control->_modeTimeLable->resume();
@@ -127,4 +131,19 @@ void FunnySpriteManger::overFrozenFruitEvent(GameControl* control) {
 void FunnySpriteManger::overDoubleFruitEvent(GameControl* control) {
     SpeciallyEffect::getInstance()->removeDoubleBM(control);
     control->setSpuerEventOff(SUPER_EVENT_DOUBLE);
+}
+
+void FunnySpriteManger::endAllSuperEvents(GameControl* control) {
+    for (int slot = 0; slot < SUPER_EVENT_SLOTS; ++slot) {
+        const auto event = static_cast<SuperEventType>(slot);
+        if (!control->isInSpuerEvent(event)) {
+            continue;
+        }
+        if (event == SUPER_EVENT_FROZEN) {
+            endFrozenEvent(control);
+        } else {
+            superEventOverDispatch(control, event);
+        }
+        control->_superEventCounter[slot] = 0;
+    }
 }

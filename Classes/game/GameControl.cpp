@@ -1,5 +1,7 @@
 #include "game/GameControl.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "eng/app/Director.h"
@@ -18,6 +20,7 @@
 #include "eng/schedule/Scheduler.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/Layout.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
@@ -67,22 +70,28 @@ void tint(eng::Node* node, const eng::Color3B& color) {
     }
 }
 
-// Freezes or thaws a flying picture and greys it while frozen.
-void holdNode(eng::Node* node, bool paused) {
-    if (!node) {
-        return;
+// Greys a picture while the game is paused.
+void greyNode(eng::Node* node, bool paused) {
+    if (node) {
+        node->setColor(paused ? kDimmed : kLit);
     }
+}
+
+void greyThrownObjects(eng::Array* list, bool paused) {
+    for (const auto& item : list->items()) {
+        greyNode(static_cast<FunnySprite*>(item.get())->getFruit(), paused);
+    }
+}
+
+// Pauses or resumes a node and everything below it.
+void holdTree(eng::Node* node, bool paused) {
     if (paused) {
         node->pause();
     } else {
         node->resume();
     }
-    node->setColor(paused ? kDimmed : kLit);
-}
-
-void holdThrownObjects(eng::Array* list, bool paused) {
-    for (const auto& item : list->items()) {
-        holdNode(static_cast<FunnySprite*>(item.get())->getFruit(), paused);
+    for (eng::Node* child : node->getChildren()) {
+        holdTree(child, paused);
     }
 }
 
@@ -220,6 +229,11 @@ void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
     }
     switch (_gameState) {
         case GAME_STATE_STOP:
+            // Leaving in the delay before the result screen keeps the result all the same.
+            if (_gameMode) {
+                unschedule(eng::selector(&GameControl::overGame));
+                overGame(0);
+            }
             if (UIManagerAndMenu::_isInSignInGuid) {
                 clearSignGuid();
             }
@@ -237,6 +251,12 @@ void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
 }
 
 void GameControl::adaptSpriteToScreen(eng::Sprite* sprite) {
+    const eng::Size& picture = sprite->getTextureRect().size;
+    const eng::Director& director = eng::Director::getInstance();
+    coverScreenWith(sprite, picture.height / 2, director.getVisibleOrigin().y + director.getVisibleSize().height / 2);
+}
+
+void GameControl::coverScreenWith(eng::Sprite* sprite, float pictureY, float screenY) {
     const eng::Director& director = eng::Director::getInstance();
     const eng::Size visible = director.getVisibleSize();
     const eng::Vec2 origin = director.getVisibleOrigin();
@@ -244,10 +264,15 @@ void GameControl::adaptSpriteToScreen(eng::Sprite* sprite) {
     // The rectangle's size, not its far edge: a frame that sits away from its atlas's corner
     // would otherwise fall short of the screen's edges.
     const eng::Size& picture = sprite->getTextureRect().size;
-    if (picture.width > 0 && picture.height > 0) {
-        sprite->setScaleX(visible.width / picture.width);
-        sprite->setScaleY(visible.height / picture.height);
+    if (picture.width <= 0 || picture.height <= 0) {
+        return;
     }
+    // One factor for both axes keeps the picture's proportions; what overflows is cropped.
+    const float scale = std::max(visible.width / picture.width, visible.height / picture.height);
+    sprite->setScale(scale);
+    const float half = picture.height * scale / 2;
+    const float centre = screenY + (picture.height / 2 - pictureY) * scale;
+    sprite->setPositionY(std::clamp(centre, origin.y + visible.height - half, origin.y + half));
 }
 
 void GameControl::darkenGameLayer() {
@@ -314,6 +339,7 @@ void GameControl::overGame(float) {
 
 void GameControl::pauseGame() {
     setGameStatPause();
+    _playerPause = true;
     if (_pauseButton) {
         _pauseButton->setEnabled(false);
     }
@@ -321,15 +347,7 @@ void GameControl::pauseGame() {
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().pauseEventListenersForTarget(this);
     director.getScheduler()->pauseTarget(this);
-    holdThrownObjects(_fruitArray, true);
-    holdThrownObjects(_bombArray, true);
-    for (const auto& piece : _fragmentArray->items()) {
-        holdNode(static_cast<eng::Node*>(piece.get()), true);
-    }
-    for (eng::Node* effect : _effectNode->getChildren()) {
-        effect->pause();
-    }
-    FunnySpriteManger::pauseAllFruitStar(this);
+    holdGameNodes(true);
     for (eng::SkeletonAnimation* cat : _catSkeleton) {
         tint(cat, kDimmed);
     }
@@ -341,6 +359,7 @@ void GameControl::pauseGame() {
 }
 
 void GameControl::resumeGame() {
+    _playerPause = false;
     setGameStateRun();
     if (_pauseLayer) {
         _pauseLayer->setVisible(false);
@@ -351,19 +370,42 @@ void GameControl::resumeGame() {
     tint(_background, kLit);
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
-    holdThrownObjects(_fruitArray, false);
-    holdThrownObjects(_bombArray, false);
-    for (const auto& piece : _fragmentArray->items()) {
-        holdNode(static_cast<eng::Node*>(piece.get()), false);
-    }
-    for (eng::Node* effect : _effectNode->getChildren()) {
-        effect->resume();
-    }
-    FunnySpriteManger::resumeAllFruitStar(this);
+    holdGameNodes(false);
     for (eng::SkeletonAnimation* cat : _catSkeleton) {
         tint(cat, kLit);
     }
     director.getScheduler()->resumeTarget(this);
+    recountTouches();
+    // A lesson frozen before the player paused stays frozen until its fingers answer it.
+    GameCourse::resumeAfterPlayerPause(this);
+}
+
+void GameControl::holdGameNodes(bool paused) {
+    // Every flight runs on the fruit scheduler, also those no list holds any more.
+    eng::Scheduler* scheduler = eng::Director::getInstance().getScheduler();
+    if (_fruitScheduler) {
+        if (paused) {
+            scheduler->pauseTarget(_fruitScheduler);
+        } else {
+            scheduler->resumeTarget(_fruitScheduler);
+        }
+    }
+    // The menus stay live: the pause layer counts down and its buttons answer.
+    for (eng::Node* child : getChildren()) {
+        if (child != _pauseLayer && child != _uiLayout) {
+            holdTree(child, paused);
+        }
+    }
+    greyThrownObjects(_fruitArray, paused);
+    greyThrownObjects(_bombArray, paused);
+    for (const auto& piece : _fragmentArray->items()) {
+        greyNode(static_cast<eng::Node*>(piece.get()), paused);
+    }
+    if (paused) {
+        FunnySpriteManger::pauseAllFruitStar(this);
+    } else {
+        FunnySpriteManger::resumeAllFruitStar(this);
+    }
 }
 
 void GameControl::returnToLogo() {

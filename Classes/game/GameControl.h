@@ -67,7 +67,14 @@ public:
     void listenKeyboard();
     // A new multi-touch listener into _touchListener, bound to the layer's touch handlers.
     void listenTouches();
+    // The side counts set from the fingers really on the screen, the warriors following them:
+    // fingers that went down or lifted while the listener was paused were never heard.
+    void recountTouches();
+    // Covers the visible area, centred, with one scale for both axes; the edges are cropped.
     void adaptSpriteToScreen(eng::Sprite* sprite);
+    // The same cover with the picture's row pictureY (unscaled points above its bottom edge)
+    // kept at the screen height screenY, as far as covering the screen allows.
+    void coverScreenWith(eng::Sprite* sprite, float pictureY, float screenY);
     eng::Vec2* getWinScale() { return &_winScale; }
     void darkenGameLayer();
 
@@ -77,6 +84,10 @@ public:
     void overGame(float dt);
     void pauseGame();
     void resumeGame();
+    // Whether the player's pause (pause button or back key) holds the game, countdown included.
+    bool isPausedByPlayer() const { return _playerPause; }
+    // Freezes or thaws everything on the layer but the menus: flights, pieces, effects, warriors.
+    void holdGameNodes(bool paused);
     void returnToLogo();
     void closeGame();
     void menuCloseCallback(eng::Ref* sender);
@@ -232,6 +243,7 @@ public:
     GameModeInterface* _gameMode = nullptr;
     int32_t _modeReadyTimeLeft = 0, _modeTimeLeft = 0;
     int32_t _superEventCounter[SUPER_EVENT_SLOTS] = {};
+    bool _playerPause = false;
 
 protected:
     GameControl() = default;

@@ -125,7 +125,7 @@ void GameControl::balanceAttakInfo(WarriorIndex warrior) {
         // Three or more fruit in one attack is a combo.
         if (cuts > 2) {
             SpeciallyEffect::getInstance()->scoringEffect(this, static_cast<unsigned>(cuts), warrior);
-            GameSound::getInstance()->playEffect("sound/fruitevent/cut_combo.mp3");
+            GameSound::getInstance()->playWarriorEffect(warrior, "sound/fruitevent/cut_combo.mp3");
         }
         if (isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
             SpeciallyEffect::getInstance()->doubleScoreSpecially(this);

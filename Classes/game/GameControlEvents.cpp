@@ -24,7 +24,7 @@ bool GameControl::zenNoEnergyProc(WarriorIndex warrior) {
         return false;
     }
     SpeciallyEffect::getInstance()->energyEffect(this, warrior);
-    GameSound::getInstance()->playEffect("sound/fruitevent/noenergy.mp3");
+    GameSound::getInstance()->playWarriorEffect(warrior, "sound/fruitevent/noenergy.mp3");
     return true;
 }
 

@@ -26,7 +26,7 @@ void GameControl::superStarCallback(eng::Node* node, FunnySprite* object) {
     if (isGameStoped() || !_starArray->containsObject(object)) {
         return;
     }
-    eng::ParticleSystem* star = eng::ParticleSystem::create("fruit/super_star/superfruitstar.plist");
+    eng::ParticleSystem* star = eng::ParticleSystem::create(FunnySpriteManger::_starParticleFile);
     if (!star) {
         return;
     }

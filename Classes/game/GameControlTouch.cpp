@@ -123,6 +123,23 @@ void GameControl::onTouchesCancelled(const std::vector<eng::Touch*>& touches, en
     onTouchesEnded(touches, event);
 }
 
+void GameControl::recountTouches() {
+    const TouchZoneBounds bounds = touchZoneBounds(_visibleSize.width, uTestPubAreaRange);
+    uint16_t counts[WARRIOR_COUNT] = {};
+    for (const eng::Touch* touch : eng::Director::getInstance().getEventDispatcher().getSharedTouches()) {
+        const TouchZone zone = touchZoneOf(touch->getLocation().x, bounds);
+        if (zone != TouchZone::RIGHT) ++counts[WARRIOR_WUSHI];
+        if (zone != TouchZone::LEFT) ++counts[WARRIOR_NIUZAI];
+    }
+    uint16_t* held[WARRIOR_COUNT] = {&_leftTouchCount, &_rightTouchCount};
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        // A side first held while nobody listened starts its attack now.
+        if (*held[w] == 0 && counts[w] != 0) generalAttakInfo(static_cast<WarriorIndex>(w));
+        *held[w] = counts[w];
+    }
+    updateBothWarriors(this);
+}
+
 void GameControl::incExcitingWithTouch() {
     if (!_gameMode) {
         eng::logWarning("energy step without a game mode");

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The warriors are drawn at 0.8 of their skeleton size, times the window scale.
+// The warriors are drawn at 0.8 of their skeleton size, times the screen's uniform scale.
 constexpr float kWarriorScale = 0.8f;
 
 }  // namespace
@@ -25,10 +25,10 @@ void GameControl::CreatCatSprine() {
             continue;
         }
         cats->changeWarriorAnimation(this, warrior, ANIMATION_STAND);
-        skeleton->setScaleX(kWarriorScale * _winScale.x);
-        skeleton->setScaleY(kWarriorScale * _winScale.y);
+        const float scale = kWarriorScale * ScreenAdaptation::getUniformScale();
+        skeleton->setScale(scale);
         const float height = skeleton->getContentSize().height;
-        skeleton->setPosition(xs[w], _visibleOrigin.y + height * kWarriorScale / 2 + ground);
+        skeleton->setPosition(xs[w], _visibleOrigin.y + height * scale / 2 + ground);
         addChild(skeleton, 1);
     }
 }

@@ -219,7 +219,7 @@ bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warri
             layer->raiseDifficultyWithScore(board->getScore(layer));
             // Several fruit cut by one warrior in one frame sound once.
             if (cutCount == 0) {
-                sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, type).c_str());
+                sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, type).c_str());
             }
             ++cutCount;
             if (layer->_cutMode[warrior] == WARRIOR_CUT_CALM) {
@@ -246,7 +246,7 @@ bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warri
             ++FruitTally::current().missed;
             layer->descHP();
             cats->changeWarriorAnimation(layer, warrior, ANIMATION_BRUISE1);
-            sound->playEffect("sound/warrior/gank.mp3");
+            sound->playWarriorEffect(warrior, "sound/warrior/gank.mp3");
             if (GameControl::isGameRunning() && layer->getHP() == 0) {
                 cats->changeCatState(layer, warrior, CAT_STATE_DIE);
                 return true;
@@ -284,8 +284,8 @@ bool GameModeInterface::hitBombProc(FunnySprite* bomb, WarriorIndex warrior, boo
 void GameModeInterface::explodeBomb(GameControl* layer, FunnySprite* bomb, WarriorIndex warrior, bool& removed) {
     eng::RefPtr<FunnySprite> keep(bomb);
     GameSound* sound = GameSound::getInstance();
-    sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-    sound->playEffect("sound/Bow-deflect-explode.mp3");
+    sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
+    sound->playWarriorEffect(warrior, "sound/Bow-deflect-explode.mp3");
     eng::Sprite* picture = bomb->getFruit();
     const eng::Vec2 position = picture->getPosition();
     picture->removeFromParentAndCleanup(true);
@@ -408,6 +408,8 @@ void GameModeInterface::modeTimerProc(float) {
 
 void GameModeInterface::timeModeLastProc() {
     GameControl* layer = GameControl::getCurLayer();
+    // The timed events end with the clock: no double score after time-up.
+    FunnySpriteManger::endAllSuperEvents(layer);
     layer->stopSendFruits();
     layer->unschedule(eng::selector(&GameControl::modeTimerProc));
 }

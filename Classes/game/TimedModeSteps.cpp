@@ -33,7 +33,7 @@ Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrio
     switch (cats->getCatState(layer, warrior)) {
         case CAT_STATE_ACT: {
             if (cutCount == 0) {
-                sound->playEffect(FunnySpriteManger::getFruitSoundPath(warrior, type).c_str());
+                sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, type).c_str());
             }
             ++cutCount;
             FunnySpriteManger* manager = FunnySpriteManger::getInstance();
@@ -59,7 +59,7 @@ Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrio
             removed = true;
             ++FruitTally::current().missed;
             cats->changeWarriorAnimation(layer, warrior, ANIMATION_BRUISE1);
-            sound->playEffect("sound/warrior/gank.mp3");
+            sound->playWarriorEffect(warrior, "sound/warrior/gank.mp3");
             return Judgement::MISSED;
         }
         case CAT_STATE_DIE:
@@ -126,6 +126,7 @@ void throwAtBoth(GameControl* layer) {
 
 void stopContent(GameControl* layer) {
     GameModeInterface::haltPlay(layer, "sound/fruitevent/arcade_over.mp3");
+    FunnySpriteManger::endAllSuperEvents(layer);
 
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     cats->changeWarriorAnimation(layer, WARRIOR_WUSHI, ANIMATION_STAND);

@@ -12,8 +12,19 @@ GameSound* GameSound::getInstance() {
     return _instance;
 }
 
-void GameSound::playEffect(const char* path) {
-    if (_soundEnable && path) eng::AudioEngine::getInstance().playEffect(path);
+namespace {
+// A subtle place in the stereo picture, not hard left and right.
+constexpr float kWarriorPan = 0.35f;
+}  // namespace
+
+void GameSound::play(const char* path, float pan) {
+    if (_soundEnable && path) eng::AudioEngine::getInstance().playEffect(path, pan);
+}
+
+void GameSound::playEffect(const char* path) { play(path, 0.0f); }
+
+void GameSound::playWarriorEffect(WarriorIndex warrior, const char* path) {
+    play(path, warrior == WARRIOR_WUSHI ? -kWarriorPan : kWarriorPan);
 }
 
 void GameSound::preloadBGM(const char* path) {

@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "common/GameEnums.h"
+
 // The game's single door to the audio engine: the looping music, the one-shot effects, and the
 // player's two switches.
 class GameSound {
 public:
     static GameSound* getInstance();
 
+    // Centred: menu and event sounds.
     void playEffect(const char* path);
+    // A little to the side of the warrior who caused it: the samurai's left, the cowboy's right.
+    void playWarriorEffect(WarriorIndex warrior, const char* path);
     void preloadBGM(const char* path);
     void playBGM(const char* path);
     // Plays the music when music is on, and remembers it either way for switching music on later.
@@ -31,6 +36,7 @@ public:
 
 private:
     GameSound() = default;
+    void play(const char* path, float pan);
     static GameSound* _instance;
 
     bool _bmgEnable = true;

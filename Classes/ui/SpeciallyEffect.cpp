@@ -125,6 +125,16 @@ void SpeciallyEffect::preloadTxtureCache() {
     for (const char* texture : kDoubleTextures) {
         eng::TextureCache::getInstance().addImage(texture);
     }
+    // Effects start during play, where nothing may wait for the disk.
+    eng::ParticleSystem::preload(kJetParticles);
+    eng::ParticleSystem::preload(kDoubleParticles);
+    for (int index = 0; index < kEffectCount; ++index) {
+        char json[kPathBufferSize] = {};
+        char atlas[kPathBufferSize] = {};
+        getJsonFilePath(json, static_cast<EffctIndex>(index));
+        getAltasFilePath(atlas, static_cast<EffctIndex>(index));
+        eng::SkeletonAnimation::preload(json, atlas, 1.0f);
+    }
 }
 
 void SpeciallyEffect::unloadFruitFrameCache() {

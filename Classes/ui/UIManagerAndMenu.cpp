@@ -1,5 +1,7 @@
 #include "ui/UIManagerAndMenu.h"
 
+#include <algorithm>
+
 #include "app/HostSignIn.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/base/Log.h"
@@ -23,6 +25,10 @@ namespace {
 const char* const kMainLayoutFile = "UI/MelonadeUi_Main.ExportJson";
 const char* const kPauseLayoutFile = "UI/MelonadeUi_Pause.ExportJson";
 const char* const kBackgroundFile = "background/concept800.png";
+// The ground line of the background picture, in its points above the bottom edge.
+constexpr float kBackgroundGroundLine = 75.0f;
+// The most of the visible width the logo may take.
+constexpr float kLogoWidthShare = 0.92f;
 
 void show(eng::Node* node, bool visible) {
     if (node) {
@@ -111,7 +117,10 @@ void UIManagerAndMenu::CreateBackground(GameControl* layer) {
         eng::logError("%s: cannot load the background picture", kBackgroundFile);
         return;
     }
-    layer->adaptSpriteToScreen(layer->_background);
+    // The picture's ground stays under the cats, whatever is cropped off the sky.
+    layer->coverScreenWith(layer->_background, kBackgroundGroundLine,
+                           layer->_visibleOrigin.y + ScreenAdaptation::getYWithWinScale(
+                                                         static_cast<float>(uHightBgBottom), layer));
     layer->addChild(layer->_background, 0);
 }
 
@@ -129,6 +138,10 @@ void UIManagerAndMenu::attachMainButton(GameControl* layer, MainMenuTag tag, eng
 void UIManagerAndMenu::CreateMainMenu(GameControl* layer) {
     layer->_logo = findLayoutWidget(layer->_uiLayout, tagLogo);
     moveToAdaptedPosition(layer->_logo);
+    if (eng::ui::Widget* logo = layer->_logo) {
+        const float fit = layer->_visibleSize.width * kLogoWidthShare / logo->getContentSize().width;
+        logo->setScale(std::min({ScreenAdaptation::getUniformScale(), fit, 1.0f}));
+    }
     attachMainButton(layer, MAIN_MENU_TAG_PLAY, layer->_playButton);
     attachMainButton(layer, MAIN_MENU_TAG_RETURN, layer->_returnButton);
     attachMainButton(layer, MAIN_MENU_TAG_PAUSE, layer->_pauseButton);

@@ -137,10 +137,10 @@ void CatSpriteManager::changeActStateProc(GameControl* control, WarriorIndex war
     const eng::Vec2 mouth = GetMouthPoint(control, warrior);
     eng::SkeletonAnimation* effect = nullptr;
     if (warrior == WARRIOR_WUSHI) {
-        sound->playEffect("sound/warrior/knifecut-normal.mp3");
+        sound->playWarriorEffect(warrior, "sound/warrior/knifecut-normal.mp3");
         effect = SpeciallyEffect::getInstance()->playEffectByIndex(control, EFFECT_KNIFE_FLASH, mouth);
     } else {
-        sound->playEffect("sound/warrior/niuzai_shot_normal.mp3");
+        sound->playWarriorEffect(warrior, "sound/warrior/niuzai_shot_normal.mp3");
         // The muzzle sits up and inwards of the cowboy's mouth.
         const eng::Vec2 muzzle(mouth.x - ScreenAdaptation::getXWithWinScale(kGunFireOffset, control),
                                mouth.y + ScreenAdaptation::getYWithWinScale(kGunFireOffset, control));

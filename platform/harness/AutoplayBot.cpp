@@ -1,23 +1,16 @@
 #include "harness/AutoplayBot.h"
 
 #include "harness/GreedyBot.h"
+#include "harness/HumanBot.h"
 #include "harness/RandomBot.h"
 
 namespace harness {
 
-std::optional<BotKind> botKindFromName(const std::string& name) {
-    if (name == "greedy") return BotKind::GREEDY;
-    if (name == "random") return BotKind::RANDOM;
-    return std::nullopt;
-}
-
-const char* botKindName(BotKind kind) {
-    return kind == BotKind::RANDOM ? "random" : "greedy";
-}
-
-std::unique_ptr<AutoplayBot> makeAutoplayBot(BotKind kind, unsigned long seed) {
-    if (kind == BotKind::RANDOM) {
-        return std::make_unique<RandomBot>(seed);
+std::unique_ptr<AutoplayBot> makeAutoplayBot(const BotSpec& spec, unsigned long seed) {
+    switch (spec.kind) {
+        case BotKind::RANDOM: return std::make_unique<RandomBot>(seed);
+        case BotKind::HUMAN: return std::make_unique<HumanBot>(spec.human, seed);
+        case BotKind::GREEDY: break;
     }
     return std::make_unique<GreedyBot>();
 }

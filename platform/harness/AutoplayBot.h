@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "harness/BotKind.h"
+#include "harness/BotSpec.h"
 #include "harness/InputScript.h"
 
 namespace harness {
@@ -18,7 +18,7 @@ public:
     virtual std::vector<ScriptEvent> touchesFor(double now) = 0;
 };
 
-// The random bot draws from its own generator seeded with `seed`, never from the game's.
-std::unique_ptr<AutoplayBot> makeAutoplayBot(BotKind kind, unsigned long seed);
+// The random and human bots draw from their own generator seeded with `seed`, never from the game's.
+std::unique_ptr<AutoplayBot> makeAutoplayBot(const BotSpec& spec, unsigned long seed);
 
 }  // namespace harness

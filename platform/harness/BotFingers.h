@@ -12,6 +12,7 @@ namespace harness {
 class BotFingers {
 public:
     bool isDown(int id) const;
+    bool anyDown() const { return !_down.empty(); }
     void press(int id, const eng::Vec2& at, double now, std::vector<ScriptEvent>& out);
     void move(int id, const eng::Vec2& to, double now, std::vector<ScriptEvent>& out);
     void lift(int id, double now, std::vector<ScriptEvent>& out);

@@ -50,6 +50,10 @@ void GreedyBot::rememberPositions() {
 std::vector<ScriptEvent> GreedyBot::touchesFor(double now) {
     std::vector<ScriptEvent> events;
     GameControl* layer = GameControl::getCurLayer();
+    if (_pupil.follow(layer, now, _fingers, events)) {
+        _lastCentre.clear();
+        return events;
+    }
     if (!layer || !GameControl::isGameRunning()) {
         _fingers.liftAll(now, events);
         _lastCentre.clear();

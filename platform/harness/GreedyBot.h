@@ -5,6 +5,7 @@
 #include "common/GameEnums.h"
 #include "harness/AutoplayBot.h"
 #include "harness/BotFingers.h"
+#include "harness/TutorialView.h"
 #include "eng/math/Math.h"
 
 namespace eng {
@@ -15,6 +16,7 @@ namespace harness {
 
 // Holds a cat's side while a fruit thrown at that cat is in, or about to enter, its attack range
 // and no bomb thrown at it is; lifts the finger otherwise, so bombs pass and energy refills.
+// Does at once what the tutorial's dialogs ask.
 class GreedyBot : public AutoplayBot {
 public:
     std::vector<ScriptEvent> touchesFor(double now) override;
@@ -31,6 +33,7 @@ private:
     void rememberPositions();
 
     BotFingers _fingers;
+    TutorialPupil _pupil{[] { return 0.0; }};
     // Each object's box centre in the last frame, by its serial number, for its velocity.
     std::map<int, eng::Vec2> _lastCentre;
     std::map<int, eng::Vec2> _centre;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -16,10 +17,14 @@
 #include "eng/app/WindowBackend.h"
 #include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
+#include "eng/audio/MixLevels.h"
+#include "eng/audio/RecordingAudioEngine.h"
 #include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
 #include "harness/ResourceLocator.h"
+#include "harness/MixCapture.h"
 #include "harness/RunReport.h"
 #include "eng/ui/Button.h"
 #include "ui/MenuButtons.h"
@@ -44,15 +49,17 @@ double now() {
     return eng::Director::getInstance().getTotalTime();
 }
 
-bool prepareSaveDir(const std::string& dir, std::string& error) {
+// `source` names what chose the folder, so that the message points at what to fix.
+bool prepareSaveDir(const SaveDirChoice& choice, std::string& error) {
+    const std::string& dir = choice.dir;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        error = "--save-dir: cannot create directory: " + dir;
+        error = choice.source + ": cannot create directory: " + dir;
         return false;
     }
     if (access(dir.c_str(), W_OK) != 0) {
-        error = "--save-dir: not writable: " + dir;
+        error = choice.source + ": not writable: " + dir;
         return false;
     }
     eng::FileUtils::getInstance().setWritablePath(dir);
@@ -91,11 +98,11 @@ bool installResourcePaths(const std::vector<std::string>& dirs, std::string& err
 
 }  // namespace
 
-void pressModeButton(GameMode mode) {
+std::string pressModeButton(GameMode mode) {
     GameControl* layer = GameControl::getCurLayer();
     if (!layer || !GameControl::isInLogo()) {
         eng::logWarning("--mode ignored: the title screen is not showing");
-        return;
+        return "the title screen is not showing";
     }
     const MainMenuTag tag = mode == GAME_MODE_ARCADE ? MAIN_MENU_TAG_PLAY_ARCADE
                             : mode == GAME_MODE_ZEN  ? MAIN_MENU_TAG_PLAY_ZEN
@@ -108,7 +115,7 @@ void pressModeButton(GameMode mode) {
     }
     if (!button || !button->isShownInTree()) {
         eng::logWarning("--mode ignored: the %s button is not on the title screen", mainMenuTagName(tag));
-        return;
+        return std::string("the ") + mainMenuTagName(tag) + " button is not on the title screen";
     }
     // A tap in the middle of the button, as a finger would give it.
     const eng::Rect box = worldRectOf(button);
@@ -116,6 +123,11 @@ void pressModeButton(GameMode mode) {
     eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
     dispatcher.dispatchTouches(eng::TouchPhase::BEGAN, {{kModeFinger, centre}});
     dispatcher.dispatchTouches(eng::TouchPhase::ENDED, {{kModeFinger, centre}});
+    if (GameControl::isInLogo()) {
+        eng::logWarning("--mode: the %s button started no game", mainMenuTagName(tag));
+        return std::string("the ") + mainMenuTagName(tag) + " button started no game";
+    }
+    return {};
 }
 
 HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
@@ -131,6 +143,7 @@ HeadlessRun::~HeadlessRun() {
         JavaInterface::getInstance()->setChannel(nullptr);
     }
     clearFixedRandomSeed();
+    eng::Texture2D::setMaxPictureSide(eng::Texture2D::kDefaultMaxPictureSide);
 }
 
 bool HeadlessRun::start(std::string& error) {
@@ -147,10 +160,13 @@ bool HeadlessRun::start(std::string& error) {
         const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
         _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
+    eng::Texture2D::setMaxPictureSide(_options.maxPictureSide);
     if (!installResourcePaths(_options.resourceDirs, error)) {
         return false;
     }
-    if (!prepareSaveDir(_options.saveDir.empty() ? defaultSaveDir() : _options.saveDir, error)) {
+    const SaveDirChoice saveDir =
+        _options.saveDir.empty() ? defaultSaveDir() : SaveDirChoice{_options.saveDir, "--save-dir"};
+    if (!prepareSaveDir(saveDir, error)) {
         return false;
     }
     // The archive belongs to the save folder of this run.
@@ -158,12 +174,24 @@ bool HeadlessRun::start(std::string& error) {
     if (_options.seed) {
         setFixedRandomSeed(*_options.seed);
     }
-    for (const Setting& setting : _options.settings) {
-        GameArchive::getInstance()->setValueByKey(setting.key, setting.value);
+    if (!_options.settings.empty()) {
+        // One write for them all; a later --set of a key wins.
+        eng::ValueMap settings;
+        for (const Setting& setting : _options.settings) {
+            settings[setting.key] = setting.value;
+        }
+        if (!GameArchive::getInstance()->setValuesByKey(settings)) {
+            error = "--set: the settings were not stored; the save file is kept as it was";
+            return false;
+        }
     }
 
+    eng::HeadlessBackend* headless = nullptr;
     if (_options.headless) {
-        _backend = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        auto offscreen = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        headless = offscreen.get();
+        headless->setDrawThreads(static_cast<int>(_options.drawThreads));
+        _backend = std::move(offscreen);
     } else {
         auto window = _options.frameSize ? std::make_unique<eng::WindowBackend>(*_options.frameSize)
                                          : std::make_unique<eng::WindowBackend>();
@@ -181,6 +209,16 @@ bool HeadlessRun::start(std::string& error) {
     if (!_app->launch(*_backend)) {
         error = "the game failed to launch";
         return false;
+    }
+    if (headless && !_options.videoPath.empty()) {
+        const eng::Size size = headless->getFrameSize();
+        _video = VideoPipe::open(_options.videoPath, static_cast<int>(size.width), static_cast<int>(size.height),
+                                 static_cast<int>(std::lround(1 / kFrameSeconds)), error);
+        if (!_video) {
+            return false;
+        }
+        headless->setDrawEachFrame(true);
+        headless->setFrameSink([this](const uint8_t* pixels, int pitch) { _video->write(pixels, pitch); });
     }
     return true;
 }
@@ -214,7 +252,12 @@ void HeadlessRun::beforeFrame() {
 void HeadlessRun::afterFrame() {
     if (_options.mode && !_modePressed) {
         _modePressed = true;
-        pressModeButton(*_options.mode);
+        const std::string problem = pressModeButton(*_options.mode);
+        // A window stays up for the player; a headless run has nothing left to show.
+        if (!problem.empty() && _options.headless && _runError.empty()) {
+            _runError = std::string("--mode ") + gameModeName(*_options.mode) + ": the game cannot start: " + problem;
+            _backend->requestQuit();
+        }
     }
     while (_nextShot < _options.screenshots.size() && _options.screenshots[_nextShot].at <= now() + kTimeSlack) {
         const std::string& path = _options.screenshots[_nextShot++].path;
@@ -271,12 +314,44 @@ bool HeadlessRun::finish(std::string& error) {
         error = _runError;
         return false;
     }
+    if (_video) {
+        const bool written = _video->close(error);
+        _video.reset();
+        if (!written) {
+            return false;
+        }
+    }
+    if (_nextShot < _options.screenshots.size()) {
+        const ScreenshotRequest& missed = _options.screenshots[_nextShot];
+        char when[96];
+        std::snprintf(when, sizeof when, " --at %g: the run ended at %.3f s, before that time", missed.at, now());
+        error = "--screenshot " + missed.path + when;
+        return false;
+    }
     if (!_options.reportPath.empty()) {
         const RunReport report(gameReportSections());
         if (!report.writeTo(_options.reportPath, error)) {
             return false;
         }
     }
+    return _options.mixOutPath.empty() || writeMix(error);
+}
+
+bool HeadlessRun::writeMix(std::string& error) const {
+    const auto* recorder = dynamic_cast<const eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance());
+    MixedRun mix;
+    if (!recorder) {
+        error = "--mix-out: no sound was recorded";
+        return false;
+    }
+    if (!mixRecordedRun(recorder->calls(), eng::Director::getInstance().getTotalTime(), mix, error) ||
+        !writeMixWav(mix, _options.mixOutPath, error)) {
+        error = "--mix-out: " + error;
+        return false;
+    }
+    std::printf("mix: %.1f s, %zu of %zu samples clipped (%.4f %%), %zu effects found no channel\n",
+                static_cast<double>(mix.samples.size() / 2) / eng::MixLevels::kRate, mix.clipped, mix.samples.size(),
+                mix.clipRate() * 100, mix.dropped);
     return true;
 }
 

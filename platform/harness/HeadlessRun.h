@@ -6,6 +6,7 @@
 #include "harness/AutoplayBot.h"
 #include "harness/InputScript.h"
 #include "harness/RunOptions.h"
+#include "harness/VideoPipe.h"
 
 namespace eng {
 class Backend;
@@ -48,19 +49,22 @@ private:
     void beforeFrame();
     void afterFrame();
     void dispatch(const ScriptEvent& event);
+    bool writeMix(std::string& error) const;
 
     RunOptions _options;
     std::unique_ptr<eng::Backend> _backend;
     std::unique_ptr<GameApplication> _app;
     ScriptPlayer _script{{}};
     std::unique_ptr<AutoplayBot> _bot;
+    std::unique_ptr<VideoPipe> _video;
     std::size_t _nextShot = 0;
     bool _modePressed = false;
     unsigned _framesRun = 0;
     std::string _runError;
 };
 
-// What --mode does: the title screen's button for that mode.
-void pressModeButton(GameMode mode);
+// What --mode does: the title screen's button for that mode. Empty when a game started, otherwise
+// why not (also logged).
+std::string pressModeButton(GameMode mode);
 
 }  // namespace harness

@@ -2,10 +2,13 @@
 
 #include <json/json.h>
 
-#include <fstream>
+#include <filesystem>
 #include <map>
-#include <memory>
 #include <sstream>
+
+#include "eng/assets/FileUtils.h"
+#include "eng/base/JsonText.h"
+#include "harness/NumberText.h"
 
 namespace harness {
 
@@ -40,8 +43,8 @@ std::string readEvent(const Json::Value& v, ScriptEvent& event) {
     if (!v.isObject()) {
         return "expected a JSON object";
     }
-    if (!v["t"].isNumeric() || v["t"].asDouble() < 0) {
-        return "\"t\" must be a time in seconds";
+    if (!v["t"].isNumeric() || !(v["t"].asDouble() >= 0 && v["t"].asDouble() <= kMaxRunSeconds)) {
+        return "\"t\" must be a time from 0 to 86400 seconds";
     }
     event.t = v["t"].asDouble();
     const bool isTouch = v.isMember("touch");
@@ -75,8 +78,6 @@ std::string readEvent(const Json::Value& v, ScriptEvent& event) {
 
 ScriptParse parseInputScript(const std::string& text, const std::string& name) {
     ScriptParse result;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -87,7 +88,7 @@ ScriptParse parseInputScript(const std::string& text, const std::string& name) {
         std::string parseError;
         ScriptEvent event;
         std::string problem;
-        if (!reader->parse(line.data(), line.data() + line.size(), &v, &parseError)) {
+        if (!eng::parseJsonText(line, v, parseError)) {
             problem = "not valid JSON";
         } else {
             problem = readEvent(v, event);
@@ -106,15 +107,17 @@ ScriptParse parseInputScript(const std::string& text, const std::string& name) {
 }
 
 ScriptParse loadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Absolute, so that the resource search never picks another file of that name.
+    std::error_code ec;
+    bool read = false;
+    const std::vector<unsigned char> bytes =
+        eng::FileUtils::getInstance().getDataFromFile(std::filesystem::absolute(path, ec).string(), &read);
+    if (!read) {
         ScriptParse result;
         result.error = "cannot read script: " + path;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path);
+    return parseInputScript(std::string(bytes.begin(), bytes.end()), path);
 }
 
 std::vector<ScriptEvent> ScriptPlayer::take(double now) {

@@ -1,11 +1,12 @@
 #include "harness/RunOptions.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#include "harness/NumberText.h"
+#include "harness/VideoPipe.h"
 
 namespace harness {
 
@@ -13,27 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<long> parseInteger(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') {
-        return std::nullopt;
-    }
-    return v;
-}
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr long long kMaxRunFrames = static_cast<long long>(kMaxRunSeconds * 60);
+// Far above any identifier the game stores, far below the save text's own bound.
+constexpr std::size_t kMaxSettingKeyLength = 64;
+constexpr std::size_t kMaxSettingTextLength = 1024;
 
-std::optional<double> parseSeconds(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) {
+// A time within the run's bounds, from `least` seconds on.
+std::optional<double> parseSeconds(const std::string& text, double least) {
+    const auto v = parseDecimalNumber(text);
+    if (!v || *v < least || *v > kMaxRunSeconds) {
         return std::nullopt;
     }
     return v;
@@ -44,8 +34,8 @@ std::optional<eng::Size> parseFrameSize(const std::string& text) {
     if (x == std::string::npos) {
         return std::nullopt;
     }
-    const auto w = parseInteger(text.substr(0, x));
-    const auto h = parseInteger(text.substr(x + 1));
+    const auto w = parseDecimalInteger(text.substr(0, x));
+    const auto h = parseDecimalInteger(text.substr(x + 1));
     if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) {
         return std::nullopt;
     }
@@ -61,9 +51,12 @@ std::optional<eng::Value> parseSettingValue(const std::string& text) {
     }
     // Text settings are quoted, so a mistyped number is still refused rather than stored as text.
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        if (text.size() - 2 > kMaxSettingTextLength) {
+            return std::nullopt;
+        }
         return eng::Value(text.substr(1, text.size() - 2));
     }
-    const auto v = parseInteger(text);
+    const auto v = parseDecimalInteger(text);
     if (!v || *v < INT32_MIN || *v > INT32_MAX) {
         return std::nullopt;
     }
@@ -118,9 +111,14 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
+            {"--jobs", &Parser::jobs},
+            {"--video", &Parser::video},
+            {"--draw-threads", &Parser::drawThreads},
+            {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
     }
@@ -143,6 +141,12 @@ private:
 
     void badValue(const std::string& flag, const std::string& v, const char* expected) {
         fail(flag + ": expected " + expected + ", got '" + v + "'");
+    }
+
+    // A value quoted in a message stays readable on one line.
+    static std::string shortened(const std::string& v) {
+        constexpr std::size_t kShown = 80;
+        return v.size() <= kShown ? v : v.substr(0, kShown) + "... (" + std::to_string(v.size()) + " characters)";
     }
 
     void frameSize(const std::string& flag) {
@@ -179,7 +183,7 @@ private:
 
     void seed(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto n = parseInteger(*v)) {
+            if (const auto n = parseDecimalInteger(*v)) {
                 opts().seed = *n;
             } else {
                 badValue(flag, *v, "an integer");
@@ -189,22 +193,21 @@ private:
 
     void seconds(const std::string& flag) {
         if (const auto v = value(flag)) {
-            const auto s = parseSeconds(*v);
-            if (s && *s > 0) {
+            if (const auto s = parseSeconds(*v, kFrameSeconds)) {
                 opts().seconds = s;
             } else {
-                badValue(flag, *v, "a positive number of seconds");
+                badValue(flag, *v, "a number of seconds from 1/60 (one frame) to 86400");
             }
         }
     }
 
     void frames(const std::string& flag) {
         if (const auto v = value(flag)) {
-            const auto n = parseInteger(*v);
-            if (n && *n > 0 && *n <= UINT32_MAX / 2) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n > 0 && *n <= kMaxRunFrames) {
                 opts().frames = static_cast<unsigned>(*n);
             } else {
-                badValue(flag, *v, "a positive number of frames");
+                badValue(flag, *v, "a number of frames from 1 to 5184000");
             }
         }
     }
@@ -222,13 +225,14 @@ private:
     void set(const std::string& flag) {
         if (const auto v = value(flag)) {
             const auto eq = v->find('=');
-            if (eq == std::string::npos || eq == 0) {
-                badValue(flag, *v, "KEY=VALUE");
+            if (eq == std::string::npos || eq == 0 || eq > kMaxSettingKeyLength) {
+                badValue(flag, shortened(*v), "KEY=VALUE with a KEY of 1 to 64 characters");
                 return;
             }
             const auto setting = parseSettingValue(v->substr(eq + 1));
             if (!setting) {
-                badValue(flag, *v, "KEY=true, KEY=false, KEY=<integer> or KEY=\"text\"");
+                badValue(flag, shortened(*v),
+                         "KEY=true, KEY=false, KEY=<integer> or KEY=\"text\" of at most 1024 characters");
                 return;
             }
             opts().settings.push_back({v->substr(0, eq), *setting});
@@ -239,8 +243,10 @@ private:
     void inputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
             std::error_code ec;
-            if (!fs::is_regular_file(*v, ec)) {
+            if (!fs::exists(*v, ec)) {
                 fail(flag + ": no such file: " + *v);
+            } else if (!fs::is_regular_file(*v, ec)) {
+                fail(flag + ": not a regular file: " + *v);
             } else {
                 into = *v;
             }
@@ -271,9 +277,9 @@ private:
                 fail(flag + " " + *v + " must follow --screenshot FILE");
                 return;
             }
-            const auto s = parseSeconds(*v);
+            const auto s = parseSeconds(*v, 0);
             if (!s) {
-                badValue(flag, *v, "a time in seconds");
+                badValue(flag, *v, "a time from 0 to 86400 seconds");
                 return;
             }
             opts().screenshots.push_back({*_pendingShot, *s});
@@ -283,21 +289,33 @@ private:
 
     void bot(const std::string& flag) {
         if (const auto v = value(flag)) {
-            if (const auto kind = botKindFromName(*v)) {
-                opts().bot = kind;
+            std::string error;
+            if (auto spec = parseBotSpec(*v, error)) {
+                opts().bot = std::move(spec);
             } else {
-                badValue(flag, *v, "greedy or random");
+                fail(flag + ": " + error);
             }
         }
     }
 
     void simulate(const std::string& flag) {
         if (const auto v = value(flag)) {
-            const auto n = parseInteger(*v);
+            const auto n = parseDecimalInteger(*v);
             if (n && *n > 0 && *n <= 1000000) {
                 opts().simulate = static_cast<unsigned>(*n);
             } else {
                 badValue(flag, *v, "a number of games from 1 to 1000000");
+            }
+        }
+    }
+
+    void jobs(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n > 0 && *n <= 1024) {
+                opts().jobs = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of worker processes from 1 to 1024");
             }
         }
     }
@@ -313,15 +331,51 @@ private:
         }
     }
 
+    void maxPictureSide(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 65535) {
+                opts().maxPictureSide = static_cast<int>(*n);
+            } else {
+                badValue(flag, *v, "a number of pixels from 1 to 65535");
+            }
+        }
+    }
+
     void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
+    void mixOut(const std::string& flag) { outputFile(flag, opts().mixOutPath); }
+
+    void video(const std::string& flag) {
+        outputFile(flag, opts().videoPath);
+        if (!opts().videoPath.empty() && !VideoPipe::knownExtension(opts().videoPath)) {
+            badValue(flag, opts().videoPath, "a file name ending in .mp4 or .gif");
+        }
+    }
+
+    void drawThreads(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 64) {
+                opts().drawThreads = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of threads from 1 to 64");
+            }
+        }
+    }
 
     void finish() {
         if (_pendingShot) {
             fail("--screenshot " + *_pendingShot + " needs --at S");
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
+        } else if (!opts().videoPath.empty() && !opts().headless) {
+            fail("--video needs --headless");
         } else if (opts().simulate && !opts().bot) {
-            fail("--simulate needs --bot greedy|random");
+            fail("--simulate needs --bot greedy|random|human");
+        } else if (opts().jobs && !opts().simulate) {
+            fail("--jobs needs --simulate N");
+        } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
+            fail("--mix-out needs --headless and no --simulate");
         }
     }
 
@@ -353,14 +407,14 @@ const char* gameModeName(GameMode mode) {
     return "classic";
 }
 
-std::string defaultSaveDir() {
+SaveDirChoice defaultSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return (fs::path(xdg) / "melonade").string();
+        return {(fs::path(xdg) / "melonade").string(), "XDG_DATA_HOME"};
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return (fs::path(home) / ".local" / "share" / "melonade").string();
+        return {(fs::path(home) / ".local" / "share" / "melonade").string(), "HOME"};
     }
-    return (fs::temp_directory_path() / "melonade").string();
+    return {(fs::temp_directory_path() / "melonade").string(), "the temporary folder"};
 }
 
 }  // namespace harness

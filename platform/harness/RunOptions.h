@@ -7,7 +7,7 @@
 
 #include "eng/base/Value.h"
 #include "common/GameEnums.h"
-#include "harness/BotKind.h"
+#include "harness/BotSpec.h"
 #include "eng/math/Math.h"
 
 namespace harness {
@@ -36,9 +36,14 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
+    std::string videoPath;   // a headless run's every frame, as a clip made by ffmpeg
+    unsigned drawThreads = 1;  // threads painting each off-screen frame
+    std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
-    std::optional<BotKind> bot;  // an autoplay bot adds its touches to the script's
+    std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
+    unsigned jobs = 0;           // worker processes of a simulation; 0: one per core
+    int maxPictureSide = 8192;   // pictures wider or higher are refused
     bool help = false;
     bool version = false;
 };
@@ -52,8 +57,12 @@ struct ParseResult {
 // Reads the flags (argv[0] excluded) and checks that the files and folders they name exist.
 ParseResult parseRunOptions(const std::vector<std::string>& args);
 
+struct SaveDirChoice {
+    std::string dir;
+    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the temporary folder"
+};
 // The folder saves live in when --save-dir is not given.
-std::string defaultSaveDir();
+SaveDirChoice defaultSaveDir();
 
 std::optional<GameMode> gameModeFromName(const std::string& name);
 const char* gameModeName(GameMode mode);

@@ -3,9 +3,9 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "data/SaveFile.h"
+#include "eng/base/JsonText.h"
 
 namespace harness {
 
@@ -14,11 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 bool isJsonObject(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject();
+    return eng::parseJsonText(text, root, errors) && root.isObject();
 }
 
 }  // namespace

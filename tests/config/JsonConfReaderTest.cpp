@@ -1,6 +1,7 @@
 #include <json/json.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "support/DataTestSupport.h"
 #include "data/JsonConfReader.h"
@@ -109,12 +110,19 @@ TEST_F(ConfReaderTest, ASecondFileOfTheSameTypeReplacesTheFirst) {
     EXPECT_EQ(reader()->getIntegerData(CONFIG_TYPE_BASE, "gameControl/onlyFirst", "/", kNoInt), kNoInt);
 }
 
-TEST_F(ConfReaderTest, ABrokenFileKeepsThePreviousTree) {
-    load("config/first.json");
-    LogCapture log;
-    load("config/broken.json");
-    EXPECT_TRUE(log.containsFault("config file analyse error:"));
-    EXPECT_FLOAT_EQ(reader()->getFloatData(CONFIG_TYPE_BASE, "gameControl/fFps", "/", 0), 60.0f);
+TEST_F(ConfReaderTest, ABrokenFileKeepsThePreviousTreeAndIsNamed) {
+    const std::string deep = freshWritableDir() + "deep.json";
+    // Deeper than the JSON parser's stack limit, which it reports by throwing.
+    std::ofstream(deep) << "{\"gameControl\": " << std::string(5000, '[') << std::string(5000, ']') << "}";
+    for (const std::string& path : {testData("config/broken.json"), deep}) {
+        SCOPED_TRACE(path);
+        load("config/first.json");
+        LogCapture log;
+        reader()->readConfigToDictionary(path, CONFIG_TYPE_BASE);
+        EXPECT_TRUE(log.containsFault("config file analyse error:"));
+        EXPECT_TRUE(log.containsFault("config file [" + path + "] not used: it is not valid JSON"));
+        EXPECT_FLOAT_EQ(reader()->getFloatData(CONFIG_TYPE_BASE, "gameControl/fFps", "/", 0), 60.0f);
+    }
 }
 
 TEST_F(ConfReaderTest, AMissingFileLeavesNoTreeAndEveryLookupTheDefault) {

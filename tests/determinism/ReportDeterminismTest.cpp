@@ -90,7 +90,8 @@ TEST_P(ReportDeterminism, TwoRunsWriteTheSameReport) {
 INSTANTIATE_TEST_SUITE_P(Runs, ReportDeterminism,
                          ::testing::Values(Case{"classic_greedy", GAME_MODE_CLASSIC, harness::BotKind::GREEDY, 3, 25, false},
                                            Case{"arcade_random", GAME_MODE_ARCADE, harness::BotKind::RANDOM, 11, 25, false},
-                                           Case{"zen_greedy_script", GAME_MODE_ZEN, harness::BotKind::GREEDY, 5, 20, true}),
+                                           Case{"zen_greedy_script", GAME_MODE_ZEN, harness::BotKind::GREEDY, 5, 20, true},
+                                           Case{"classic_human", GAME_MODE_CLASSIC, harness::BotKind::HUMAN, 7, 25, false}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(ReportDeterminism, AnotherSeedPlaysAnotherGame) {
@@ -101,7 +102,7 @@ TEST_F(ReportDeterminism, AnotherSeedPlaysAnotherGame) {
     EXPECT_NE(a, reportOf(c, "b"));
 }
 
-// The random bot keeps to its own generator: a game's draws are the same with or without it.
+// The random and human bots keep to their own generators: a game's draws are the same with or without it.
 TEST_F(ReportDeterminism, BotsLeaveTheGamesRandomSourceAlone) {
     reportOf(Case{"lrand48", GAME_MODE_ARCADE, harness::BotKind::RANDOM, 9, 3, false}, "run");
     // reportOf's run has ended; start one more so the bots see a running game.
@@ -120,7 +121,7 @@ TEST_F(ReportDeterminism, BotsLeaveTheGamesRandomSourceAlone) {
 
     srand48(42);
     const long expected = lrand48();
-    for (const harness::BotKind kind : {harness::BotKind::RANDOM, harness::BotKind::GREEDY}) {
+    for (const harness::BotKind kind : {harness::BotKind::RANDOM, harness::BotKind::GREEDY, harness::BotKind::HUMAN}) {
         srand48(42);
         std::unique_ptr<harness::AutoplayBot> bot = harness::makeAutoplayBot(kind, 42);
         std::size_t touches = 0;

@@ -160,8 +160,8 @@ TEST_F(DirectorTest, RecordingAudioEngineStampsCallsWithGameTime) {
     runFrames(6);
     audio->playBackgroundMusic("sound/title.mp3", true);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-    const unsigned first = audio->playEffect("sound/cut.mp3");
-    const unsigned second = audio->playEffect("sound/cut.mp3");
+    const unsigned first = audio->playEffect("sound/cut.mp3", 0.0f);
+    const unsigned second = audio->playEffect("sound/cut.mp3", 0.35f);
     runFrames(6);
     audio->stopBackgroundMusic(false);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
@@ -176,15 +176,17 @@ TEST_F(DirectorTest, RecordingAudioEngineStampsCallsWithGameTime) {
         const char* kind;
         const char* path;
         double time;
-    } expected[] = {{Channel::MUSIC, "play", "sound/title.mp3", 0.1},
-                    {Channel::EFFECT, "play", "sound/cut.mp3", 0.1},
-                    {Channel::EFFECT, "play", "sound/cut.mp3", 0.1},
-                    {Channel::MUSIC, "stop", "", 0.2}};
+        float pan;
+    } expected[] = {{Channel::MUSIC, "play", "sound/title.mp3", 0.1, 0.0f},
+                    {Channel::EFFECT, "play", "sound/cut.mp3", 0.1, 0.0f},
+                    {Channel::EFFECT, "play", "sound/cut.mp3", 0.1, 0.35f},
+                    {Channel::MUSIC, "stop", "", 0.2, 0.0f}};
     for (std::size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].channel, expected[i].channel) << i;
         EXPECT_EQ(calls[i].kind, expected[i].kind) << i;
         EXPECT_EQ(calls[i].path, expected[i].path) << i;
         EXPECT_NEAR(calls[i].time, expected[i].time, 1e-6) << i;
+        EXPECT_EQ(calls[i].pan, expected[i].pan) << i;
     }
     eng::AudioEngine::install(nullptr);
 }

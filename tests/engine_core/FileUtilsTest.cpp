@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,6 +67,37 @@ TEST_F(FileUtilsTest, MissingFileReadsAsEmptyAndNotOk) {
     EXPECT_FALSE(ok);
     writeText(root / "empty.bin", "");
     EXPECT_TRUE(files().getDataFromFile((root / "empty.bin").string(), &ok).empty());
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    fs::create_directory(root / "folder");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0644), 0);  // nobody writes: a blocking read never returns
+    fs::create_symlink("/dev/zero", root / "zero");          // endless bytes
+    writeText(root / "big", std::string(101, 'x'));
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {
+        {"folder", "is a directory"},
+        {"fifo", "is a FIFO"},
+        {"zero", "is a device"},
+        {"big", "is larger than 100 bytes"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        eng::LogBook::getInstance().clear();
+        const std::string path = (root / c.name).string();
+        bool ok = true;
+        EXPECT_TRUE(files().getDataFromFile(path, &ok, 100).empty());
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+        EXPECT_EQ(eng::LogBook::getInstance().entries()[0].line(),
+                  "[warning] FileUtils: [" + path + "] " + c.why + ", not read");
+    }
+    writeText(root / "fits", std::string(100, 'x'));
+    bool ok = false;
+    EXPECT_EQ(files().getDataFromFile((root / "fits").string(), &ok, 100).size(), 100u);
     EXPECT_TRUE(ok);
 }
 

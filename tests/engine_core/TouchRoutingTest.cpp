@@ -90,6 +90,21 @@ TEST_F(TouchRoutingTest, SwallowedTouchStaysHiddenAfterItsListenerIsGone) {
     EXPECT_EQ(heard, (std::vector<std::string>{"button began 1"}));
 }
 
+TEST_F(TouchRoutingTest, SharedTouchesAreTheFingersDownThatNoButtonTook) {
+    tap->setSwallowTouches(true);
+    dispatcher().dispatchTouches(eng::TouchPhase::BEGAN, Fingers{{1, {50, 50}}, {2, {300, 300}}, {3, {200, 400}}});
+    dispatcher().pauseEventListenersForTarget(layer.get());
+    // Heard by nobody while paused, yet down or up all the same.
+    dispatcher().dispatchTouches(eng::TouchPhase::ENDED, Fingers{{3, {200, 400}}});
+    dispatcher().dispatchTouches(eng::TouchPhase::BEGAN, Fingers{{4, {350, 100}}});
+    dispatcher().dispatchTouches(eng::TouchPhase::MOVED, Fingers{{2, {320, 310}}});
+    std::vector<std::string> down;
+    for (const eng::Touch* t : dispatcher().getSharedTouches()) {
+        down.push_back(std::to_string(t->getId()) + "@" + std::to_string(static_cast<int>(t->getLocation().x)));
+    }
+    EXPECT_EQ(down, (std::vector<std::string>{"2@320", "4@350"}));
+}
+
 TEST_F(TouchRoutingTest, PausedListenersHearNothingUntilResumed) {
     dispatcher().pauseEventListenersForTarget(layer.get());
     dispatcher().dispatchTouches(eng::TouchPhase::BEGAN, Fingers{{1, {300, 300}}});

@@ -24,10 +24,10 @@ protected:
 
 TEST_F(SdlMixerAudioTest, PlaysEffectsFromTheCache) {
     audio->preloadEffect("beep.wav");
-    EXPECT_NE(audio->playEffect("beep.wav"), 0u);
-    EXPECT_NE(audio->playEffect("beep.wav"), 0u);
+    EXPECT_NE(audio->playEffect("beep.wav", 0.0f), 0u);
+    EXPECT_NE(audio->playEffect("beep.wav", 0.0f), 0u);
     audio->unloadEffect("beep.wav");
-    EXPECT_NE(audio->playEffect("beep.wav"), 0u);  // loads again after unloading
+    EXPECT_NE(audio->playEffect("beep.wav", 0.0f), 0u);  // loads again after unloading
     EXPECT_TRUE(eng::LogBook::getInstance().entries().empty());
 }
 
@@ -39,8 +39,8 @@ TEST_F(SdlMixerAudioTest, MusicLoopsUntilStopped) {
 }
 
 TEST_F(SdlMixerAudioTest, MissingFilesLogOnceAndPlayNothing) {
-    EXPECT_EQ(audio->playEffect("sound/none.mp3"), 0u);
-    EXPECT_EQ(audio->playEffect("sound/none.mp3"), 0u);
+    EXPECT_EQ(audio->playEffect("sound/none.mp3", 0.0f), 0u);
+    EXPECT_EQ(audio->playEffect("sound/none.mp3", 0.0f), 0u);
     audio->playBackgroundMusic("sound/nomusic.mp3", true);
     audio->preloadBackgroundMusic("sound/nomusic.mp3");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());

@@ -85,6 +85,10 @@ TEST(SkeletonParse, RejectsStructuralFaults) {
         EXPECT_EQ(eng::parseSkeletonJson(c.json, 1, &error), nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
+    // Deeper than the JSON parser's stack limit, which it reports by throwing.
+    std::string error;
+    EXPECT_EQ(eng::parseSkeletonJson(std::string(5000, '[') + std::string(5000, ']'), 1, &error), nullptr);
+    EXPECT_NE(error.find("bad JSON"), std::string::npos) << error;
 }
 
 TEST_F(SkeletonTest, KeyAtHalfASecondIsReachedAfterThirtyFrames) {

@@ -153,3 +153,34 @@ TEST_F(SuperFruitEventsTest, OtherKindsAndSlotsStartAndEndNothing) {
     const SuperEventTally& tally = SuperEventTally::current();
     EXPECT_EQ(tally.started[SUPER_EVENT_JET] + tally.started[SUPER_EVENT_FROZEN] + tally.lives, 0u);
 }
+
+// Events started late used to outlive the clock onto the result screen.
+TEST_F(SuperFruitEventsTest, EveryEventEndsWhenTheClockRunsOutAndWhenTheGameStops) {
+    for (const bool atTimeUp : {true, false}) {
+        SCOPED_TRACE(atTimeUp ? "time-up" : "stop");
+        FunnySpriteManger::jetFruitFruitProc(layer);
+        FunnySpriteManger::frozenFruitProc(layer);
+        FunnySpriteManger::doubleFruitProc(layer);
+        place(FRUIT_APPLE, WARRIOR_WUSHI, 0, 300);
+        if (atTimeUp) {
+            mode->timeModeLastProc();
+        } else {
+            layer->stopGame();
+        }
+        for (int slot = 0; slot < SUPER_EVENT_SLOTS; ++slot) {
+            EXPECT_FALSE(layer->isInSpuerEvent(static_cast<SuperEventType>(slot))) << slot;
+            EXPECT_EQ(layer->_superEventCounter[slot], 0) << slot;
+        }
+        EXPECT_FLOAT_EQ(layer->_fruitScheduler->getTimeScale(), 1.0f);
+        if (atTimeUp) {
+            // The fountain's end does not bring the sender back after time-up.
+            EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
+        }
+        step(90);
+        for (int tag : {SpeciallyEffect::kTagJetShade, SpeciallyEffect::kTagJetParticles, SpeciallyEffect::kTagDiscoBall,
+                        SpeciallyEffect::kTagDoubleBadge, SpeciallyEffect::kTagFrozenOverlay}) {
+            EXPECT_EQ(layer->getChildByTag(tag), nullptr) << tag;
+        }
+        emptyTheAir();
+    }
+}

@@ -2,9 +2,11 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/DataTestSupport.h"
@@ -14,6 +16,11 @@
 namespace {
 
 const std::string kPythonCodec = testData("save/savecodec.py");
+
+KoBuffer fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return KoBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class GameArchiveTest : public testing::Test {
 protected:
@@ -95,8 +102,14 @@ TEST_F(GameArchiveTest, ContainersAreSkippedWithAnAssertionLine) {
     EXPECT_EQ(decodedText(), "{\n   \"MaxScore\" : 4\n}\n");
 }
 
+KoBuffer encodedText(const std::string& text) {
+    return KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                         saveFileKey());
+}
+
 TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
-    const std::string notJson = "this is not json";
+    // Deeper than the JSON parser's stack limit, which it reports by throwing.
+    const std::string deep = "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
     struct Case {
         const char* name;
         KoBuffer bytes;
@@ -105,10 +118,9 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
     const Case cases[] = {
         {"random bytes", KoBuffer{0x13, 0x37, 0xC0, 0xDE, 0x42, 0x00, 0x99, 0x10, 0x07}, false},
         {"three bytes", KoBuffer{1, 2, 3}, false},
-        {"text that is not JSON",
-         KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(notJson.data()), notJson.size(),
-                                       saveFileKey()),
-         true},
+        {"text that is not JSON", encodedText("this is not json"), true},
+        {"JSON nested 5000 deep", encodedText(deep), true},
+        {"a JSON array", encodedText("[1, 2]"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,10 +129,30 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
         archive()->readData();
         EXPECT_TRUE(archive()->values().empty());
         EXPECT_EQ(log.containsFault("config file analyse error:"), c.parseErrorLogged);
-        // Every broken file gets its line: the parse error, or why it did not decode.
-        EXPECT_EQ(log.containsFault("ignored, settings start from their defaults"), !c.parseErrorLogged);
+        // Every broken file gets a line naming it, whatever the fault.
+        EXPECT_TRUE(log.containsFault("save [" + savePath() + "] ignored, settings start from their defaults"));
+        EXPECT_EQ(fileBytes(savePath()), c.bytes) << "the old file stays until the next write";
         archive()->setValueByKey("MusicEnable", eng::Value(true));
         EXPECT_EQ(decodedText(), "{\n   \"MusicEnable\" : true\n}\n") << "only what was set since";
+    }
+}
+
+TEST_F(GameArchiveTest, ASaveThatIsNoRegularFileIsSkippedWithALine) {
+    const std::function<void(const std::string&)> makers[] = {
+        [](const std::string& p) { std::filesystem::create_directory(p); },
+        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        // Bigger than any record a save text within its bound compresses to.
+        [](const std::string& p) { std::ofstream(p) << std::string(KoData::maxRecordLength() + 1, 'x'); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(savePath());
+        make(savePath());
+        LogCapture log;
+        archive()->readData();
+        EXPECT_TRUE(archive()->values().empty());
+        EXPECT_TRUE(log.containsFault("FileUtils: [" + savePath() + "]"));
+        EXPECT_TRUE(log.contains(", not read"));
     }
 }
 
@@ -143,6 +175,26 @@ TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(archive()->writeDataToFile());
     EXPECT_TRUE(log.containsFault("save not written, [" + savePath() + "] kept as it was"));
     EXPECT_EQ(decodedText(), before);
+}
+
+// Such a save used to be written, then refused at the next start with every setting lost.
+TEST_F(GameArchiveTest, ASaveTheReaderWouldRefuseIsNotWritten) {
+    archive()->setValueByKey("MaxScore", eng::Value(10));
+    const KoBuffer before = fileBytes(savePath());
+    LogCapture log;
+    archive()->setValueByKey("Name", eng::Value(std::string(KoData::kMaxUncompressedLength, 'n')));
+    EXPECT_TRUE(log.containsFault("save not written (the save text is above 1 MiB, more than a save may hold), [" +
+                             savePath() + "] kept as it was"));
+    EXPECT_EQ(fileBytes(savePath()), before);
+}
+
+TEST_F(GameArchiveTest, ManyValuesAreStoredWithOneWrite) {
+    eng::ValueMap values;
+    for (int i = 0; i < 20000; ++i) values["Key" + std::to_string(i)] = eng::Value(i);
+    EXPECT_TRUE(archive()->setValuesByKey(values));
+    archive()->readData();
+    EXPECT_EQ(archive()->values().size(), 20000u);
+    EXPECT_EQ(archive()->getValueByKey("Key19999").asInt(), 19999);
 }
 
 TEST_F(GameArchiveTest, ReadsASaveWrittenByTheIndependentEncoder) {
@@ -189,11 +241,6 @@ private:
     std::optional<std::string> _before;
 };
 
-KoBuffer fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return KoBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(SaveKeyTest, TheSettingMustBeOneWhole32BitNumber) {
     struct Case {
         const char* text;
@@ -224,8 +271,11 @@ TEST_F(GameArchiveTest, ASaveKeySettingScramblesTheFileWithItsOwnKey) {
         archive()->readData();
         EXPECT_EQ(archive()->getValueByKey("MaxScore").asInt(), 77);
     }
+    LogCapture log;
     archive()->readData();
     EXPECT_TRUE(archive()->values().empty()) << "a file scrambled with another key reads as no save";
+    EXPECT_TRUE(log.containsFault("save [" + savePath() + "] ignored, settings start from their defaults: "
+                             "not a save of this game, or written with another key ("));
 }
 
 TEST_F(GameArchiveTest, AnUnusableSaveKeySettingFallsBackToTheBuiltInKeyAndSaysSo) {

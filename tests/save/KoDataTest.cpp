@@ -92,6 +92,13 @@ TEST(KoDataTest, AHeaderOfExactlyOneMiBIsStillRead) {
     EXPECT_EQ(KoData::koUncompressData(record.data(), record.size()), big);
 }
 
+TEST(KoDataTest, ATextTheReaderWouldRefuseIsNotCompressed) {
+    const KoBuffer tooBig(KoData::kMaxUncompressedLength + 1, 'x');
+    KoStatus status = KoStatus::OK;
+    EXPECT_TRUE(KoData::koCompressData(tooBig.data(), tooBig.size(), &status).empty());
+    EXPECT_EQ(status, KoStatus::TEXT_TOO_LARGE);
+}
+
 TEST(KoDataTest, NothingToCompressGivesNothing) {
     KoStatus status = KoStatus::OK;
     EXPECT_TRUE(KoData::koCompressData(nullptr, 10, &status).empty());

@@ -30,7 +30,7 @@ public:
     }
     bool isBackgroundMusicPlaying() const override { return !_s.music.empty(); }
     void preloadEffect(const std::string& path) override { _s.calls.push_back("preloadEffect " + path); }
-    unsigned playEffect(const std::string& path) override {
+    unsigned playEffect(const std::string& path, float) override {
         _s.calls.push_back("playEffect " + path);
         _s.playingEffects.push_back(path);
         return static_cast<unsigned>(_s.playingEffects.size());

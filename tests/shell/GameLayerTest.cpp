@@ -88,8 +88,9 @@ TEST_F(GameLayer, BackOnTheResultScreenReturnsToANewTitleLayer) {
     EXPECT_NE(second, first);
     EXPECT_EQ(second->getParent(), eng::Director::getInstance().getRunningScene());
     EXPECT_TRUE(GameControl::isInLogo());
-    // A new title layer neither re-sends the launch advert nor starts a game.
-    EXPECT_EQ(advertIds(), std::vector<int>{ADVERT_EVENT_LAUNCH});
+    // The ended game's result is kept (its over advert); a new title layer neither re-sends the
+    // launch advert nor starts a game.
+    EXPECT_EQ(advertIds(), (std::vector<int>{ADVERT_EVENT_LAUNCH, ADVERT_EVENT_GAME_OVER}));
     EXPECT_EQ(GameControl::_curMode, GAME_MODE_ZEN);
 }
 

@@ -12,6 +12,8 @@
 
 #include "data/GameParams.h"
 #include "eng/skeleton/SkeletonCache.h"
+#include "data/GameArchive.h"
+#include "eng/render/Texture2D.h"
 #include "fruit/FruitTally.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +128,34 @@ TEST_F(HeadlessRunTest, ModeFlagStartsThatModeOnceTheTitleIsUp) {
     EXPECT_TRUE(GameControl::isGameRunning());
 }
 
+// It used to stay on the title screen and end as a success. (A broken configuration is read
+// once per process: the program test below has it.)
+TEST_F(HeadlessRunTest, AModeThatCannotStartEndsAHeadlessRunWithAnError) {
+    const fs::path layout = saveDir / "mod" / "UI" / "MelonadeUi_Main.ExportJson";
+    fs::create_directories(layout.parent_path());
+    std::ofstream(layout) << "{ broken";
+    harness::RunOptions options = baseOptions();
+    options.resourceDirs = {(saveDir / "mod").string()};
+    options.mode = GAME_MODE_ARCADE;
+    options.seconds = 5.0;
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    ASSERT_TRUE(run->start(error)) << error;
+    run->runToEnd();
+    EXPECT_FALSE(run->finish(error));
+    EXPECT_EQ(error, "--mode arcade: the game cannot start: the MAIN_MENU_TAG_PLAY_ARCADE button is not on the title screen");
+    EXPECT_LT(run->framesRun(), 60u) << "nothing is left to wait for";
+}
+
+TEST_F(HeadlessRunTest, ThePictureLimitHoldsForTheRunOnly) {
+    harness::RunOptions options = baseOptions();
+    options.maxPictureSide = 64;
+    start(options);
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), 64);
+    run.reset();
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), eng::Texture2D::kDefaultMaxPictureSide);
+}
+
 TEST_F(HeadlessRunTest, ABrokenScriptStopsTheStart) {
     const fs::path script = saveDir / "bad.jsonl";
     std::ofstream(script) << "{\"t\":1,\"touch\":\"poke\",\"id\":1,\"x\":0,\"y\":0}\n";
@@ -156,6 +186,36 @@ TEST(MelonadeProgram, BadCommandLinesExitNonZeroWithOneLine) {
     }
 }
 
+// The error is the last line on stderr; the game's own log lines come before it.
+TEST(MelonadeProgram, RunsThatCannotDoWhatWasAskedExitNonZero) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_failures";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string run = program + " --headless --save-dir " + dir.string();
+    fs::create_directories(dir / "mod" / "res" / "config");
+    std::ofstream(dir / "mod" / "res" / "config" / "baseConfig") << "{ broken";
+    const std::pair<std::string, std::string> cases[] = {
+        {run + " --resources " + (dir / "mod").string() + " --mode zen --seconds 5",
+         "melonade: --mode zen: the game cannot start"},
+        {run + " --screenshot /dev/full --at 0", "melonade: --screenshot: cannot write /dev/full"},
+        {run + " --seconds 0.5 --screenshot " + (dir / "late.png").string() + " --at 2",
+         "--at 2: the run ended at 0.500 s, before that time"},
+        {"XDG_DATA_HOME=/proc/no-such-place " + program + " --headless",
+         "melonade: XDG_DATA_HOME: cannot create directory: /proc/no-such-place/melonade"},
+    };
+    for (const auto& [command, expected] : cases) {
+        FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 512> buffer{};
+        std::string last;
+        while (fgets(buffer.data(), buffer.size(), pipe)) last = buffer.data();
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << command;
+        EXPECT_NE(last.find(expected), std::string::npos) << command << ": " << last;
+    }
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+}
 
 TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThem) {
     harness::RunOptions options = baseOptions();
@@ -165,6 +225,35 @@ TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThem) {
     EXPECT_FALSE(GameControl::isFirstRun());
     EXPECT_EQ(GameControl::_max_score, 31);
     EXPECT_EQ(GameControl::_max_zen_score, 57);
+}
+
+// Each --set used to rewrite and sync the whole save: 20,000 of them took minutes.
+TEST_F(HeadlessRunTest, ManySettingsAreStoredTogether) {
+    harness::RunOptions options = baseOptions();
+    for (int i = 0; i < 20000; ++i) options.settings.push_back({"Key" + std::to_string(i), eng::Value(i)});
+    options.settings.push_back({"MaxScore", eng::Value(5)});
+    options.settings.push_back({"MaxScore", eng::Value(6)});
+    start(options);
+    EXPECT_EQ(GameControl::_max_score, 6) << "the last --set of a key wins";
+    EXPECT_EQ(GameArchive::getInstance()->getValueByKey("Key12345").asInt(), 12345);
+}
+
+TEST_F(HeadlessRunTest, SettingsTheSaveCannotHoldStopTheStartAndKeepTheOldSave) {
+    harness::RunOptions first = baseOptions();
+    first.settings = {{"MaxScore", eng::Value(31)}};
+    start(first);
+    run.reset();
+    const std::string before = readFile(saveDir / "datasv");
+    harness::RunOptions options = baseOptions();
+    // Nine texts of 120,000 characters: a save text above the reader's 1 MiB bound.
+    for (int i = 0; i < 9; ++i) {
+        options.settings.push_back({"Text" + std::to_string(i), eng::Value(std::string(120000, 't'))});
+    }
+    run = std::make_unique<harness::HeadlessRun>(options);
+    std::string error;
+    EXPECT_FALSE(run->start(error));
+    EXPECT_EQ(error, "--set: the settings were not stored; the save file is kept as it was");
+    EXPECT_EQ(readFile(saveDir / "datasv"), before);
 }
 
 TEST_F(HeadlessRunTest, ABrokenSaveFileLeavesTheGameOnItsDefaults) {

@@ -37,6 +37,10 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
         {"[1,2]", "object"},
         {"{\"touch\":\"began\",\"id\":1,\"x\":1,\"y\":1}", "\"t\""},
         {"{\"t\":-1,\"key\":\"back\"}", "\"t\""},
+        // 71,582,789 s and more overflowed the frame count.
+        {"{\"t\":71582789,\"key\":\"back\"}", "from 0 to 86400 seconds"},
+        {"{\"t\":86400.5,\"key\":\"back\"}", "from 0 to 86400 seconds"},
+        {"{\"t\":1e300,\"key\":\"back\"}", "from 0 to 86400 seconds"},
         {"{\"t\":1,\"touch\":\"tap\",\"id\":1,\"x\":1,\"y\":1}", "tap"},
         {"{\"t\":1,\"touch\":\"began\",\"x\":1,\"y\":1}", "\"id\""},
         {"{\"t\":1,\"touch\":\"began\",\"id\":1,\"x\":\"1\",\"y\":1}", "\"x\""},
@@ -44,6 +48,7 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
         {"{\"t\":1,\"key\":3}", "\"key\""},
         {"{\"t\":1}", "exactly one"},
         {"{\"t\":1,\"key\":\"back\",\"touch\":\"began\"}", "exactly one"},
+        {"{\"t\":1,\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}", "not valid JSON"},
     };
     for (const auto& [line, what] : cases) {
         const auto r = parseInputScript("{\"t\":0.5,\"key\":\"back\"}\n" + line + "\n", "in.jsonl");

@@ -61,11 +61,13 @@ TEST_F(PauseAndLooks, TouchesDoNothingWhilePaused) {
     eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{1, eng::Vec2(60, 300)}});
     EXPECT_EQ(layer->_leftTouchCount, 0);
     layer->resumeGame();
-    eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{2, eng::Vec2(60, 300)}});
+    // The finger put down meanwhile is on the screen: the resume counts it.
     EXPECT_EQ(layer->_leftTouchCount, 1);
+    eng::Director::getInstance().getEventDispatcher().dispatchTouches(eng::TouchPhase::BEGAN, {{2, eng::Vec2(60, 300)}});
+    EXPECT_EQ(layer->_leftTouchCount, 2);
 }
 
-TEST_F(PauseAndLooks, FullScreenPictureIsStretchedOverTheVisibleArea) {
+TEST_F(PauseAndLooks, FullScreenPictureCoversTheVisibleAreaWithOneScale) {
     harness::RunOptions options = baseOptions();
     options.frameSize = eng::Size(720, 1280);
     start(options);
@@ -74,24 +76,35 @@ TEST_F(PauseAndLooks, FullScreenPictureIsStretchedOverTheVisibleArea) {
     GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
     const eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
     EXPECT_EQ(picture->getPosition(), origin + eng::Vec2(225, 400));
-    EXPECT_FLOAT_EQ(picture->getScaleX(), 450.0f / 240.0f);
+    // 800 / 400 down wins over 450 / 240 across; the sides are cropped.
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 2.0f);
     EXPECT_FLOAT_EQ(picture->getScaleY(), 2.0f);
 }
 
 TEST_F(PauseAndLooks, AnAtlasFrameAwayFromTheCornerStillCoversTheWholeVisibleArea) {
-    harness::RunOptions options = baseOptions();
-    options.frameSize = eng::Size(720, 1280);
-    start(options);
-    eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();
-    picture->setTextureRect(eng::Rect(2, 2, 360, 600));
-    GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
-    const eng::Rect covered = picture->getBoundingBox();
-    const eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
-    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
-    EXPECT_NEAR(covered.getMinX(), origin.x, 0.01f);
-    EXPECT_NEAR(covered.getMinY(), origin.y, 0.01f);
-    EXPECT_NEAR(covered.size.width, visible.width, 0.01f);
-    EXPECT_NEAR(covered.size.height, visible.height, 0.01f);
+    const std::pair<float, float> frames[] = {{720, 1280}, {768, 1024}, {1080, 2340}};
+    for (const auto& [width, height] : frames) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        harness::RunOptions options = baseOptions();
+        options.frameSize = eng::Size(width, height);
+        start(options);
+        eng::RefPtr<eng::Sprite> picture = eng::Sprite::create();
+        picture->setTextureRect(eng::Rect(2, 2, 360, 600));
+        GameControl::getCurLayer()->adaptSpriteToScreen(picture.get());
+        const eng::Rect covered = picture->getBoundingBox();
+        const eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
+        const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+        EXPECT_FLOAT_EQ(picture->getScaleX(), picture->getScaleY());
+        EXPECT_LE(covered.getMinX(), origin.x + 0.01f);
+        EXPECT_LE(covered.getMinY(), origin.y + 0.01f);
+        EXPECT_GE(covered.getMaxX(), origin.x + visible.width - 0.01f);
+        EXPECT_GE(covered.getMaxY(), origin.y + visible.height - 0.01f);
+        // Cropped evenly: the picture stays centred on the screen.
+        EXPECT_NEAR(covered.getMidX(), origin.x + visible.width / 2, 0.01f);
+        EXPECT_NEAR(covered.getMidY(), origin.y + visible.height / 2, 0.01f);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(PauseAndLooks, APictureWithoutSizeIsPlacedButNotScaled) {

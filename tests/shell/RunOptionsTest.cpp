@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "harness/Manual.h"
+#include "harness/NumberText.h"
 #include "harness/RunOptions.h"
 
 namespace fs = std::filesystem;
@@ -67,10 +68,35 @@ TEST_F(RunOptionsTest, NothingGivenMeansAWindowWithDefaults) {
     EXPECT_TRUE(r.options.saveDir.empty());
 }
 
+TEST_F(RunOptionsTest, TheBoundsThemselvesAreAccepted) {
+    const std::vector<std::vector<std::string>> good = {
+        {"--seconds", "86400"},
+        {"--seconds", "0.0167"},
+        {"--frames", "5184000"},
+        {"--screenshot", (dir / "a.png").string(), "--at", "0"},
+        {"--screenshot", (dir / "a.png").string(), "--at", "86400"},
+        {"--set", "Name=\"" + std::string(1024, 'n') + "\""},
+        {"--set", std::string(64, 'k') + "=1"},
+        {"--seed", "-9223372036854775808"},
+        {"--max-picture-side", "65535"},
+    };
+    for (const auto& args : good) {
+        const auto r = parseRunOptions(args);
+        EXPECT_TRUE(r.ok()) << args[0] << " " << args[1] << ": " << r.error;
+    }
+}
+
 TEST_F(RunOptionsTest, FramesInsteadOfSeconds) {
     const auto r = parseRunOptions({"--frames", "90"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.frames.value_or(0), 90u);
+}
+
+TEST_F(RunOptionsTest, AClipOfAHeadlessRunDrawnInBands) {
+    const auto r = parseRunOptions({"--headless", "--video", (dir / "clip.GIF").string(), "--draw-threads", "6"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.videoPath, (dir / "clip.GIF").string());
+    EXPECT_EQ(r.options.drawThreads, 6u);
 }
 
 // --help and the manual page come from one table; every flag in it must be one the parser knows.
@@ -117,9 +143,44 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--screenshot", "a.png", "--at", "soon"}, "soon"},
         {{"--screenshot", missing + "/a.png", "--at", "1"}, missing.c_str()},
         {{"--report", missing + "/r.json"}, missing.c_str()},
+        {{"--headless", "--mix-out", missing + "/m.wav"}, missing.c_str()},
+        {{"--mix-out", "m.wav"}, "--headless"},
+        {{"--headless", "--mix-out", "m.wav", "--simulate", "2", "--bot", "greedy"}, "--simulate"},
         {{"--dump-save", ""}, "--dump-save"},
         {{"--dump-save", missing}, missing.c_str()},
         {{"--dump-save", folder}, folder.c_str()},
+        {{"--video", "clip.mp4"}, "--headless"},
+        {{"--headless", "--video", "clip.avi"}, "clip.avi"},
+        {{"--headless", "--video", missing + "/clip.mp4"}, missing.c_str()},
+        {{"--draw-threads", "0"}, "--draw-threads"},
+        {{"--draw-threads", "many"}, "many"},
+        // One strict number syntax: no spaces, no hexadecimal, no infinities.
+        {{"--seed", " 5"}, " 5"},
+        {{"--seed", "5 "}, "5 "},
+        {{"--seed", "+5"}, "+5"},
+        {{"--seed", "99999999999999999999"}, "9999"},
+        {{"--seconds", "0x10"}, "0x10"},
+        {{"--seconds", " 2"}, " 2"},
+        {{"--seconds", "inf"}, "inf"},
+        {{"--frames", "0x10"}, "0x10"},
+        {{"--frame-size", " 480x800"}, "480x800"},
+        {{"--simulate", "1e3"}, "1e3"},
+        {{"--set", "MaxScore=0x10"}, "MaxScore"},
+        {{"--set", "MaxScore= 5"}, "MaxScore"},
+        // Times within a day: larger ones overflowed the frame count, tiny ones ran a second.
+        {{"--seconds", "71582789"}, "71582789"},
+        {{"--seconds", "1e300"}, "1e300"},
+        {{"--seconds", "86400.5"}, "86400.5"},
+        {{"--seconds", "1e-9"}, "1e-9"},
+        {{"--frames", "5184001"}, "5184001"},
+        {{"--screenshot", "a.png", "--at", "71582789"}, "71582789"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "-1"},
+        // Text settings have a length bound, and the message stays one short line.
+        {{"--set", "Name=\"" + std::string(1025, 'n') + "\""}, "at most 1024 characters"},
+        {{"--set", std::string(65, 'k') + "=1"}, "1 to 64 characters"},
+        {{"--script", folder}, "not a regular file"},
+        {{"--max-picture-side", "0"}, "--max-picture-side"},
+        {{"--max-picture-side", "65536"}, "65536"},
     };
     for (const BadCase& c : cases) {
         const auto r = parseRunOptions(c.args);
@@ -128,6 +189,22 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         ASSERT_FALSE(r.ok()) << joined;
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << joined << "-> " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_LT(r.error.size(), 300u) << joined;
+    }
+}
+
+TEST(NumberText, OneStrictDecimalSyntax) {
+    EXPECT_EQ(harness::parseDecimalInteger("-42"), -42);
+    EXPECT_EQ(harness::parseDecimalInteger("007"), 7);
+    EXPECT_DOUBLE_EQ(*harness::parseDecimalNumber("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(*harness::parseDecimalNumber(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(*harness::parseDecimalNumber("3."), 3.0);
+    EXPECT_DOUBLE_EQ(*harness::parseDecimalNumber("1e-3"), 0.001);
+    for (const char* bad : {"", "-", ".", "1e", "e5", "1.2.3", "0x1p3", "nan", "1,5", "5\n", "1e999"}) {
+        EXPECT_FALSE(harness::parseDecimalNumber(bad)) << bad;
+    }
+    for (const char* bad : {"1.0", "1e3", "0x10", " 1", "1 "}) {
+        EXPECT_FALSE(harness::parseDecimalInteger(bad)) << bad;
     }
 }
 

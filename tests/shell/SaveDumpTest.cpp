@@ -102,8 +102,9 @@ TEST_F(SaveDumpTest, AFileThatIsNoSaveIsOneLineOnStderrAndNothingOnStdout) {
     };
     const Case cases[] = {
         {"empty", "", "empty"},
-        {"garbage", "not a save file at all", "undecodable"},
+        {"garbage", "not a save file at all", "not a save of this game, or written with another key"},
         {"text", encodedSave("this is no JSON"), "not a JSON object"},
+        {"deep", encodedSave(std::string(5000, '[') + std::string(5000, ']')), "not a JSON object"},
         {"array", encodedSave("[1, 2, 3]"), "not a JSON object"},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ public:
     void stopBackgroundMusic(bool) override {}
     bool isBackgroundMusicPlaying() const override { return false; }
     void preloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string& path) override {
+    unsigned playEffect(const std::string& path, float) override {
         _heard->push_back(path);
         return static_cast<unsigned>(_heard->size());
     }

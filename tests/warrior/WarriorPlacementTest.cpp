@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
@@ -27,8 +29,10 @@ TEST_P(WarriorPlacement, StandsOnTheGroundAtAQuarterAndThreeQuarters) {
         eng::SkeletonAnimation* cat = layer->_catSkeleton[i];
         ASSERT_NE(cat, nullptr) << CatSpriteManager::getWarriorByIndex(static_cast<WarriorIndex>(i));
         EXPECT_FLOAT_EQ(cat->getPositionX(), xs[i]);
-        EXPECT_FLOAT_EQ(cat->getScaleX(), 0.8f * layer->_winScale.x);
-        EXPECT_FLOAT_EQ(cat->getScaleY(), 0.8f * layer->_winScale.y);
+        // One factor for both axes, the smaller component of the window scale.
+        const float uniform = 0.8f * std::min(layer->_winScale.x, layer->_winScale.y);
+        EXPECT_FLOAT_EQ(cat->getScaleX(), uniform);
+        EXPECT_FLOAT_EQ(cat->getScaleY(), uniform);
         // The feet are on the ground line, 75 points up.
         EXPECT_NEAR(cat->getBoundingBox().getMinY() - layer->_visibleOrigin.y, 75.0f, 1e-3);
         EXPECT_EQ(cat->getParent(), layer);
@@ -62,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 480 x 800: window scale (1, 1); the box is 96 x 128 from y 75, the mouth 0.65 up it.
         ScreenCase{"480x800", 480, 800, {{120, 158.2f}, {360, 158.2f}},
                    {{120, 158.2f, 70, 100}, {290, 158.2f, 70, 100}}},
-        // 720 x 1280: 450 x 800 visible, window scale (0.9375, 1).
-        ScreenCase{"720x1280", 720, 1280, {{112.5f, 158.2f}, {337.5f, 158.2f}},
-                   {{112.5f, 158.2f, 65.625f, 100}, {271.875f, 158.2f, 65.625f, 100}}}),
+        // 720 x 1280: 450 x 800 visible, window scale (0.9375, 1); the box is 90 x 120.
+        ScreenCase{"720x1280", 720, 1280, {{112.5f, 153}, {337.5f, 153}},
+                   {{112.5f, 153, 65.625f, 100}, {271.875f, 153, 65.625f, 100}}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string("screen") + std::to_string(info.index); });
 
 TEST(WarriorFiles, PathsFollowTheWarriorName) {

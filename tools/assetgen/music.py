@@ -1,7 +1,11 @@
-"""The two music loops, synthesised note by note and written so that their ends meet.
+"""The two music loops, synthesised note by note: a mallet or pulse lead, a bass line, off-beat
+chords and a drum kit.
 
-Every note that rings past the end of the loop is folded back onto its start, so the loop
-repeats without a seam; a few milliseconds of fade at both ends hide the encoder's padding."""
+The loop is a whole number of bars. A note that rings past the end is folded back onto the start,
+so the last sample runs into the first. MP3 adds the encoder's delay before the music and padding
+after it; the encoder is given a wrapped copy (the loop's tail before it, its head after it) and the
+LAME tag's delay and padding are widened to cover that copy, so a gapless decoder (mpg123, which
+SDL_mixer plays MP3 with) gives back exactly one loop, with the codec settled at both ends."""
 import math
 import os
 import random
@@ -11,170 +15,249 @@ import tempfile
 import wave
 from array import array
 
-RATE = 22050
+from . import soundcheck
+
+RATE = 44100
+TABLE = 2048
+NAMES = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8, "A": 9, "A#": 10, "B": 11}
+TARGET_RMS = 10 ** (-17 / 20)
+CEILING = 10 ** (-3.5 / 20)
+CONTEXT = 2304  # samples of wrapped loop on each side of the encoded copy: two MP3 frames
 
 
 def freq(name):
-    names = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8, "A": 9, "A#": 10, "B": 11}
-    n, octave = name[:-1], int(name[-1])
-    return 440.0 * 2 ** ((names[n] + 12 * (octave + 1) - 69) / 12)
+    return 440.0 * 2 ** ((NAMES[name[:-1]] + 12 * (int(name[-1]) + 1) - 69) / 12)
+
+
+def _table(harmonics):
+    """One period of a band-limited wave from (harmonic, amplitude) pairs, peak 1."""
+    t = [sum(a * math.sin(2 * math.pi * h * i / TABLE) for h, a in harmonics) for i in range(TABLE)]
+    peak = max(abs(v) for v in t)
+    return [v / peak for v in t]
+
+
+WAVES = {
+    "pulse": _table([(h, 1 / h) for h in (1, 3, 5, 7, 9)] + [(2, 0.3), (4, 0.12)]),
+    "tri": _table([(h, (-1) ** (h // 2) / (h * h)) for h in (1, 3, 5, 7)]),
+    "organ": _table([(1, 1), (2, 0.5), (3, 0.25), (4, 0.12)]),
+    "mallet": _table([(1, 1), (4, 0.12)]),
+}
 
 
 class Track:
-    def __init__(self, seconds, seed):
-        self.n = int(seconds * RATE)
-        self.buf = array("f", [0.0]) * self.n
-        self.rand = random.Random(seed)
+    """One loop of `bars` bars at `bpm`; times are in eighth notes from the loop's start."""
 
-    def add(self, start, samples):
-        i0 = int(start * RATE)
-        n, buf = self.n, self.buf
+    def __init__(self, bpm, bars, seed):
+        self.eighth = round(RATE * 30 / bpm)
+        self.n = bars * 8 * self.eighth
+        self.buf = array("d", bytes(8 * self.n))
+        self.rand = random.Random(seed)
+        self._notes = {}
+
+    def add(self, at, samples):
+        i0, n, buf = int(at * self.eighth) % self.n, self.n, self.buf
         for k, v in enumerate(samples):
             buf[(i0 + k) % n] += v
 
-    def pluck(self, t, note, dur, vol, bright=0.5):
-        """Karplus-Strong string: warm, decaying, cheap."""
-        period = max(2, int(RATE / freq(note)))
-        ring = [self.rand.uniform(-1, 1) for _ in range(period)]
-        out = []
-        total = int(dur * RATE)
-        damp = 0.5 - 0.004 * (1 - bright)
-        for k in range(total):
-            v = ring[k % period]
-            nxt = ring[(k + 1) % period]
-            ring[k % period] = (v + nxt) * damp * 1.992
-            fade = 1.0 if k < total - 400 else (total - k) / 400
-            out.append(v * vol * fade)
-        self.add(t, out)
+    def voice(self, at, note, eighths, vol, wave, decay, attack=0.004, vibrato=0.0):
+        """A note from a wave table, with a short attack, an exponential decay and a soft release."""
+        key = (note, eighths, vol, wave, decay, attack, vibrato)
+        if key not in self._notes:
+            f = freq(note)
+            table = WAVES[wave]
+            total = int(eighths * self.eighth)
+            release = min(total // 3, int(0.03 * RATE))
+            out, ph = [], 0.0
+            for k in range(total):
+                t = k / RATE
+                env = min(1.0, t / attack) * math.exp(-t * decay)
+                if k > total - release:
+                    env *= (total - k) / release
+                ph += f * (1 + vibrato * math.sin(2 * math.pi * 5.5 * t)) / RATE
+                out.append(table[int(ph * TABLE) % TABLE] * env * vol)
+            self._notes[key] = out
+        self.add(at, self._notes[key])
 
-    def tone(self, t, note, dur, vol, wave_="tri", attack=0.01, release=0.1, vibrato=0.0):
-        f = freq(note) if isinstance(note, str) else note
-        total = int(dur * RATE)
-        out = []
-        ph = 0.0
-        for k in range(total):
-            tt = k / RATE
-            env = min(1.0, tt / attack) * (1.0 if tt < dur - release else max(0.0, (dur - tt) / release))
-            ff = f * (1 + vibrato * math.sin(2 * math.pi * 5.5 * tt))
-            ph += ff / RATE
-            x = ph % 1.0
-            if wave_ == "tri":
-                v = 4 * abs(x - 0.5) - 1
-            elif wave_ == "sq":
-                v = 0.6 if x < 0.5 else -0.6
-            else:
-                v = math.sin(2 * math.pi * x)
-            out.append(v * env * vol)
-        self.add(t, out)
+    def kick(self, at, vol):
+        if "kick" not in self._notes:
+            out, ph = [], 0.0
+            for k in range(int(0.22 * RATE)):
+                t = k / RATE
+                ph += (48 + 120 * math.exp(-t * 35)) / RATE
+                out.append(math.sin(2 * math.pi * ph) * math.exp(-t * 16) * min(1.0, t / 0.002))
+            self._notes["kick"] = out
+        self.add(at, [v * vol for v in self._notes["kick"]])
 
-    def kick(self, t, vol=0.9):
-        out = []
-        ph = 0.0
-        for k in range(int(0.25 * RATE)):
-            tt = k / RATE
-            ph += (50 + 110 * math.exp(-tt * 30)) / RATE
-            out.append(math.sin(2 * math.pi * ph) * math.exp(-tt * 14) * vol)
-        self.add(t, out)
-
-    def noise_hit(self, t, dur, vol, decay, tone_=0.0):
-        out = []
-        prev = 0.0
-        for k in range(int(dur * RATE)):
-            tt = k / RATE
+    def noise(self, at, seconds, vol, decay, tone=0.0, bright=0.6):
+        """A fresh noise burst each time (snare and hats), high-passed by `bright`, with an optional body."""
+        out, prev = [], 0.0
+        for k in range(int(seconds * RATE)):
+            t = k / RATE
             w = self.rand.uniform(-1, 1)
-            hp = w - prev * 0.6
+            v = (w - prev * bright) * (1 - tone) + tone * math.sin(2 * math.pi * 185 * t)
             prev = w
-            v = hp * (1 - tone_) + tone_ * math.sin(2 * math.pi * 190 * tt)
-            out.append(v * math.exp(-tt * decay) * vol)
-        self.add(t, out)
+            out.append(v * math.exp(-t * decay) * min(1.0, t / 0.001) * vol)
+        self.add(at, out)
 
-    def write_mp3(self, path, bitrate=80):
-        peak = max(1e-6, max(abs(v) for v in self.buf))
-        gain = 0.85 / peak
-        fade = int(0.006 * RATE)
-        pcm = bytearray()
-        for i, v in enumerate(self.buf):
-            g = gain
-            if i < fade:
-                g *= i / fade
-            elif i >= self.n - fade:
-                g *= (self.n - 1 - i) / fade
-            pcm += struct.pack("<h", int(max(-1, min(1, v * g)) * 32767))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
+    def snare(self, at, vol=0.45):
+        self.noise(at, 0.2, vol, 20, tone=0.35)
+
+    def hat(self, at, vol=0.12, open_=False):
+        self.noise(at, 0.12 if open_ else 0.04, vol, 25 if open_ else 90, bright=0.95)
+
+    def mastered(self):
+        """The loop at the target loudness, without DC, its peaks rounded off below the ceiling."""
+        mean = sum(self.buf) / self.n
+        rms = math.sqrt(sum((v - mean) ** 2 for v in self.buf) / self.n)
+        gain = TARGET_RMS / max(rms, 1e-9)
+        knee = CEILING * 0.7
+        out = []
+        for v in self.buf:
+            x = (v - mean) * gain
+            a = abs(x)
+            if a > knee:
+                a = knee + (CEILING - knee) * math.tanh((a - knee) / (CEILING - knee))
+                x = math.copysign(a, x)
+            out.append(x)
+        return out
+
+    def write_mp3(self, path, bitrate=112):
+        loop = self.mastered()
+        wrapped = loop[-CONTEXT:] + loop + loop[:CONTEXT]
+        pcm = b"".join(struct.pack("<h", int(round(v * 32767))) for v in wrapped)
         with tempfile.TemporaryDirectory(prefix="mel_music_") as tmp:
             wav = os.path.join(tmp, "m.wav")
             with wave.open(wav, "wb") as w:
                 w.setnchannels(1)
                 w.setsampwidth(2)
                 w.setframerate(RATE)
-                w.writeframes(bytes(pcm))
-            subprocess.run(["lame", "--quiet", "-m", "m", "-b", str(bitrate), wav, path], check=True)
+                w.writeframes(pcm)
+            mp3 = os.path.join(tmp, "m.mp3")
+            subprocess.run(["lame", "--quiet", "-m", "m", "-b", str(bitrate), "--cbr", "-q", "2", wav, mp3],
+                           check=True)
+            with open(mp3, "rb") as f:
+                data = bytearray(f.read())
+            widen_gapless_trim(data, CONTEXT, CONTEXT)
+            with open(mp3, "wb") as f:
+                f.write(data)
+            return soundcheck.install(mp3, path, "music")
+
+
+def _crc16(data):
+    """The CRC of the LAME tag (CRC-16, polynomial 0x8005, bits reflected, starting at 0)."""
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def widen_gapless_trim(data, more_delay, more_padding):
+    """Adds to the encoder delay and padding the LAME tag tells a gapless decoder to drop."""
+    tag = max(data.find(b"Info"), data.find(b"Xing"))
+    lame = tag + 120
+    if tag < 0 or data[lame:lame + 4] != b"LAME":
+        raise soundcheck.SoundRejected("lame wrote no LAME tag: the loop cannot be trimmed")
+    frame = data.find(b"\xff", 0, tag)
+    crc_at = lame + 34
+    if _crc16(data[frame:crc_at]) != struct.unpack(">H", data[crc_at:crc_at + 2])[0]:
+        raise soundcheck.SoundRejected("the LAME tag's CRC does not match: unknown tag layout")
+    packed = int.from_bytes(data[lame + 21:lame + 24], "big")
+    delay, padding = (packed >> 12) + more_delay, (packed & 0xFFF) + more_padding
+    if delay > 0xFFF or padding > 0xFFF:
+        raise soundcheck.SoundRejected("the wrapped copy is longer than the LAME tag can trim")
+    data[lame + 21:lame + 24] = ((delay << 12) | padding).to_bytes(3, "big")
+    data[crc_at:crc_at + 2] = struct.pack(">H", _crc16(data[frame:crc_at]))
+
+
+def _play(track, line, start, wave, vol, decay, vibrato=0.0, octave=0):
+    """Plays a line written as "NOTE:EIGHTHS ..." ("-" for a rest) from eighth `start`."""
+    at = start
+    for token in line.split():
+        note, eighths = token.split(":")
+        eighths = float(eighths)
+        if note != "-":
+            if octave:
+                note = note[:-1] + str(int(note[-1]) + octave)
+            track.voice(at, note, eighths, vol, wave, decay, vibrato=vibrato)
+        at += eighths
+    return at
+
+
+def _drums(track, bar, fill):
+    t0 = bar * 8
+    for k in (0, 3, 4) if not fill else (0, 3, 4, 6):
+        track.kick(t0 + k, 0.8)
+    for k in (2, 6) if not fill else (2, 5, 6, 7):
+        track.snare(t0 + k, 0.42 if k in (2, 6) else 0.25)
+    for k in range(8):
+        track.hat(t0 + k + 0.5 if k % 2 else t0 + k, 0.1 if k % 2 else 0.14, open_=(k == 7 and not fill))
+
+
+def _bass_and_chords(track, bar, root, chord, bass_octave=2, chord_wave="organ"):
+    t0 = bar * 8
+    low, high = f"{root}{bass_octave}", f"{root}{bass_octave + 1}"
+    for k, note in enumerate((low, low, high, low, low, high, low, high)):
+        track.voice(t0 + k, note, 0.9, 0.42 if k % 2 == 0 else 0.3, "tri", 6)
+    for k in (1, 3, 5, 7):  # off-beat stabs: the bounce of a cheerful arcade tune
+        for note in chord:
+            track.voice(t0 + k, note, 0.6, 0.05, chord_wave, 9)
+
+
+TITLE_CHORDS = [("C", ["E4", "G4", "C5"]), ("A", ["E4", "A4", "C5"]), ("F", ["F4", "A4", "C5"]),
+                ("G", ["D4", "G4", "B4"])]
+TITLE_TUNE = [
+    "C5:1 E5:1 G5:2 E5:1 G5:1 A5:2", "G5:2 E5:1 C5:1 E5:4", "F5:1 A5:1 C6:2 A5:1 F5:1 A5:2", "G5:3 F5:1 E5:2 D5:2",
+    "C5:1 E5:1 G5:2 E5:1 G5:1 A5:2", "C6:2 A5:1 G5:1 E5:4", "F5:1 E5:1 D5:1 C5:1 D5:2 A4:2", "B4:2 D5:2 G5:4",
+    "E5:1 E5:1 G5:1 E5:1 C6:2 B5:1 A5:1", "A5:2 E5:2 C5:4", "A5:1 G5:1 F5:1 A5:1 C6:2 A5:2", "G5:1 A5:1 G5:1 F5:1 D5:4",
+    "C5:1 D5:1 E5:1 G5:1 A5:2 G5:2", "E5:1 G5:1 A5:1 C6:1 E6:4", "D6:1 C6:1 A5:1 F5:1 G5:2 B4:2", "C5:4 -:2 G4:2",
+]
 
 
 def title_theme(path):
-    """A relaxed pentatonic tune: koto-like plucks over a soft bass and a lazy shaker."""
-    bpm = 96
-    beat = 60 / bpm
-    bars = 8
-    tr = Track(bars * 4 * beat, 7)
-    chords = [("A2", ["A3", "C4", "E4"]), ("F2", ["F3", "A3", "C4"]), ("C3", ["C4", "E4", "G4"]),
-              ("G2", ["G3", "B3", "D4"])] * 2
-    melody = ["E5", None, "G5", "A5", None, "G5", "E5", "D5", "C5", None, "D5", "E5", "G5", None, "E5", None,
-              "A5", None, "G5", "E5", "D5", None, "C5", "D5", "E5", None, None, "D5", "C5", None, "A4", None,
-              "E5", None, "G5", "A5", None, "C6", "A5", "G5", "E5", None, "G5", "A5", "G5", None, "E5", "D5",
-              "C5", None, "D5", "E5", "D5", None, "C5", "A4", "A4", None, None, None, None, None, None, None]
-    for bar, (bass, chord) in enumerate(chords):
-        t0 = bar * 4 * beat
-        tr.tone(t0, bass, beat * 1.8, 0.35, "sine", 0.02, 0.3)
-        tr.tone(t0 + beat * 2, bass, beat * 1.8, 0.3, "sine", 0.02, 0.3)
-        for i, n in enumerate(chord):
-            tr.tone(t0, n, 4 * beat, 0.05, "tri", 0.4, 1.0)
-        for k in range(8):
-            tr.noise_hit(t0 + k * beat / 2, 0.05, 0.05 if k % 2 else 0.08, 60)
-    for i, n in enumerate(melody):
-        if n:
-            tr.pluck(i * beat / 2, n, beat * 2.2, 0.45)
-            tr.pluck(i * beat / 2 + beat * 0.75, n, beat * 1.2, 0.08)
-    tr.write_mp3(path)
+    """A sunny C major tune on a marimba over a bouncing bass, off-beat organ and a light kit."""
+    tr = Track(bpm=112, bars=16, seed=7)
+    for bar, line in enumerate(TITLE_TUNE):
+        root, chord = TITLE_CHORDS[bar % 4]
+        _bass_and_chords(tr, bar, root, chord)
+        _drums(tr, bar, fill=bar % 8 == 7)
+        _play(tr, line, bar * 8, "mallet", 0.5, 5)
+        if bar >= 8:  # the second half doubles the tune an octave down, a little softer
+            _play(tr, line, bar * 8, "mallet", 0.18, 7, octave=-1)
+    return tr.write_mp3(path)
+
+
+GAME_CHORDS = [("G", ["D4", "G4", "B4"]), ("E", ["E4", "G4", "B4"]), ("C", ["E4", "G4", "C5"]),
+               ("D", ["D4", "F#4", "A4"])]
+GAME_TUNE = [
+    "G5:1 G5:1 D5:1 G5:1 B5:2 A5:1 G5:1", "E5:2 G5:1 B5:1 E6:2 D6:2", "C6:1 B5:1 A5:1 G5:1 E5:2 G5:2",
+    "F#5:1 G5:1 A5:1 D5:1 F#5:2 A5:2",
+    "G5:1 G5:1 D5:1 G5:1 B5:2 D6:2", "E6:1 D6:1 B5:1 G5:1 E5:4", "C6:1 C6:1 B5:1 A5:1 G5:1 E5:1 C5:2",
+    "D5:1 E5:1 F#5:1 A5:1 G5:4",
+    "B5:2 -:1 B5:1 A5:1 G5:1 E5:2", "G5:2 -:1 E5:1 D5:1 E5:1 G5:2", "C6:2 -:1 C6:1 B5:1 A5:1 G5:2",
+    "A5:1 B5:1 A5:1 F#5:1 D5:4",
+    "B5:2 -:1 B5:1 D6:1 B5:1 G5:2", "E6:2 D6:1 B5:1 G5:1 B5:1 E5:2", "C6:1 B5:1 A5:1 B5:1 C6:1 E6:1 G5:2",
+    "A5:1 G5:1 F#5:1 E5:1 D5:4",
+    "G4:1 B4:1 D5:1 G5:1 D5:1 B4:1 G4:2", "E4:1 G4:1 B4:1 E5:1 B4:1 G4:1 E4:2", "C5:1 E5:1 G5:1 C6:1 G5:1 E5:1 C5:2",
+    "D5:1 F#5:1 A5:1 D6:1 A5:2 F#5:2",
+    "G5:1 A5:1 B5:1 D6:1 G6:2 D6:2", "E6:1 D6:1 B5:1 G5:1 B5:2 E5:2", "C6:1 E6:1 D6:1 C6:1 B5:1 A5:1 G5:2",
+    "F#5:1 E5:1 F#5:1 A5:1 G5:2 D5:2",
+]
 
 
 def game_theme(path):
-    """A driving chase: kick and snare, a bouncing bass, plucked riffs and a square-wave hook."""
-    bpm = 132
-    beat = 60 / bpm
-    bars = 12
-    tr = Track(bars * 4 * beat, 13)
-    prog = ["E2", "E2", "C2", "D2"] * 3
-    riff = ["E4", "G4", "A4", "B4", "A4", "G4", "E4", "D4"]
-    hook = ["B4", None, "A4", "B4", "D5", None, "B4", None, "A4", "G4", "E4", None, "G4", "A4", None, None]
-    for bar, root in enumerate(prog):
-        t0 = bar * 4 * beat
-        for k in range(4):
-            tr.kick(t0 + k * beat, 0.7)
-            if k % 2 == 1:
-                tr.noise_hit(t0 + k * beat, 0.18, 0.35, 18, 0.3)
-        for k in range(8):
-            tr.noise_hit(t0 + k * beat / 2 + beat / 4, 0.04, 0.07, 80)
-            note = root if k % 2 == 0 else root[:-1] + str(int(root[-1]) + 1)
-            tr.tone(t0 + k * beat / 2, note, beat / 2 * 0.9, 0.28, "tri", 0.005, 0.05)
-        shift = {"E2": 0, "C2": -4, "D2": -2}[root]
-        for k, n in enumerate(riff):
-            if bar >= 2:
-                tr.pluck(t0 + k * beat / 2, _transpose(n, shift), beat, 0.22)
-        if bar >= 4 and bar % 4 in (0, 1):
-            for k, n in enumerate(hook[(bar % 2) * 8:(bar % 2) * 8 + 8]):
-                if n:
-                    tr.tone(t0 + k * beat / 2, n, beat / 2 * 0.85, 0.1, "sq", 0.005, 0.04, 0.004)
-    tr.write_mp3(path)
-
-
-def _transpose(note, semis):
-    names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
-    n, octave = note[:-1], int(note[-1])
-    idx = names.index(n) + semis
-    return names[idx % 12] + str(octave + idx // 12)
+    """A quick G major chase: a pulse lead with a touch of vibrato, eighth-note bass and a busier kit."""
+    tr = Track(bpm=144, bars=24, seed=13)
+    for bar, line in enumerate(GAME_TUNE):
+        root, chord = GAME_CHORDS[bar % 4]
+        _bass_and_chords(tr, bar, root, chord, chord_wave="tri")
+        _drums(tr, bar, fill=bar % 4 == 3)
+        _play(tr, line, bar * 8, "pulse", 0.16, 3, vibrato=0.003)
+        _play(tr, line, bar * 8 + 0.25, "mallet", 0.12, 8)  # a short echo gives the lead some room
+    return tr.write_mp3(path)
 
 
 def build(res):
-    title_theme(os.path.join(res, "sound/MD_Music_Logo.mp3"))
-    game_theme(os.path.join(res, "sound/MD_Music_Backgroud.mp3"))
+    for name, theme in (("sound/MD_Music_Logo.mp3", title_theme), ("sound/MD_Music_Backgroud.mp3", game_theme)):
+        print("  " + theme(os.path.join(res, name)))

@@ -1,9 +1,12 @@
-"""Sound effects synthesised with sox (repeatable mode) and encoded to MP3 with lame."""
+"""Sound effects synthesised with sox (repeatable mode) and encoded to MP3 with lame; each one is
+installed only when it passes the sound check."""
 import os
 import shutil
 import subprocess
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+from . import soundcheck
 
 RATE = 44100
 
@@ -15,7 +18,7 @@ def _run(args):
 class Sound:
     """Layers of sox synth commands mixed together; each layer is (volume, delay, synth+effects args)."""
 
-    def __init__(self, *layers, post=(), level=-2):
+    def __init__(self, *layers, post=(), level=-4.5):
         self.layers = layers
         self.post = list(post)
         self.level = level
@@ -28,12 +31,12 @@ class Sound:
             _run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", wav] + args.split() + pad)
             parts += ["-v", str(vol), wav]
         mixed = os.path.join(tmp, "mix.wav")
-        if len(self.layers) > 1:
-            _run(["sox", "-R", "-m"] + parts + [mixed] + self.post + ["gain", "-n", str(self.level)])
-        else:
-            _run(["sox", "-R"] + parts + [mixed] + self.post + ["gain", "-n", str(self.level)])
-        os.makedirs(os.path.dirname(out_mp3), exist_ok=True)
-        _run(["lame", "--quiet", "-m", "m", "-b", "64", mixed, out_mp3])
+        # Noise bodies wander off zero; the high-pass takes their DC out before the level is set.
+        finish = self.post + ["highpass", "25", "gain", "-n", str(self.level)]
+        _run(["sox", "-R"] + (["-m"] if len(self.layers) > 1 else []) + parts + [mixed] + finish)
+        encoded = os.path.join(tmp, "out.mp3")
+        _run(["lame", "--quiet", "-m", "m", "-b", "64", mixed, encoded])
+        soundcheck.install(encoded, out_mp3, "effect")
 
 
 def notes(seq, wave="pluck", step=0.1, length=0.5, vol=1.0, fx=""):
@@ -109,7 +112,7 @@ def catalogue():
         (0.5, 0, "synth 0.6 whitenoise highpass 5000 tremolo 23 80 fade 0.05 0.6 0.2"), level=-8)
     s["sound/fruitevent/noenergy.mp3"] = Sound(
         (1.0, 0, "synth 0.16 square 110 lowpass 1400 fade 0.01 0.16 0.03"),
-        (1.0, 0.22, "synth 0.16 square 98 lowpass 1400 fade 0.01 0.16 0.03"))
+        (1.0, 0.22, "synth 0.16 square 98 lowpass 1400 fade 0.01 0.16 0.03"), level=-13)
     ticks = []
     for i in range(5):
         freq = 1760 if i == 4 else (1320 if i % 2 == 0 else 990)
@@ -150,8 +153,8 @@ def catalogue():
     s["sound/menu/button.mp3"] = Sound((1.0, 0, "synth 0.07 sine 900:480 fade p 0 0.07 0.06"),
                                        (0.3, 0, "synth 0.015 whitenoise highpass 2000"), level=-5)
     s["sound/menu/Pause.mp3"] = Sound((1.0, 0, "synth 0.08 sine 700 fade p 0 0.08 0.07"),
-                                      (1.0, 0.09, "synth 0.1 sine 470 fade p 0 0.1 0.09"))
-    s["sound/menu/voice.mp3"] = Sound((1.0, 0, "synth 0.1 triangle 1000:1300 fade p 0 0.1 0.09"))
+                                      (1.0, 0.09, "synth 0.1 sine 470 fade p 0 0.1 0.09"), level=-8)
+    s["sound/menu/voice.mp3"] = Sound((1.0, 0, "synth 0.1 triangle 1000:1300 fade p 0 0.1 0.09"), level=-7)
     s["sound/menu/music.mp3"] = Sound(*notes(["A5", "E6"], "pluck", 0.07, 0.3))
     s["sound/menu/Game_Start.mp3"] = Sound(
         (0.6, 0, "synth 0.35 pinknoise band 1200 800 fade t 0.2 0.35 0.12"),
@@ -164,6 +167,7 @@ def catalogue():
 
 def build(res, jobs=8):
     cat = catalogue()
+    soundcheck.checker()  # built once, before the workers need it
 
     def one(item):
         path, snd = item

@@ -110,8 +110,13 @@ def _body(cv, mask, colour, pressed):
         cv.paste(fill(mask.size, (255, 255, 255), ImageChops.multiply(soft(gloss, 2 * cv.s), mask)))
 
 
+BIG_SIZE = (240, 76)
+# One size for every big button's label; the longest ("CONTINUE") fits right of the icon.
+BIG_LABEL_PX = 26
+
+
 def big_button(label, icon, colour, pressed=False):
-    w, h = 220, 76
+    w, h = BIG_SIZE
     cv = Canvas(w, h, 3)
     dy = 3 if pressed else 0
     shadow = cv.new_mask()
@@ -128,9 +133,11 @@ def big_button(label, icon, colour, pressed=False):
     cv.paste(shadow_ic)
     cv.paste(ic)
     img = cv.result()
-    f = font(30 if len(label) <= 6 else 24)
-    t = text_image(label, f, WHITE, rgba(shade(colour, 0.45)), 3, (0, 2, (40, 25, 35, 140)))
-    img.alpha_composite(t, (int(128 - t.width / 2), int(36 + dy - t.height / 2)))
+    t = text_image(label, font(BIG_LABEL_PX), WHITE, rgba(shade(colour, 0.45)), 3, (0, 2, (40, 25, 35, 140)))
+    text_centre = (60 + w - 8) / 2
+    ink = t.getchannel("A").getbbox()
+    assert ink[2] - ink[0] <= w - 8 - 60, label
+    img.alpha_composite(t, (int(text_centre - t.width / 2), int(36 + dy - t.height / 2)))
     return img
 
 
@@ -164,8 +171,11 @@ def disabled(img, slash=False):
     return grey
 
 
+SIGNIN_SIZE = (330, 210)
+
+
 def signin_panel():
-    w, h = 360, 210
+    w, h = SIGNIN_SIZE
     cv = Canvas(w, h, 2)
     m = cv.new_mask()
     ImageDraw.Draw(m).rounded_rectangle(cv.sc(4, 4, w - 4, h - 4), 24 * cv.s, fill=255)
@@ -220,7 +230,7 @@ def _widget(cls, name, tag, x, y, w, h, visible=True, z=0, **opts):
     return {"classname": cls, "options": o, "children": []}
 
 
-def button(name, tag, stem, x, y, visible, size=(220, 76), z=1):
+def button(name, tag, stem, x, y, visible, size=BIG_SIZE, z=1):
     return _widget("Button", name, tag, x, y, size[0], size[1], visible, z, touchEnabled=True,
                    normal=f"UI/{stem}.png", pressed=f"UI/{stem}_p.png", disabled=f"UI/{stem}_d.png")
 
@@ -233,23 +243,33 @@ def root(children, background="00000000"):
                 "backgroundColor": background, "swallowTouches": False}, "children": children}}
 
 
+# Rows of the big buttons and of the round ones. Positions across are carried over in proportion
+# to the visible width, so the round buttons stand far enough apart to keep a gap on the
+# narrowest phones (360 points across: 101 * 0.75 = 76 > 68).
+BIG_ROWS = (510, 420, 330)
+ROUND_ROW = 248
+ROUND_COLUMNS = (139, 240, 341)
+
+
 def main_layout(logo_size):
     small = (68, 68)
+    top, middle, bottom = BIG_ROWS
+    left, centre, right = ROUND_COLUMNS
     kids = [
         _widget("ImageView", "logo", 102, 240, 655, logo_size[0], logo_size[1], True, 0, image="UI/logo.png"),
-        button("play", 201, "btn_play", 240, 490, True),
-        button("return", 202, "btn_return", 240, 330, False),
-        button("pause", 203, "btn_pause", 44, 756, False, small),
-        button("replay", 204, "btn_replay", 240, 420, False),
-        button("ranking", 206, "btn_ranking", 310, 250, False, small),
-        button("login", 207, "btn_login", 310, 250, True, small),
-        button("voice", 208, "btn_voice", 170, 250, True, small),
-        button("music", 209, "btn_music", 240, 250, True, small),
-        _widget("ImageView", "signin_frame", 552, 240, 420, 360, 210, False, 5, image="UI/signin_panel.png",
-                touchEnabled=False),
+        button("play", 201, "btn_play", 240, top, True),
+        button("return", 202, "btn_return", 240, bottom, False),
+        button("pause", 203, "btn_pause", 52, 756, False, small),
+        button("replay", 204, "btn_replay", 240, middle, False),
+        button("ranking", 206, "btn_ranking", right, ROUND_ROW, False, small),
+        button("login", 207, "btn_login", right, ROUND_ROW, True, small),
+        button("voice", 208, "btn_voice", left, ROUND_ROW, True, small),
+        button("music", 209, "btn_music", centre, ROUND_ROW, True, small),
+        _widget("ImageView", "signin_frame", 552, 240, 420, SIGNIN_SIZE[0], SIGNIN_SIZE[1], False, 5,
+                image="UI/signin_panel.png", touchEnabled=False),
         button("signin_go", 210, "btn_signin", 240, 372, False, z=6),
-        button("arcade", 211, "btn_arcade", 240, 405, True),
-        button("zen", 212, "btn_zen", 240, 320, True),
+        button("arcade", 211, "btn_arcade", 240, middle, True),
+        button("zen", 212, "btn_zen", 240, bottom, True),
         _widget("TextBMFont", "time_left", 553, 240, 752, 120, 44, False, 2, font="fonts/70.fnt", text="1:30"),
         _widget("TextBMFont", "ready", 554, 240, 450, 80, 88, False, 2, font="fonts/160.fnt", text="3"),
     ]
@@ -260,8 +280,8 @@ def pause_layout():
     # The game greys itself while paused, so the overlay adds no shade of its own: the main
     # layout's return and sound buttons under it stay bright. The title rides on the continue
     # button (in its local space) so that both leave together when the countdown starts.
-    title = _widget("ImageView", "paused", 3, 110, 218, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
-    resume = button("continue", 205, "btn_continue", 240, 420, True, z=2)
+    title = _widget("ImageView", "paused", 3, BIG_SIZE[0] / 2, 218, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
+    resume = button("continue", 205, "btn_continue", 240, BIG_ROWS[1], True, z=2)
     resume["children"].append(title)
     return root([resume])
 

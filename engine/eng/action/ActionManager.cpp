@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eng/action/Action.h"
+#include "eng/base/ScratchVector.h"
 #include "eng/scene/Node.h"
 
 namespace eng {
@@ -136,15 +137,15 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 // during the walk start stepping on the next update.
 void ActionManager::update(float dt) {
     RefPtr<ActionManager> keepAlive(this);
-    std::vector<std::shared_ptr<TargetActions>> entries;
-    entries.reserve(_order.size());
-    for (const Node* target : _order) entries.push_back(_targets.at(target));
+    ScratchVector<std::shared_ptr<TargetActions>> entries(_entriesWalked);
+    for (const Node* target : _order) entries.items().push_back(_targets.at(target));
 
-    for (const auto& entry : entries) {
+    for (const auto& entry : entries.items()) {
         if (entry->paused || entry->actions.empty()) continue;
         RefPtr<Node> target = entry->target;
-        const auto actions = entry->actions;
-        for (const auto& action : actions) {
+        ScratchVector<RefPtr<Action>> actions(_actionsWalked);
+        actions.items().assign(entry->actions.begin(), entry->actions.end());
+        for (const auto& action : actions.items()) {
             if (entry->paused || !entry->holds(action.get())) continue;
             action->step(dt);
             if (!action->isDone() || !entry->holds(action.get())) continue;

@@ -39,6 +39,9 @@ private:
 
     std::map<const Node*, std::shared_ptr<TargetActions>> _targets;
     std::vector<const Node*> _order;  // targets in order of their first action
+    // Storage of the copies an update walks, kept from frame to frame.
+    std::vector<std::shared_ptr<TargetActions>> _entriesWalked;
+    std::vector<RefPtr<Action>> _actionsWalked;
 };
 
 }  // namespace eng

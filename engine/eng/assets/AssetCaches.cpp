@@ -1,6 +1,7 @@
 #include "eng/assets/AssetCaches.h"
 
 #include "eng/assets/BMFont.h"
+#include "eng/assets/ParticleConfigCache.h"
 #include "eng/assets/SpriteFrameCache.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/skeleton/SkeletonCache.h"
@@ -13,6 +14,7 @@ void clearAssetCaches() {
     TextureCache::getInstance().removeAllTextures();
     SkeletonCache::getInstance().clear();
     BMFontCache::getInstance().clear();
+    ParticleConfigCache::getInstance().clear();
 }
 
 }  // namespace eng

@@ -2,8 +2,8 @@
 
 namespace eng {
 
-// Forgets every asset read so far (pictures, sprite frames, skeletons, fonts), so that the next
-// use reads it afresh from the current search paths.
+// Forgets every asset read so far (pictures, sprite frames, skeletons, fonts, particle files), so
+// that the next use reads it afresh from the current search paths.
 void clearAssetCaches();
 
 }  // namespace eng

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "eng/base/Log.h"
 
@@ -51,6 +50,47 @@ bool writeAll(int fd, const std::vector<unsigned char>& data) {
         }
         written += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Reads one more byte than allowed, so that a file growing while it is read is caught too.
+bool readRegularFile(int fd, const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& data) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        logWarning("FileUtils: [%s] is %s, not read", path.c_str(), fileKind(info.st_mode));
+        return false;
+    }
+    const auto tooLarge = [&] {
+        logWarning("FileUtils: [%s] is larger than %zu bytes, not read", path.c_str(), maxBytes);
+        data.clear();
+        return false;
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) return tooLarge();
+    data.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t filled = 0;
+    while (filled < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            logError("FileUtils: cannot read [%s]: %s", path.c_str(), std::strerror(errno));
+            data.clear();
+            return false;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+        if (filled == data.size() && filled <= maxBytes) data.resize(std::min(maxBytes + 1, filled * 2));
+    }
+    if (filled > maxBytes) return tooLarge();
+    data.resize(filled);
     return true;
 }
 
@@ -96,15 +136,18 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !path.empty() && isRegularFile(path);
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename, bool* ok) const {
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename, bool* ok,
+                                                      std::size_t maxBytes) const {
     if (ok) *ok = false;
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-    if (ok) *ok = true;
+    // Non-blocking, so that opening a FIFO returns at once; fstat then turns it away.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return {};
+    if (_readObserver) _readObserver(path);
+    std::vector<unsigned char> data;
+    if (readRegularFile(fd, path, maxBytes, data) && ok) *ok = true;
+    ::close(fd);
     return data;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,17 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
 
-    // The whole file; empty (and `ok` false) when it cannot be read.
-    std::vector<unsigned char> getDataFromFile(const std::string& filename, bool* ok = nullptr) const;
+    // No asset of the game comes near this; a file above it is broken or hostile.
+    static constexpr std::size_t kMaxAssetBytes = std::size_t{64} << 20;
+
+    // The whole file; empty (and `ok` false) when it cannot be read. Only regular files of at most
+    // `maxBytes` are read: anything else (a directory, a device, a FIFO) gets one log line and is
+    // never opened for blocking reads.
+    std::vector<unsigned char> getDataFromFile(const std::string& filename, bool* ok = nullptr,
+                                               std::size_t maxBytes = kMaxAssetBytes) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // Told the path of every file opened for reading from now on; an empty function stops it.
+    void setReadObserver(std::function<void(const std::string&)> observer) { _readObserver = std::move(observer); }
 
     // Ends with a '/'. Created on first use.
     std::string getWritablePath() const;
@@ -35,6 +45,7 @@ private:
     FileUtils() = default;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    std::function<void(const std::string&)> _readObserver;
 };
 
 }  // namespace eng

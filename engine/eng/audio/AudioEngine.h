@@ -17,8 +17,9 @@ public:
     virtual bool isBackgroundMusicPlaying() const = 0;
 
     virtual void preloadEffect(const std::string& path) = 0;
-    // Returns an id for the playing effect (0 when nothing plays).
-    virtual unsigned playEffect(const std::string& path) = 0;
+    // Plays once, placed by `pan` from -1 (left) through 0 (centre) to 1 (right). Returns an id for
+    // the playing effect (0 when nothing plays).
+    virtual unsigned playEffect(const std::string& path, float pan) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
 
     // The installed engine; a recording engine until a backend installs another.

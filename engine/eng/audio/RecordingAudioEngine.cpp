@@ -6,8 +6,8 @@ namespace eng {
 
 RecordingAudioEngine::RecordingAudioEngine(std::unique_ptr<AudioEngine> player) : _player(std::move(player)) {}
 
-void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path) {
-    _calls.push_back(Call{Director::getInstance().getTotalTime(), channel, kind, path});
+void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path, float pan) {
+    _calls.push_back(Call{Director::getInstance().getTotalTime(), channel, kind, path, pan});
 }
 
 void RecordingAudioEngine::preloadBackgroundMusic(const std::string& path) {
@@ -38,9 +38,9 @@ void RecordingAudioEngine::preloadEffect(const std::string& path) {
     if (_player) _player->preloadEffect(path);
 }
 
-unsigned RecordingAudioEngine::playEffect(const std::string& path) {
-    record(Channel::EFFECT, "play", path);
-    if (_player) return _player->playEffect(path);
+unsigned RecordingAudioEngine::playEffect(const std::string& path, float pan) {
+    record(Channel::EFFECT, "play", path, pan);
+    if (_player) return _player->playEffect(path, pan);
     return ++_nextEffectId;
 }
 

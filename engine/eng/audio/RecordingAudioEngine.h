@@ -19,6 +19,7 @@ public:
         Channel channel = Channel::EFFECT;
         std::string kind;   // "play" or "stop"; "preload" in preloads()
         std::string path;   // empty for a music stop
+        float pan = 0;      // an effect's place, -1 left to 1 right
     };
 
     explicit RecordingAudioEngine(std::unique_ptr<AudioEngine> player = nullptr);
@@ -29,7 +30,7 @@ public:
     bool isBackgroundMusicPlaying() const override;
 
     void preloadEffect(const std::string& path) override;
-    unsigned playEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, float pan) override;
     void unloadEffect(const std::string& path) override;
 
     // Plays and stops; preloads are kept apart, they make no sound.
@@ -42,7 +43,7 @@ public:
     const std::string& getCurrentMusic() const { return _currentMusic; }
 
 private:
-    void record(Channel channel, const char* kind, const std::string& path);
+    void record(Channel channel, const char* kind, const std::string& path, float pan = 0);
 
     std::unique_ptr<AudioEngine> _player;
     std::vector<Call> _calls;

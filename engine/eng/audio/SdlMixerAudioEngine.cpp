@@ -2,18 +2,29 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
 
 #include "eng/assets/FileUtils.h"
+#include "eng/audio/Limiter.h"
+#include "eng/audio/MixLevels.h"
 #include "eng/base/Log.h"
 
 namespace eng {
 
+// Music streams from its bytes while it plays, so they live as long as it does.
 struct SdlMixerAudioEngine::Music {
-    explicit Music(Mix_Music* m) : music(m) {}
+    explicit Music(std::vector<unsigned char> b) : bytes(std::move(b)) {}
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
-    ~Music() { Mix_FreeMusic(music); }
-    Mix_Music* music;
+    ~Music() {
+        if (music) Mix_FreeMusic(music);
+    }
+    std::vector<unsigned char> bytes;
+    Mix_Music* music = nullptr;
 };
 
 struct SdlMixerAudioEngine::Chunk {
@@ -24,23 +35,78 @@ struct SdlMixerAudioEngine::Chunk {
     Mix_Chunk* chunk;
 };
 
-std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning("Audio: no sound device: %s", SDL_GetError());
-        return nullptr;
+namespace {
+
+// Sound libraries (ALSA above all) write a block of their own errors to stderr when there is no
+// sound card; while the device is being opened they are sent to /dev/null, and the reason, if
+// any, is logged as one line.
+class QuietStderr {
+public:
+    QuietStderr() : _saved(dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
     }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved;
+};
+
+// Empty when the mixer is open; otherwise why not.
+std::string openMixer() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("Audio: cannot open the sound device: %s", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudio(MixLevels::kRate, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return std::string();
+    std::string reason = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return reason.empty() ? "unknown error" : reason;
+}
+
+// Runs on the audio thread over the mixed output (signed 16-bit stereo, the format opened below).
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    float block[512];
+    for (std::size_t at = 0; at < count; at += 512) {
+        const std::size_t n = std::min<std::size_t>(512, count - at);
+        for (std::size_t i = 0; i < n; ++i) block[i] = samples[at + i] / 32768.0f;
+        static_cast<Limiter*>(limiter)->process(block, n / 2);
+        for (std::size_t i = 0; i < n; ++i) samples[at + i] = static_cast<std::int16_t>(std::lround(block[i] * 32767.0f));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
+    const std::string failure = openMixer();
+    if (!failure.empty()) {
+        logWarning("Sound is off: no sound device (%s)", failure.c_str());
         return nullptr;
     }
     Mix_AllocateChannels(16);
-    return std::unique_ptr<SdlMixerAudioEngine>(new SdlMixerAudioEngine());
+    Mix_Volume(-1, static_cast<int>(MixLevels::kEffectGain * MIX_MAX_VOLUME));
+    Mix_VolumeMusic(static_cast<int>(MixLevels::kMusicGain * MIX_MAX_VOLUME));
+    std::unique_ptr<SdlMixerAudioEngine> engine(new SdlMixerAudioEngine());
+    Mix_SetPostMix(limitMix, engine->_limiter.get());
+    return engine;
 }
 
+SdlMixerAudioEngine::SdlMixerAudioEngine()
+    : _limiter(std::make_unique<Limiter>(MixLevels::kRate, MixLevels::kLimiterCeiling, MixLevels::kLimiterReleaseSeconds)) {}
+
 SdlMixerAudioEngine::~SdlMixerAudioEngine() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     _music.clear();
@@ -54,31 +120,37 @@ void SdlMixerAudioEngine::reportMissing(const std::string& path, const char* err
     if (_missing.insert(path).second) logError("Audio: cannot load \"%s\": %s", path.c_str(), error);
 }
 
+// Through the file utilities, which read regular files of a bounded size only.
+std::optional<std::vector<unsigned char>> SdlMixerAudioEngine::soundFile(const std::string& path) {
+    bool read = false;
+    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(path, &read);
+    if (!read) {
+        reportMissing(path, "no such file or not readable");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 SdlMixerAudioEngine::Music* SdlMixerAudioEngine::music(const std::string& path) {
     auto it = _music.find(path);
     if (it != _music.end()) return it->second.get();
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty()) {
-        reportMissing(path, "no such file");
-        return nullptr;
-    }
-    Mix_Music* loaded = Mix_LoadMUS(full.c_str());
-    if (!loaded) {
+    std::optional<std::vector<unsigned char>> bytes = soundFile(path);
+    if (!bytes) return nullptr;
+    auto loaded = std::make_unique<Music>(std::move(*bytes));
+    loaded->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded->bytes.data(), static_cast<int>(loaded->bytes.size())), 1);
+    if (!loaded->music) {
         reportMissing(path, Mix_GetError());
         return nullptr;
     }
-    return _music.emplace(path, std::make_unique<Music>(loaded)).first->second.get();
+    return _music.emplace(path, std::move(loaded)).first->second.get();
 }
 
 SdlMixerAudioEngine::Chunk* SdlMixerAudioEngine::chunk(const std::string& path) {
     auto it = _chunks.find(path);
     if (it != _chunks.end()) return it->second.get();
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty()) {
-        reportMissing(path, "no such file");
-        return nullptr;
-    }
-    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
+    std::optional<std::vector<unsigned char>> bytes = soundFile(path);
+    if (!bytes) return nullptr;
+    Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (!loaded) {
         reportMissing(path, Mix_GetError());
         return nullptr;
@@ -108,12 +180,21 @@ bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const { return Mix_PlayingM
 
 void SdlMixerAudioEngine::preloadEffect(const std::string& path) { chunk(path); }
 
-unsigned SdlMixerAudioEngine::playEffect(const std::string& path) {
+unsigned SdlMixerAudioEngine::playEffect(const std::string& path, float pan) {
     Chunk* c = chunk(path);
     if (!c) return 0;
-    const int channel = Mix_PlayChannel(-1, c->chunk, 0);
-    if (channel < 0) {
-        logWarning("Audio: no free channel for \"%s\": %s", path.c_str(), Mix_GetError());
+    // The channel is panned before it starts, so no part of the effect plays from the wrong place.
+    const int channels = Mix_AllocateChannels(-1);
+    int channel = 0;
+    while (channel < channels && Mix_Playing(channel)) ++channel;
+    if (channel == channels) {
+        logWarning("Audio: no free channel for \"%s\"", path.c_str());
+        return 0;
+    }
+    const PanGains gains = panGains(pan);
+    Mix_SetPanning(channel, static_cast<Uint8>(gains.left * 255 + 0.5f), static_cast<Uint8>(gains.right * 255 + 0.5f));
+    if (Mix_PlayChannel(channel, c->chunk, 0) < 0) {
+        logError("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
     return static_cast<unsigned>(channel) + 1;

@@ -2,12 +2,16 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "eng/audio/AudioEngine.h"
 
 namespace eng {
+
+class Limiter;
 
 // Music and effects played through SDL_mixer, with loaded files cached by path.
 class SdlMixerAudioEngine : public AudioEngine {
@@ -22,15 +26,16 @@ public:
     bool isBackgroundMusicPlaying() const override;
 
     void preloadEffect(const std::string& path) override;
-    unsigned playEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, float pan) override;
     void unloadEffect(const std::string& path) override;
 
 private:
-    SdlMixerAudioEngine() = default;
+    SdlMixerAudioEngine();
     struct Music;
     struct Chunk;
     Music* music(const std::string& path);
     Chunk* chunk(const std::string& path);
+    std::optional<std::vector<unsigned char>> soundFile(const std::string& path);
     // Logs a file that cannot be loaded once, not on every play.
     void reportMissing(const std::string& path, const char* error);
 
@@ -38,6 +43,7 @@ private:
     std::map<std::string, std::unique_ptr<Chunk>> _chunks;
     std::set<std::string> _missing;
     std::string _currentMusic;
+    std::unique_ptr<Limiter> _limiter;  // on the audio thread, over the mixed output
 };
 
 }  // namespace eng

@@ -231,4 +231,12 @@ void EventDispatcher::cancelAllTouches() {
     dispatchTouches(TouchPhase::CANCELLED, fingers);
 }
 
+std::vector<Touch*> EventDispatcher::getSharedTouches() const {
+    std::vector<Touch*> shared;
+    for (const auto& touch : _activeTouches) {
+        if (!contains(_swallowedTouches, touch->getId())) shared.push_back(touch.get());
+    }
+    return shared;
+}
+
 }  // namespace eng

@@ -32,6 +32,9 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
     // Cancels every finger still down (the window lost focus, the scene changed).
     void cancelAllTouches();
+    // Fingers down now that the all-at-once listeners hear, paused or not: those no swallowing
+    // listener took. A listener paused for a while counts its fingers afresh from these.
+    std::vector<Touch*> getSharedTouches() const;
 
 private:
     // Listeners of the given type that may hear events now, nodes drawn on top first.

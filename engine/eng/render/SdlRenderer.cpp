@@ -1,5 +1,6 @@
 #include "eng/render/SdlRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <SDL.h>
@@ -8,13 +9,22 @@
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/base/Log.h"
+#include "eng/render/BandWorkers.h"
 #include "eng/render/SoftRasterizer.h"
 #include "eng/render/TextureImpl.h"
 
 namespace eng {
 
+struct QueuedTriangle {
+    bool textured;
+    TexelBuffer texels;
+    RasterVertex corners[3];
+    BlendMode blend;
+};
+
 struct SdlRenderer::Scratch {
     std::vector<SDL_Vertex> vertices;
+    std::vector<QueuedTriangle> triangles;
 };
 
 namespace {
@@ -69,6 +79,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int width,
     SDL_RendererInfo info;
     _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     updateMapping();
+}
+
+void SdlRenderer::setDrawThreads(int threads) {
+    _bands.reset();
+    if (_target && threads > 1) _bands = std::make_unique<BandWorkers>(std::min(threads, _height));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -131,6 +146,7 @@ void SdlRenderer::updateMapping() {
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     updateMapping();
     _trianglesDrawn = 0;
+    _scratch->triangles.clear();
     if (_target) {
         SoftRasterizer(pixelsOf(_target)).clear(clearColor);
         return;
@@ -165,10 +181,29 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
     SoftRasterizer rasterizer(pixelsOf(_target));
     for (int i = 0; i + 2 < indexCount; i += 3) {
         if (!validTriangle(indices + i, vertexCount)) continue;
-        rasterizer.drawTriangle(texture ? &texels : nullptr, rasterVertex(vertices[indices[i]]),
-                                rasterVertex(vertices[indices[i + 1]]), rasterVertex(vertices[indices[i + 2]]), blend);
+        const RasterVertex a = rasterVertex(vertices[indices[i]]), b = rasterVertex(vertices[indices[i + 1]]),
+                           c = rasterVertex(vertices[indices[i + 2]]);
+        if (_bands) {
+            _scratch->triangles.push_back(QueuedTriangle{texture != nullptr, texels, {a, b, c}, blend});
+        } else {
+            rasterizer.drawTriangle(texture ? &texels : nullptr, a, b, c, blend);
+        }
         ++_trianglesDrawn;
     }
+}
+
+void SdlRenderer::paintQueuedInBands() {
+    std::vector<QueuedTriangle>& queued = _scratch->triangles;
+    if (queued.empty()) return;
+    const int bands = _bands->bands();
+    _bands->run([&](int band) {
+        const RowBand rows{_height * band / bands, _height * (band + 1) / bands - 1};
+        SoftRasterizer rasterizer(pixelsOf(_target), rows);
+        for (const QueuedTriangle& t : queued) {
+            rasterizer.drawTriangle(t.textured ? &t.texels : nullptr, t.corners[0], t.corners[1], t.corners[2], t.blend);
+        }
+    });
+    queued.clear();
 }
 
 void SdlRenderer::drawThroughSdl(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -214,7 +249,14 @@ void SdlRenderer::drawThroughSdl(const Texture2D* texture, const Vertex* vertice
     _trianglesDrawn += static_cast<unsigned>(out.size() / 3);
 }
 
-void SdlRenderer::endFrame() { SDL_RenderFlush(_renderer); }
+void SdlRenderer::endFrame() {
+    if (_bands) paintQueuedInBands();
+    SDL_RenderFlush(_renderer);
+}
+
+void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const {
+    if (_target) reader(static_cast<const uint8_t*>(_target->pixels), _target->pitch);
+}
 
 void SdlRenderer::present() {
     if (!_target) SDL_RenderPresent(_renderer);
@@ -230,7 +272,10 @@ bool SdlRenderer::saveFrame(const std::string& pngPath) {
             return false;
         }
     }
-    const bool saved = IMG_SavePNG(frame, pngPath.c_str()) == 0;
+    // Buffered bytes reach the file only when it is closed, so a full disk shows up there.
+    SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
+    bool saved = out && IMG_SavePNG_RW(frame, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0) saved = false;
     if (!saved) logError("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
     if (frame != _target) SDL_FreeSurface(frame);
     return saved;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -127,15 +131,128 @@ inline uint32_t modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b, uint32_
 
 inline uint32_t toChannel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-// Walks the rows of the triangle; `span(out, count, x, y)` paints `count` pixels from `out`, the
-// first one centred on (x, y).
+// Spans are painted in two passes over runs of up to kRun pixels: the source colours are gathered
+// into a small buffer, then the buffer is tinted and blended in one straight loop, four pixels at
+// a time with SSE2. Every step is the same exact integer arithmetic as the one-pixel functions
+// above (which also paint the tail), so either way gives the same bytes. A clear source pixel
+// blends to the destination unchanged and an opaque one to itself, so no pixel needs a branch.
+constexpr int kRun = 64;
+
+#if defined(__SSE2__)
+// x / 255, rounded, in eight 16-bit lanes (each below 65281).
+inline __m128i div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+inline __m128i alphaOf(__m128i lanes) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i normalLanes(__m128i s, __m128i d) {
+    const __m128i a = alphaOf(s);
+    // The source's alpha lane counts as 255: the result's alpha is a + dstA * (1 - a).
+    const __m128i opaque = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(opaque, a), _mm_mullo_epi16(d, keep)));
+}
+
+inline __m128i additiveLanes(__m128i s) {
+    const __m128i a = alphaOf(s);
+    const __m128i colour = _mm_and_si128(s, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1));
+    return div255x8(_mm_mullo_epi16(colour, a));
+}
+#endif
+
+// Four pixels with the source in `src` blended onto four at `out`; false when SSE2 is missing.
+struct NormalRun {
+    static bool four(uint8_t* out, const uint32_t* src) {
+#if defined(__SSE2__)
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        // Backgrounds are opaque and sprites mostly clear or opaque: those need no arithmetic.
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)));
+        if (opaque == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), s);
+            return true;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) return true;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i lo = normalLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = normalLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+        return true;
+#else
+        (void)out;
+        (void)src;
+        return false;
+#endif
+    }
+    static void one(uint8_t* out, uint32_t s) { BlendNormal::apply(out, s); }
+};
+
+struct AdditiveRun {
+    static bool four(uint8_t* out, const uint32_t* src) {
+#if defined(__SSE2__)
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128())) == 0xffff) return true;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i add = _mm_packus_epi16(additiveLanes(_mm_unpacklo_epi8(s, zero)),
+                                             additiveLanes(_mm_unpackhi_epi8(s, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_adds_epu8(d, add));
+        return true;
+#else
+        (void)out;
+        (void)src;
+        return false;
+#endif
+    }
+    static void one(uint8_t* out, uint32_t s) { BlendAdditive::apply(out, s); }
+};
+
+template <class Blend> struct RunOf;
+template <> struct RunOf<BlendNormal> { using type = NormalRun; };
+template <> struct RunOf<BlendAdditive> { using type = AdditiveRun; };
+
+template <class Blend>
+void blendRun(uint8_t* out, const uint32_t* src, int count) {
+    using Run = typename RunOf<Blend>::type;
+    int i = 0;
+    for (; i + 4 <= count && Run::four(out + i * 4, src + i); i += 4) {
+    }
+    for (; i < count; ++i) Run::one(out + i * 4, src[i]);
+}
+
+// Multiplies each source pixel by one colour, as modulate() does.
+void tintRun(uint32_t* src, int count, const Color4B& k) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_set_epi16(k.a, k.b, k.g, k.r, k.a, k.b, k.g, k.r);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(src + i);
+        const __m128i t = _mm_loadu_si128(at);
+        const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), tint));
+        const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), tint));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) src[i] = modulate(src[i], k.r, k.g, k.b, k.a);
+}
+
+// Walks the rows of the triangle inside [firstRow, lastRow] of the band; `span(out, count, x, y)`
+// paints `count` pixels from `out`, the first one centred on (x, y). Rows do not depend on each
+// other, so a triangle cut into bands paints the same pixels as a whole one.
 template <class PaintSpan>
-void scan(const PixelBuffer& target, const Point (&p)[3], PaintSpan span) {
+void scan(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], PaintSpan span) {
     const Edge edges[3] = {Edge(p[0], p[1]), Edge(p[1], p[2]), Edge(p[2], p[0])};
     const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
     const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    const int64_t firstRow = std::max<int64_t>(0, floorDiv(minY, kOne));
-    const int64_t lastRow = std::min<int64_t>(target.height - 1, floorDiv(maxY, kOne));
+    const int64_t firstRow = std::max<int64_t>({0, band.first, floorDiv(minY, kOne)});
+    const int64_t lastRow = std::min<int64_t>({target.height - 1, band.last, floorDiv(maxY, kOne)});
     const int64_t left = std::max<int64_t>(0, floorDiv(minX, kOne));
     const int64_t right = std::min<int64_t>(target.width - 1, floorDiv(maxX, kOne));
     if (left > right) return;
@@ -162,61 +279,98 @@ struct Sampler {
 
     Cursor start(float x, float y) const { return Cursor{fixed(u.at(x, y)), fixed(v.at(x, y)), fixed(u.ddx), fixed(v.ddx)}; }
 
-    uint32_t at(int64_t fu, int64_t fv) const {
-        const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, texture.width - 1);
-        const int64_t ty = std::clamp<int64_t>(fv >> 16, 0, texture.height - 1);
-        return load(texture.pixels + ty * texture.pitch + tx * 4);
+    int64_t column(int64_t fu) const { return std::clamp<int64_t>(fu >> 16, 0, texture.width - 1); }
+    int64_t row(int64_t fv) const { return std::clamp<int64_t>(fv >> 16, 0, texture.height - 1); }
+
+    uint32_t at(int64_t fu, int64_t fv) const { return load(texture.pixels + row(fv) * texture.pitch + column(fu) * 4); }
+
+    // The next `count` texels of the cursor, which moves on past them: in `buffer`, or, when they
+    // lie side by side in the picture, where they are.
+    const uint32_t* gather(Cursor& c, uint32_t* buffer, int count) const {
+        // u and v move in straight lines: when both ends are inside the picture, every texel is.
+        const int64_t lastU = c.u + c.du * (count - 1), lastV = c.v + c.dv * (count - 1);
+        const bool inside = std::min(c.u, lastU) >= 0 && (std::max(c.u, lastU) >> 16) < texture.width;
+        if (c.dv != 0) {
+            if (inside && std::min(c.v, lastV) >= 0 && (std::max(c.v, lastV) >> 16) < texture.height) {
+                for (int i = 0; i < count; ++i, c.u += c.du, c.v += c.dv) {
+                    buffer[i] = load(texture.pixels + (c.v >> 16) * texture.pitch + (c.u >> 16) * 4);
+                }
+            } else {
+                for (int i = 0; i < count; ++i, c.u += c.du, c.v += c.dv) buffer[i] = at(c.u, c.v);
+            }
+            return buffer;
+        }
+        // Upright pictures: the whole span reads one texel row.
+        const uint8_t* line = texture.pixels + row(c.v) * texture.pitch;
+        if (!inside) {
+            for (int i = 0; i < count; ++i, c.u += c.du) buffer[i] = load(line + column(c.u) * 4);
+            return buffer;
+        }
+        if (c.du == int64_t{1} << 16) {
+            const uint32_t* direct = reinterpret_cast<const uint32_t*>(line) + (c.u >> 16);
+            c.u += c.du * count;
+            return direct;
+        }
+        const uint32_t* texels = reinterpret_cast<const uint32_t*>(line);
+        for (int i = 0; i < count; ++i, c.u += c.du) buffer[i] = texels[c.u >> 16];
+        return buffer;
     }
 };
 
 template <class Blend>
-void paintTextured(const PixelBuffer& target, const Point (&p)[3], const Sampler& sampler) {
-    scan(target, p, [&](uint8_t* out, int count, float x, float y) {
+void paintTextured(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Sampler& sampler,
+                   const Color4B* tint) {
+    scan(target, band, p, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
-        for (int i = 0; i < count; ++i, out += 4, c.u += c.du, c.v += c.dv) Blend::apply(out, sampler.at(c.u, c.v));
-    });
-}
-
-template <class Blend>
-void paintTinted(const PixelBuffer& target, const Point (&p)[3], const Sampler& sampler, const Color4B& k) {
-    scan(target, p, [&](uint8_t* out, int count, float x, float y) {
-        Sampler::Cursor c = sampler.start(x, y);
-        for (int i = 0; i < count; ++i, out += 4, c.u += c.du, c.v += c.dv) {
-            const uint32_t t = sampler.at(c.u, c.v);
-            if ((t >> 24) == 0) continue;
-            Blend::apply(out, modulate(t, k.r, k.g, k.b, k.a));
+        uint32_t run[kRun];
+        for (int done = 0; done < count; done += kRun) {
+            const int n = std::min(kRun, count - done);
+            const uint32_t* texels = sampler.gather(c, run, n);
+            if (tint) {
+                if (texels != run) std::memcpy(run, texels, static_cast<std::size_t>(n) * 4);
+                tintRun(run, n, *tint);
+                texels = run;
+            }
+            blendRun<Blend>(out + done * 4, texels, n);
         }
     });
 }
 
 // Corners of different colours: the tint varies across the triangle too.
 template <class Blend>
-void paintShaded(const PixelBuffer& target, const Point (&p)[3], const Sampler* sampler, const Plane (&tint)[4]) {
-    scan(target, p, [&](uint8_t* out, int count, float x, float y) {
+void paintShaded(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Sampler* sampler,
+                 const Plane (&tint)[4]) {
+    scan(target, band, p, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler ? sampler->start(x, y) : Sampler::Cursor{};
-        for (int i = 0; i < count; ++i, out += 4, x += 1, c.u += c.du, c.v += c.dv) {
-            const uint32_t t = sampler ? sampler->at(c.u, c.v) : 0xffffffffu;
-            Blend::apply(out, modulate(t, toChannel(tint[0].at(x, y)), toChannel(tint[1].at(x, y)),
-                                       toChannel(tint[2].at(x, y)), toChannel(tint[3].at(x, y))));
+        uint32_t run[kRun];
+        for (int done = 0; done < count; done += kRun) {
+            const int n = std::min(kRun, count - done);
+            for (int i = 0; i < n; ++i, x += 1, c.u += c.du, c.v += c.dv) {
+                const uint32_t t = sampler ? sampler->at(c.u, c.v) : 0xffffffffu;
+                run[i] = modulate(t, toChannel(tint[0].at(x, y)), toChannel(tint[1].at(x, y)),
+                                  toChannel(tint[2].at(x, y)), toChannel(tint[3].at(x, y)));
+            }
+            blendRun<Blend>(out + done * 4, run, n);
         }
     });
 }
 
 template <class Blend>
-void paintFlat(const PixelBuffer& target, const Point (&p)[3], const Color4B& k) {
-    const uint32_t colour = pack(k.r, k.g, k.b, k.a);
-    scan(target, p, [&](uint8_t* out, int count, float, float) {
-        for (int i = 0; i < count; ++i, out += 4) Blend::apply(out, colour);
+void paintFlat(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Color4B& k) {
+    uint32_t run[kRun];
+    std::fill(run, run + kRun, pack(k.r, k.g, k.b, k.a));
+    scan(target, band, p, [&](uint8_t* out, int count, float, float) {
+        for (int done = 0; done < count; done += kRun) blendRun<Blend>(out + done * 4, run, std::min(kRun, count - done));
     });
 }
 
 template <class Blend>
-void paint(const PixelBuffer& target, const Point (&p)[3], const Corners& corners, const TexelBuffer* texture,
-           const RasterVertex* const (&v)[3]) {
+void paint(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Corners& corners,
+           const TexelBuffer* texture, const RasterVertex* const (&v)[3]) {
     const bool uniform = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
     const Color4B& k = v[0]->color;
     if (!texture && uniform) {
-        paintFlat<Blend>(target, p, k);
+        paintFlat<Blend>(target, band, p, k);
         return;
     }
     const Sampler sampler{texture ? *texture : TexelBuffer{}, corners.plane(v[0]->u, v[1]->u, v[2]->u),
@@ -226,11 +380,10 @@ void paint(const PixelBuffer& target, const Point (&p)[3], const Corners& corner
                                corners.plane(v[0]->color.g, v[1]->color.g, v[2]->color.g),
                                corners.plane(v[0]->color.b, v[1]->color.b, v[2]->color.b),
                                corners.plane(v[0]->color.a, v[1]->color.a, v[2]->color.a)};
-        paintShaded<Blend>(target, p, texture ? &sampler : nullptr, tint);
-    } else if (k == Color4B(255, 255, 255, 255)) {
-        paintTextured<Blend>(target, p, sampler);
+        paintShaded<Blend>(target, band, p, texture ? &sampler : nullptr, tint);
     } else {
-        paintTinted<Blend>(target, p, sampler, k);
+        const bool white = k == Color4B(255, 255, 255, 255);
+        paintTextured<Blend>(target, band, p, sampler, white ? nullptr : &k);
     }
 }
 
@@ -275,9 +428,9 @@ void SoftRasterizer::drawTriangle(const TexelBuffer* texture, const RasterVertex
     corners.det = static_cast<float>(std::llabs(area)) / (kOne * kOne);
 
     if (blend == BlendMode::ADDITIVE) {
-        paint<BlendAdditive>(_target, p, corners, texture, v);
+        paint<BlendAdditive>(_target, _band, p, corners, texture, v);
     } else {
-        paint<BlendNormal>(_target, p, corners, texture, v);
+        paint<BlendNormal>(_target, _band, p, corners, texture, v);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "eng/render/Renderer.h"
@@ -24,11 +25,17 @@ struct RasterVertex {
     float u = 0, v = 0;
 };
 
+// The rows a rasterizer may paint, first to last, both included.
+struct RowBand {
+    int first = 0;
+    int last = INT_MAX;
+};
+
 // Draws triangles straight into an RGBA surface: pixel centres inside the triangle (top-left rule,
 // so triangles sharing an edge touch every pixel once), nearest texel, colour modulated per corner.
 class SoftRasterizer {
 public:
-    explicit SoftRasterizer(const PixelBuffer& target) : _target(target) {}
+    explicit SoftRasterizer(const PixelBuffer& target, RowBand band = RowBand()) : _target(target), _band(band) {}
 
     void clear(const Color4B& color);
     // texture may be null for flat colour.
@@ -37,6 +44,7 @@ public:
 
 private:
     PixelBuffer _target;
+    RowBand _band;
 };
 
 }  // namespace eng

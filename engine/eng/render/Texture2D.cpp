@@ -1,10 +1,13 @@
 #include "eng/render/Texture2D.h"
 
 #include <cstring>
+#include <optional>
 
 #include <SDL_image.h>
 
+#include "eng/assets/FileUtils.h"
 #include "eng/base/Log.h"
+#include "eng/render/PngHeader.h"
 #include "eng/render/TextureImpl.h"
 
 namespace eng {
@@ -32,21 +35,55 @@ Texture2D::~Texture2D() {
     if (_impl->surface) SDL_FreeSurface(_impl->surface);
 }
 
+namespace {
+int maxSide = Texture2D::kDefaultMaxPictureSide;
+}
+
+int Texture2D::maxPictureSide() { return maxSide; }
+
+void Texture2D::setMaxPictureSide(int side) { maxSide = side; }
+
 Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    bool read = false;
+    const std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(fullPath, &read);
+    if (!read) {
+        logError("Texture2D: cannot read picture \"%s\"", fullPath.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = createWithPngData(bytes, fullPath);
+    if (texture) texture->_path = fullPath;
+    return texture;
+}
+
+Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, const std::string& name) {
+    const std::optional<PngSize> size = pngHeaderSize(png.data(), png.size());
+    if (!size) {
+        logError("Texture2D: cannot load picture \"%s\": not a PNG file", name.c_str());
+        return nullptr;
+    }
+    const auto limit = static_cast<uint32_t>(maxSide);
+    if (size->width > limit || size->height > limit) {
+        logError("Texture2D: picture \"%s\" refused: %ux%u is above the limit of %d pixels a side", name.c_str(),
+            size->width, size->height, maxSide);
+        return nullptr;
+    }
+    if (!pngChunksAreWhole(png.data(), png.size())) {
+        logError("Texture2D: cannot load picture \"%s\": the file is cut short or a chunk runs past its end", name.c_str());
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
     if (!loaded) {
-        logError("Texture2D: cannot load picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        logError("Texture2D: cannot load picture \"%s\": %s", name.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        logError("Texture2D: cannot convert picture \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        logError("Texture2D: cannot convert picture \"%s\": %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
     auto* texture = new Texture2D();
     texture->_impl->surface = rgba;
-    texture->_path = fullPath;
     texture->autorelease();
     return texture;
 }

@@ -13,11 +13,19 @@ namespace eng {
 // A picture in memory (straight RGBA). The GPU copy is made lazily by each renderer that draws it.
 class Texture2D : public Ref {
 public:
-    // Loads a picture file (a full path); null and a log line naming it when it cannot be read.
+    // Loads a PNG file (a full path); null and a log line naming it when it cannot be read.
     static Texture2D* createWithFile(const std::string& fullPath);
+    // Decodes PNG bytes; `name` is what log lines call them. A picture wider or higher than
+    // maxPictureSide() is refused from its header, before anything is decoded.
+    static Texture2D* createWithPngData(const std::vector<unsigned char>& png, const std::string& name);
     // Wraps `width` x `height` RGBA pixels, rows top to bottom; null when the sizes do not match.
     static Texture2D* createWithRGBA(const std::vector<uint8_t>& rgba, int width, int height);
     ~Texture2D() override;
+
+    static constexpr int kDefaultMaxPictureSide = 8192;
+    // A setting of the whole process: the largest width or height of a picture that is loaded.
+    static int maxPictureSide();
+    static void setMaxPictureSide(int side);
 
     int getPixelsWide() const;
     int getPixelsHigh() const;

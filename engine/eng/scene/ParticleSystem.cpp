@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eng/assets/PlistReader.h"
+#include "eng/assets/ParticleConfigCache.h"
 #include "eng/assets/TextureCache.h"
-#include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
 
 namespace eng {
@@ -23,19 +22,14 @@ uint8_t toByte(float unit, uint8_t scale) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    bool ok = false;
-    ValueMap map = readPlistFile(plistFile, &ok);
-    if (!ok) return nullptr;
-    std::string folder;
-    std::size_t slash = plistFile.find_last_of('/');
-    if (slash != std::string::npos) folder = plistFile.substr(0, slash + 1);
-    ParticleConfig config;
-    std::string error;
-    if (!particleConfigFromValueMap(map, folder, &config, &error)) {
-        logError("ParticleSystem: malformed particle file \"%s\": %s", plistFile.c_str(), error.c_str());
-        return nullptr;
-    }
-    return createWithConfig(config);
+    const std::shared_ptr<const ParticleConfig> config = ParticleConfigCache::getInstance().load(plistFile);
+    return config ? createWithConfig(*config) : nullptr;
+}
+
+bool ParticleSystem::preload(const std::string& plistFile) {
+    const std::shared_ptr<const ParticleConfig> config = ParticleConfigCache::getInstance().load(plistFile);
+    if (!config) return false;
+    return config->textureFile.empty() || TextureCache::getInstance().addImage(config->textureFile);
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
@@ -52,6 +46,8 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     if (config.maxParticles <= 0) return false;
     _config = config;
     _particles.reserve(static_cast<std::size_t>(config.maxParticles));
+    _vertices.reserve(_particles.capacity() * 4);
+    _indices.reserve(_particles.capacity() * 6);
     if (!config.textureFile.empty()) _texture = TextureCache::getInstance().addImage(config.textureFile);
     return true;
 }
@@ -171,10 +167,11 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!_texture || _particles.empty()) return;
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(_particles.size() * 4);
-    indices.reserve(_particles.size() * 6);
+    // Kept from frame to frame, so drawing needs no new memory once the emitter is full.
+    std::vector<Vertex>& vertices = _vertices;
+    std::vector<int>& indices = _indices;
+    vertices.clear();
+    indices.clear();
     // Only the node's scale and rotation act on particles; their place was fixed when they were born.
     auto linear = [&](const Vec2& v) { return Vec2(nodeToWorld.a * v.x + nodeToWorld.c * v.y,
                                                     nodeToWorld.b * v.x + nodeToWorld.d * v.y); };

@@ -21,6 +21,8 @@ public:
     // Null (and a log line) when the file is missing or malformed.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
+    // Reads the file and its picture into the caches, so a later create() needs no disk.
+    static bool preload(const std::string& plistFile);
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture.get(); }
@@ -70,6 +72,8 @@ private:
     ParticleConfig _config;
     RefPtr<Texture2D> _texture;
     std::vector<Particle> _particles;
+    std::vector<Vertex> _vertices;  // of the last draw
+    std::vector<int> _indices;
     std::minstd_rand _random{0x5eed};
     float _emitCounter = 0;
     float _elapsed = 0;

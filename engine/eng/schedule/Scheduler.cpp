@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "eng/base/ScratchVector.h"
 #include "eng/schedule/TimeTolerance.h"
 
 namespace eng {
@@ -57,15 +58,17 @@ void Scheduler::update(float dt) {
     dt = std::max(0.0f, dt) * _timeScale;
     runMainThreadFunctions();
 
-    const auto updates = _updates;
-    for (const auto& update : updates) {
+    ScratchVector<std::shared_ptr<UpdateEntry>> updates(_updatesWalked);
+    updates.items().assign(_updates.begin(), _updates.end());
+    for (const auto& update : updates.items()) {
         if (update->cancelled || isTargetPaused(update->target)) continue;
         update->callback(dt);
     }
 
     // Timers created during this update wait for the next one: a timer's first frame is always a whole one.
-    const auto timers = _timers;
-    for (const auto& timer : timers) {
+    ScratchVector<std::shared_ptr<Timer>> timers(_timersWalked);
+    timers.items().assign(_timers.begin(), _timers.end());
+    for (const auto& timer : timers.items()) {
         if (timer->cancelled || isTargetPaused(timer->target)) continue;
         runTimer(timer, dt);
     }

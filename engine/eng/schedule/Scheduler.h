@@ -65,6 +65,9 @@ private:
     std::vector<std::shared_ptr<UpdateEntry>> _updates;
     // In order of scheduling; an update walks a copy, so call-backs may add and remove freely.
     std::vector<std::shared_ptr<Timer>> _timers;
+    // Storage of those copies, kept from frame to frame.
+    std::vector<std::shared_ptr<UpdateEntry>> _updatesWalked;
+    std::vector<std::shared_ptr<Timer>> _timersWalked;
     std::mutex _functionsMutex;
     std::vector<std::function<void()>> _functions;
 };

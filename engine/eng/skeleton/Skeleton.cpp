@@ -74,6 +74,8 @@ const AttachmentKey& sampleAttachment(const Timeline<AttachmentKey>& timeline, f
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
     _bones.resize(_data->bones.size());
     _slots.resize(_data->slots.size());
+    _shown.resize(_data->slots.size());
+    _defaultSkin = _data->findSkin("default");
     setToSetupPose();
     updateWorldTransform();
 }
@@ -89,8 +91,7 @@ void Skeleton::setToSetupPose() {
     }
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         const SlotData& s = _data->slots[i];
-        _slots[i].hasAttachment = !s.attachment.empty();
-        _slots[i].attachment = s.attachment;
+        setAttachment(static_cast<int>(i), s.attachment.empty() ? nullptr : &s.attachment);
         _slots[i].color = s.color;
     }
 }
@@ -110,17 +111,25 @@ bool Skeleton::setSkin(const std::string& name) {
     if (!skin) return false;
     _skin = skin;
     _skinName = name;
+    for (std::size_t i = 0; i < _shown.size(); ++i) {
+        Shown& shown = _shown[i];
+        shown.attachment = shown.name ? resolve(static_cast<int>(i), *shown.name) : nullptr;
+    }
     return true;
 }
 
-const RegionAttachment* Skeleton::attachmentFor(int slot) const {
-    const Slot& s = _slots[slot];
-    if (!s.hasAttachment) return nullptr;
+void Skeleton::setAttachment(int slot, const std::string* name) {
+    Shown& shown = _shown[static_cast<std::size_t>(slot)];
+    if (shown.name == name) return;
+    shown.name = name;
+    shown.attachment = name ? resolve(slot, *name) : nullptr;
+}
+
+const RegionAttachment* Skeleton::resolve(int slot, const std::string& name) const {
     if (_skin) {
-        if (const RegionAttachment* a = _skin->find(slot, s.attachment)) return a;
+        if (const RegionAttachment* a = _skin->find(slot, name)) return a;
     }
-    const SkinData* fallback = _data->findSkin("default");
-    return fallback ? fallback->find(slot, s.attachment) : nullptr;
+    return _defaultSkin ? _defaultSkin->find(slot, name) : nullptr;
 }
 
 void Skeleton::quadCorners(int slot, const RegionAttachment& a, Vec2 out[4]) const {
@@ -157,13 +166,12 @@ void applyAnimation(const Animation& animation, Skeleton& skeleton, float time, 
         bone.scaleX = lerp(bone.scaleX, data.bones[t.target].scaleX * v.x, alpha);
         bone.scaleY = lerp(bone.scaleY, data.bones[t.target].scaleY * v.y, alpha);
     }
-    auto& slots = skeleton.slots();
     for (const auto& t : animation.attachment) {
         if (t.keys.empty()) continue;
         const AttachmentKey& key = sampleAttachment(t, time);
-        slots[t.target].hasAttachment = key.hasAttachment;
-        slots[t.target].attachment = key.name;
+        skeleton.setAttachment(t.target, key.hasAttachment ? &key.name : nullptr);
     }
+    auto& slots = skeleton.slots();
     for (const auto& t : animation.color) {
         if (t.keys.empty()) continue;
         slots[t.target].color = lerp(slots[t.target].color, sample(t, time), alpha);

@@ -18,8 +18,6 @@ public:
         AffineTransform world;  // bone space to skeleton space
     };
     struct Slot {
-        bool hasAttachment = false;
-        std::string attachment;
         Color4F color;
     };
 
@@ -38,7 +36,9 @@ public:
     bool setSkin(const std::string& name);
     const std::string& getSkinName() const { return _skinName; }
     // What a slot shows now: its attachment looked up in the active skin, then in "default".
-    const RegionAttachment* attachmentFor(int slot) const;
+    const RegionAttachment* attachmentFor(int slot) const { return _shown[static_cast<std::size_t>(slot)].attachment; }
+    // Shows the attachment of that name (one held by the skeleton data), or nothing for null.
+    void setAttachment(int slot, const std::string* name);
 
     // Skeleton-space corners of a region attachment on its bone, counter-clockwise from bottom left.
     void quadCorners(int slot, const RegionAttachment& attachment, Vec2 out[4]) const;
@@ -47,7 +47,15 @@ private:
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
+    // Per slot the name shown and the attachment it resolves to, looked up only when either changes.
+    struct Shown {
+        const std::string* name = nullptr;
+        const RegionAttachment* attachment = nullptr;
+    };
+    const RegionAttachment* resolve(int slot, const std::string& name) const;
+    std::vector<Shown> _shown;
     const SkinData* _skin = nullptr;
+    const SkinData* _defaultSkin = nullptr;
     std::string _skinName;
 };
 

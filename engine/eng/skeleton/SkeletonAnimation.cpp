@@ -26,6 +26,14 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     return node;
 }
 
+bool SkeletonAnimation::preload(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    auto atlas = SkeletonCache::getInstance().atlas(atlasFile);
+    if (!atlas || !SkeletonCache::getInstance().skeleton(jsonFile, scale)) return false;
+    bool pictures = true;
+    for (const AtlasPage& page : atlas->pages) pictures = TextureCache::getInstance().addImage(page.file) && pictures;
+    return pictures;
+}
+
 bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const Atlas> atlas) {
     for (const SkinData& skin : data->skins)
         for (const auto& [slot, entries] : skin.attachments)
@@ -35,6 +43,7 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, s
                                attachment.region.c_str(), skin.name.c_str());
     for (const AtlasPage& page : atlas->pages) _pages.emplace_back(TextureCache::getInstance().addImage(page.file));
     _atlas = std::move(atlas);
+    _slotRegions.resize(data->slots.size());
     const Rect box = data->box;
     _skeleton = std::make_unique<Skeleton>(std::move(data));
     setContentSize(box.size);
@@ -67,6 +76,7 @@ void SkeletonAnimation::setMix(const std::string& from, const std::string& to, f
 }
 
 bool SkeletonAnimation::setSkin(const std::string& name) {
+    _poseBounds.known = false;
     if (!_skeleton->setSkin(name)) {
         logWarning("Skeleton: skin not found: %s", name.c_str());
         return false;
@@ -94,6 +104,7 @@ void SkeletonAnimation::onExit() {
 
 void SkeletonAnimation::update(float dt) {
     RefPtr<SkeletonAnimation> keepAlive(this);
+    _poseBounds.known = false;
     _state.update(dt * _timeScale, _skeleton.get());
     _state.apply(*_skeleton);
     _skeleton->updateWorldTransform();
@@ -101,28 +112,63 @@ void SkeletonAnimation::update(float dt) {
 
 Vec2 SkeletonAnimation::toNode(const Vec2& p) const { return p - _skeleton->data().box.origin; }
 
-Rect SkeletonAnimation::getBoundingBox() const {
-    const AffineTransform toParent = getNodeToParentTransform();
-    std::vector<Vec2> points;
+const SkeletonAnimation::PoseBounds& SkeletonAnimation::poseBounds() const {
+    if (!_poseBounds.known) {
+        _poseBounds = cornerBounds(AffineTransform::IDENTITY);
+        _poseBounds.known = true;
+    }
+    return _poseBounds;
+}
+
+SkeletonAnimation::PoseBounds SkeletonAnimation::cornerBounds(const AffineTransform& map) const {
+    PoseBounds bounds;
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
         Vec2 corners[4];
         _skeleton->quadCorners(static_cast<int>(i), *a, corners);
-        for (const Vec2& c : corners) points.push_back(toParent.apply(toNode(c)));
+        for (const Vec2& corner : corners) {
+            const Vec2 c = map.apply(toNode(corner));
+            bounds.low = bounds.any ? Vec2(std::min(bounds.low.x, c.x), std::min(bounds.low.y, c.y)) : c;
+            bounds.high = bounds.any ? Vec2(std::max(bounds.high.x, c.x), std::max(bounds.high.y, c.y)) : c;
+            bounds.any = true;
+        }
     }
-    if (points.empty()) {
+    return bounds;
+}
+
+Rect SkeletonAnimation::getBoundingBox() const {
+    const AffineTransform toParent = getNodeToParentTransform();
+    const PoseBounds& pose = poseBounds();
+    if (!pose.any) {
         Vec2 p = toParent.apply(toNode(Vec2::ZERO));
         return Rect(p.x, p.y, 0, 0);
     }
-    return boundsOfPoints(points.data(), points.size());
+    if (toParent.b == 0 && toParent.c == 0) {
+        // Unturned: each axis maps on its own and in order (rounding keeps order), so the extreme
+        // corners map to the extremes, exactly as if every corner were mapped.
+        const Vec2 p = toParent.apply(pose.low), q = toParent.apply(pose.high);
+        const float minX = std::min(p.x, q.x), minY = std::min(p.y, q.y);
+        return Rect(minX, minY, std::max(p.x, q.x) - minX, std::max(p.y, q.y) - minY);
+    }
+    const PoseBounds turned = cornerBounds(toParent);
+    return Rect(turned.low.x, turned.low.y, turned.high.x - turned.low.x, turned.high.y - turned.low.y);
+}
+
+const AtlasRegion* SkeletonAnimation::regionFor(std::size_t slot, const RegionAttachment& attachment) {
+    SlotRegion& cached = _slotRegions[slot];
+    if (cached.attachment != &attachment) {
+        cached.attachment = &attachment;
+        cached.region = _atlas->find(attachment.region);
+    }
+    return cached.region;
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
-        const AtlasRegion* region = _atlas->find(a->region);
+        const AtlasRegion* region = regionFor(i, *a);
         if (!region) continue;
         Texture2D* texture = _pages[region->page].get();
         if (!texture) continue;

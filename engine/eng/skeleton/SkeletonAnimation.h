@@ -22,6 +22,8 @@ public:
     // Null (and a log line) when either file is missing or malformed.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1.0f);
+    // Reads both files and the atlas pictures into the caches, so a later create needs no disk.
+    static bool preload(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f);
 
     // Null (and a log line) for an unknown animation name.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
@@ -47,7 +49,6 @@ public:
     // Bounds of the current pose's pictures in the parent's coordinates.
     Rect getBoundingBox() const override;
 
-    Skeleton& getSkeleton() { return *_skeleton; }
     const Skeleton& getSkeleton() const { return *_skeleton; }
 
     void onEnter() override;
@@ -62,6 +63,23 @@ protected:
 private:
     // Skeleton space to node space.
     Vec2 toNode(const Vec2& p) const;
+    // The atlas region of what a slot shows, found by name only when the slot's attachment changes.
+    const AtlasRegion* regionFor(std::size_t slot, const RegionAttachment& attachment);
+    struct SlotRegion {
+        const RegionAttachment* attachment = nullptr;
+        const AtlasRegion* region = nullptr;
+    };
+    std::vector<SlotRegion> _slotRegions;
+    // The lowest and highest corner coordinates of the pose in node space, found once per pose:
+    // the bounds are asked for many times a frame.
+    struct PoseBounds {
+        bool known = false, any = false;
+        Vec2 low, high;
+    };
+    const PoseBounds& poseBounds() const;
+    // Extremes of every shown corner, mapped from node space by `map`.
+    PoseBounds cornerBounds(const AffineTransform& map) const;
+    mutable PoseBounds _poseBounds;
 
     std::unique_ptr<Skeleton> _skeleton;
     std::shared_ptr<const Atlas> _atlas;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 #include <json/json.h>
+
+#include "eng/base/JsonText.h"
 
 namespace eng {
 
@@ -264,11 +265,9 @@ std::optional<Color4F> parseHexColor(const std::string& text) {
 }
 
 std::shared_ptr<const SkeletonData> parseSkeletonJson(const std::string& text, float scale, std::string* error) {
-    Json::CharReaderBuilder builder;
     Json::Value root;
     std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, &root, &errors)) {
+    if (!parseJsonText(text, root, errors)) {
         if (error) *error = "bad JSON: " + errors;
         return nullptr;
     }

@@ -1,10 +1,9 @@
 #include "eng/ui/GUIReader.h"
 
-#include <sstream>
-
 #include <json/json.h>
 
 #include "eng/assets/FileUtils.h"
+#include "eng/base/JsonText.h"
 #include "eng/base/Log.h"
 #include "eng/skeleton/SkeletonData.h"
 #include "eng/ui/Button.h"
@@ -145,11 +144,9 @@ Widget* GUIReader::widgetFromJsonFile(const std::string& path) {
 }
 
 Widget* GUIReader::widgetFromJsonText(const std::string& json, const std::string& name) {
-    Json::CharReaderBuilder builder;
     Json::Value root;
     std::string errors;
-    std::istringstream in(json);
-    if (!Json::parseFromStream(builder, in, &root, &errors)) {
+    if (!parseJsonText(json, root, errors)) {
         logError("GUIReader: layout \"%s\" is not valid JSON: %s", name.c_str(), errors.c_str());
         return nullptr;
     }

@@ -1,0 +1,134 @@
+#include "ShellFixture.h"
+
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+#include "eng/scene/Sprite.h"
+#include "eng/skeleton/SkeletonAnimation.h"
+#include "eng/ui/Widget.h"
+#include "harness/MenuReport.h"
+#include "harness/ScreenTour.h"
+#include "ui/MenuButtons.h"
+
+namespace {
+
+using harness::TourScreen;
+
+struct Shape {
+    const char* name;
+    float width, height;
+};
+
+// Phones from 3:5 to 9:20, and two tablets.
+const Shape kShapes[] = {
+    {"480x800", 480, 800},     {"720x1280", 720, 1280},   {"1080x1920", 1080, 1920}, {"1080x2340", 1080, 2340},
+    {"1170x2532", 1170, 2532}, {"1440x3200", 1440, 3200}, {"768x1024", 768, 1024},   {"1536x2048", 1536, 2048},
+};
+
+const TourScreen kScreens[] = {TourScreen::TITLE, TourScreen::GAME, TourScreen::PAUSE, TourScreen::RESULT};
+
+// The background picture's ground line, in its points above the bottom edge.
+constexpr float kPictureGround = 75.0f;
+constexpr float kEdgeSlack = 0.01f;
+
+struct Box {
+    std::string name;
+    float x, y, w, h;
+};
+
+bool overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class ScreenShapes : public ShellFixture, public ::testing::WithParamInterface<Shape> {
+protected:
+    void enter(TourScreen screen) {
+        harness::RunOptions options = baseOptions();
+        options.frameSize = eng::Size(GetParam().width, GetParam().height);
+        options.settings = harness::tourSettings(screen);
+        ASSERT_NO_FATAL_FAILURE(start(options));
+        harness::enterTourScreen(*run, screen);
+        layer = GameControl::getCurLayer();
+        ASSERT_NE(layer, nullptr);
+        visible = eng::Director::getInstance().getVisibleSize();
+        origin = eng::Director::getInstance().getVisibleOrigin();
+    }
+
+    // The visible buttons as the run report gives them.
+    std::vector<Box> visibleButtons() const {
+        Json::Value report;
+        harness::buttonsSection(report);
+        std::vector<Box> boxes;
+        for (const Json::Value& b : report["buttons"]) {
+            if (!b["visible"].asBool()) continue;
+            const Json::Value& r = b["rect"];
+            boxes.push_back({b["name"].asString(), r[0].asFloat(), r[1].asFloat(), r[2].asFloat(), r[3].asFloat()});
+        }
+        return boxes;
+    }
+
+    void expectInside(const eng::Rect& world, const std::string& what) const {
+        EXPECT_GE(world.getMinX() - origin.x, -kEdgeSlack) << what;
+        EXPECT_GE(world.getMinY() - origin.y, -kEdgeSlack) << what;
+        EXPECT_LE(world.getMaxX() - origin.x, visible.width + kEdgeSlack) << what;
+        EXPECT_LE(world.getMaxY() - origin.y, visible.height + kEdgeSlack) << what;
+    }
+
+    GameControl* layer = nullptr;
+    eng::Size visible;
+    eng::Vec2 origin;
+};
+
+TEST_P(ScreenShapes, ButtonsStayApartAndOnScreen) {
+    for (TourScreen screen : kScreens) {
+        SCOPED_TRACE(harness::tourScreenName(screen));
+        ASSERT_NO_FATAL_FAILURE(enter(screen));
+        const std::vector<Box> boxes = visibleButtons();
+        EXPECT_FALSE(boxes.empty());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            EXPECT_GE(b.x, -kEdgeSlack) << b.name;
+            EXPECT_GE(b.y, -kEdgeSlack) << b.name;
+            EXPECT_LE(b.x + b.w, visible.width + kEdgeSlack) << b.name;
+            EXPECT_LE(b.y + b.h, visible.height + kEdgeSlack) << b.name;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(overlap(b, boxes[j])) << b.name << " and " << boxes[j].name;
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ScreenShapes, LogoWholeBackgroundUniformCatsOnTheGround) {
+    ASSERT_NO_FATAL_FAILURE(enter(TourScreen::TITLE));
+    ASSERT_NE(layer->_logo, nullptr);
+    expectInside(worldRectOf(layer->_logo), "logo");
+    EXPECT_FLOAT_EQ(layer->_logo->getScaleX(), layer->_logo->getScaleY());
+
+    // One factor across and down, covering the whole visible area.
+    eng::Sprite* background = layer->_background;
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(background->getScaleX(), background->getScaleY());
+    const eng::Rect covered = background->getBoundingBox();
+    EXPECT_LE(covered.getMinX(), origin.x + kEdgeSlack);
+    EXPECT_LE(covered.getMinY(), origin.y + kEdgeSlack);
+    EXPECT_GE(covered.getMaxX(), origin.x + visible.width - kEdgeSlack);
+    EXPECT_GE(covered.getMaxY(), origin.y + visible.height - kEdgeSlack);
+
+    const float ground = covered.getMinY() + kPictureGround * background->getScaleY();
+    for (eng::SkeletonAnimation* cat : layer->_catSkeleton) {
+        ASSERT_NE(cat, nullptr);
+        EXPECT_FLOAT_EQ(cat->getScaleX(), cat->getScaleY());
+        // The skeleton's box has the feet on its bottom edge.
+        const float feet = cat->getPositionY() - cat->getContentSize().height * cat->getScaleY() / 2;
+        EXPECT_NEAR(feet, ground, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SteadyPlayFixture.h"
+#include "eng/assets/FileUtils.h"
+#include "eng/assets/TextureCache.h"
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    GameMode mode;
+    double maxSeconds;  // classic with the greedy bot runs long: its first two minutes
+};
+
+class FileReadsDuringPlayTest : public SteadyPlayFixture, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void TearDown() override {
+        eng::FileUtils::getInstance().setReadObserver(nullptr);
+        SteadyPlayFixture::TearDown();
+    }
+};
+
+// Juice, stars, events, fonts and effect skeletons are all in memory once the game is under way.
+TEST_P(FileReadsDuringPlayTest, NoFileIsReadOnceTheGameRuns) {
+    std::vector<std::string> reads;
+    std::size_t pictures = 0;
+    const unsigned played = play(GetParam().mode, harness::BotKind::GREEDY, GetParam().maxSeconds, [&](unsigned frame) {
+        if (frame > 0) return;
+        pictures = eng::TextureCache::getInstance().count();
+        eng::FileUtils::getInstance().setReadObserver([&](const std::string& path) { reads.push_back(path); });
+    });
+    eng::FileUtils::getInstance().setReadObserver(nullptr);
+    EXPECT_GT(played, 60u * 60);
+    EXPECT_TRUE(reads.empty()) << reads.size() << " reads:" << ::testing::PrintToString(reads);
+    EXPECT_EQ(eng::TextureCache::getInstance().count(), pictures) << "pictures were loaded during play";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FileReadsDuringPlayTest,
+                         ::testing::Values(ModeCase{"classic", GAME_MODE_CLASSIC, 120},
+                                           ModeCase{"arcade", GAME_MODE_ARCADE, 400},
+                                           ModeCase{"zen", GAME_MODE_ZEN, 400}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
