@@ -1,3 +1,5 @@
+// GameCourse: the tutorial's dialogs, finger prompts and highlights.
+
 #include <cmath>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// GameCourse: the instance, the step dispatch and the tutorial's touches.
+
 #include "course/GameCourse.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// FunnySpriteManger: the random draws of fruit kinds, super fruit and batch sizes.
+
 #include <cmath>
 
 #include "eng/base/Log.h"

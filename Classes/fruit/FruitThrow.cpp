@@ -1,3 +1,5 @@
+// FunnySpriteManger: throwing batches of fruit, in play and in the tutorial.
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,5 @@
+// FunnySpriteManger: the instance, its preloaded pictures and the fruit scheduler.
+
 #include "fruit/FunnySpriteManger.h"
 
 #include "eng/action/ActionManager.h"

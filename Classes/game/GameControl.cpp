@@ -1,3 +1,5 @@
+// GameControl: creation, the state machine, keys and the frame update.
+
 #include "game/GameControl.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// GameControl: difficulty, lives and the attack windows.
+
 #include <algorithm>
 
 #include "eng/base/Log.h"

@@ -1,3 +1,5 @@
+// GameControl: the disco light, the zen energy warning and the zen timer.
+
 #include "eng/action/Actions.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"

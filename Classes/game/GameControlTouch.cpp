@@ -1,3 +1,5 @@
+// GameControl: touches, the energy they cost and the warriors' modes.
+
 #include "eng/action/Actions.h"
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"

@@ -1,3 +1,5 @@
+// GameControl: creating the two warriors.
+
 #include "app/ScreenAdaptation.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"

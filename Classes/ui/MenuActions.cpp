@@ -1,3 +1,5 @@
+// UIManagerAndMenu: what each menu button does when pressed.
+
 #include "eng/app/Director.h"
 #include "app/JavaInterface.h"
 #include "eng/base/Log.h"

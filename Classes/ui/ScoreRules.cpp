@@ -1,4 +1,5 @@
-// The scoring rules and the best scores; the labels are in ScoreBoard.cpp.
+// ScoreBoard: the scoring rules and the best scores; the labels are in ScoreBoard.cpp.
+
 #include <algorithm>
 
 #include "app/JavaInterface.h"

@@ -1,3 +1,5 @@
+// UIManagerAndMenu: building the layouts and showing or hiding the menu buttons.
+
 #include "ui/UIManagerAndMenu.h"
 
 #include <algorithm>
