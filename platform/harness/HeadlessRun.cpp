@@ -136,8 +136,13 @@ HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
 }
 
 HeadlessRun::~HeadlessRun() {
+    eng::Director::getInstance().getEventDispatcher().setInputObserver(nullptr);
     if (_app) {
         eng::Director::reset();
+    }
+    if (!_replaySaveDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(_replaySaveDir, ec);
     }
     if (_backend) {
         JavaInterface::getInstance()->setChannel(nullptr);
@@ -154,6 +159,14 @@ bool HeadlessRun::start(std::string& error) {
             return false;
         }
         _script = ScriptPlayer(std::move(script.events));
+        _scriptEnd = script.endTime;
+        if (script.header) {
+            applyRecordHeader(*script.header);
+        }
+    }
+    if (!_options.recordPath.empty() && !_options.seed) {
+        // A recording is replayed with the seed it was played with, so it must have one.
+        _options.seed = static_cast<long>(std::time(nullptr));
     }
     if (_options.bot) {
         // Without --seed the bot's play differs from run to run, like the game's.
@@ -201,6 +214,14 @@ bool HeadlessRun::start(std::string& error) {
         }
         _backend = std::move(window);
     }
+    _backend->setNoticeHandler([this](eng::WindowNotice notice) {
+        if (notice == eng::WindowNotice::LOST_FOCUS) {
+            background();
+        }
+    });
+    if (!_options.recordPath.empty() && !startRecording(error)) {
+        return false;
+    }
     auto host = std::make_unique<DesktopHost>();
     host->setQuitCallback([this] { _backend->requestQuit(); });
     JavaInterface::getInstance()->setChannel(std::move(host));
@@ -221,6 +242,49 @@ bool HeadlessRun::start(std::string& error) {
         headless->setFrameSink([this](const uint8_t* pixels, int pitch) { _video->write(pixels, pitch); });
     }
     return true;
+}
+
+// A recorded run's seed, frame size and stored settings, where the command line does not say
+// otherwise. The replay keeps to a save folder of its own unless one is given, so the player's
+// save never takes the recorded best scores.
+void HeadlessRun::applyRecordHeader(const RecordHeader& header) {
+    if (!_options.seed) {
+        _options.seed = header.seed;
+    }
+    if (!_options.frameSize) {
+        _options.frameSize = header.frameSize;
+    }
+    std::vector<Setting> settings = header.settings;
+    settings.insert(settings.end(), _options.settings.begin(), _options.settings.end());
+    _options.settings = std::move(settings);
+    if (_options.saveDir.empty()) {
+        _replaySaveDir = (fs::temp_directory_path() / ("melonade-replay-" + std::to_string(getpid()))).string();
+        _options.saveDir = _replaySaveDir;
+    }
+}
+
+bool HeadlessRun::startRecording(std::string& error) {
+    RecordHeader header;
+    header.seed = *_options.seed;
+    header.frameSize = _backend->getFrameSize();
+    for (const auto& [key, value] : GameArchive::getInstance()->values()) {
+        header.settings.push_back({key, value});
+    }
+    _recorder = std::make_unique<SessionRecorder>();
+    if (!_recorder->open(_options.recordPath, header, error)) {
+        return false;
+    }
+    eng::Director::getInstance().getEventDispatcher().setInputObserver(_recorder.get());
+    return true;
+}
+
+void HeadlessRun::background() {
+    if (_recorder) {
+        _recorder->onBackground();
+    }
+    if (_app) {
+        _app->applicationDidLoseFocus();
+    }
 }
 
 unsigned HeadlessRun::requestedFrameCount() const {
@@ -268,6 +332,10 @@ void HeadlessRun::afterFrame() {
 }
 
 void HeadlessRun::dispatch(const ScriptEvent& event) {
+    if (event.kind == ScriptEvent::Kind::BACKGROUND) {
+        background();
+        return;
+    }
     eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
     if (event.kind == ScriptEvent::Kind::KEY) {
         dispatcher.dispatchKey(event.key, true);
@@ -291,22 +359,33 @@ unsigned HeadlessRun::runFrames(unsigned count) {
     return ran;
 }
 
+bool HeadlessRun::reachedScriptEnd() const {
+    return _scriptEnd && requestedFrameCount() == 0 && now() + kTimeSlack >= *_scriptEnd;
+}
+
 void HeadlessRun::runToEnd() {
     const unsigned requested = requestedFrameCount();
     if (_options.headless) {
+        if (!requested && _scriptEnd) {
+            while (!reachedScriptEnd() && runFrames(1) == 1) {
+            }
+            return;
+        }
         runFrames(requested ? requested : defaultFrameCount());
         return;
     }
-    // The window paces itself; frames are counted as the director runs them.
-    const unsigned start = eng::Director::getInstance().getTotalFrames();
-    while (!_backend->shouldQuit() &&
-           (requested == 0 || eng::Director::getInstance().getTotalFrames() - start < requested)) {
-        const unsigned before = eng::Director::getInstance().getTotalFrames();
-        beforeFrame();
+    // The window paces itself and may run several frames in one turn; timed input still goes in
+    // before the frame it is due at.
+    const unsigned start = _framesRun;
+    _backend->setFrameHooks([this] { beforeFrame(); },
+                            [this] {
+                                ++_framesRun;
+                                afterFrame();
+                            });
+    while (!_backend->shouldQuit() && !reachedScriptEnd() && (requested == 0 || _framesRun - start < requested)) {
         _backend->tick();
-        _framesRun += eng::Director::getInstance().getTotalFrames() - before;
-        afterFrame();
     }
+    _backend->setFrameHooks(nullptr, nullptr);
 }
 
 bool HeadlessRun::finish(std::string& error) {
@@ -320,6 +399,13 @@ bool HeadlessRun::finish(std::string& error) {
         if (!written) {
             return false;
         }
+    }
+    if (_recorder) {
+        _recorder->onEnd();
+    }
+    if (_recorder && _recorder->failed()) {
+        error = "--record: cannot write " + _options.recordPath;
+        return false;
     }
     if (_nextShot < _options.screenshots.size()) {
         const ScreenshotRequest& missed = _options.screenshots[_nextShot];

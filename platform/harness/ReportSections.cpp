@@ -190,10 +190,19 @@ void hostSection(Json::Value& report) {
     }
 }
 
+// The recent past is what explains a run's end; with lines cut at kMaxLogLineLength this keeps
+// the section near 1 MB at most.
+constexpr std::size_t kReportLogLines = 1000;
+
 void logSection(Json::Value& report) {
     Json::Value& log = report["log"] = Json::Value(Json::arrayValue);
-    for (const eng::LogEntry& entry : eng::LogBook::getInstance().entries()) {
-        log.append(entry.line());
+    const std::vector<eng::LogEntry>& entries = eng::LogBook::getInstance().entries();
+    const std::size_t first = entries.size() > kReportLogLines ? entries.size() - kReportLogLines : 0;
+    if (first > 0) {
+        log.append("[" + std::to_string(first) + " earlier lines left out]");
+    }
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        log.append(entries[i].line());
     }
 }
 

@@ -111,6 +111,7 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--record", &Parser::record},
             {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
@@ -363,6 +364,8 @@ private:
         }
     }
 
+    void record(const std::string& flag) { outputFile(flag, opts().recordPath); }
+
     void finish() {
         if (_pendingShot) {
             fail("--screenshot " + *_pendingShot + " needs --at S");
@@ -374,6 +377,8 @@ private:
             fail("--simulate needs --bot greedy|random|human");
         } else if (opts().jobs && !opts().simulate) {
             fail("--jobs needs --simulate N");
+        } else if (opts().simulate && !opts().recordPath.empty()) {
+            fail("--record records one run, not a --simulate");
         } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
             fail("--mix-out needs --headless and no --simulate");
         }

@@ -38,6 +38,7 @@ struct RunOptions {
     std::string reportPath;
     std::string videoPath;   // a headless run's every frame, as a clip made by ffmpeg
     unsigned drawThreads = 1;  // threads painting each off-screen frame
+    std::string recordPath;  // where the run's input goes, for --script to play again
     std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
     std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's

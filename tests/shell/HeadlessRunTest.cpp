@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "data/GameParams.h"
+#include "eng/base/Log.h"
 #include "eng/skeleton/SkeletonCache.h"
 #include "data/GameArchive.h"
 #include "eng/render/Texture2D.h"
@@ -84,6 +85,19 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
     EXPECT_EQ(report["host"][0]["call"].asString(), "onAdEvent");
     EXPECT_EQ(report["host"][0]["id"].asInt(), ADVERT_EVENT_LAUNCH);
     EXPECT_TRUE(report["log"].isArray());
+}
+
+TEST_F(HeadlessRunTest, TheReportCopiesOnlyTheRecentLog) {
+    harness::RunOptions options = baseOptions();
+    options.reportPath = (saveDir / "report.json").string();
+    start(options);
+    for (int i = 0; i < 5000; ++i) eng::logInfo("line %d", i);
+    std::string error;
+    ASSERT_TRUE(run->finish(error)) << error;
+    const Json::Value log = parseJson(readFile(saveDir / "report.json"))["log"];
+    ASSERT_EQ(log.size(), 1001u);
+    EXPECT_NE(log[0].asString().find(" earlier lines left out]"), std::string::npos) << log[0].asString();
+    EXPECT_EQ(log[1000].asString(), "[info] line 4999");
 }
 
 TEST_F(HeadlessRunTest, LengthInSecondsOrFrames) {

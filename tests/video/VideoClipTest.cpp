@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,6 +71,43 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoClipTest,
                          ::testing::Values(ClipCase{"mp4", "clip.mp4", "240,400,120"},
                                            ClipCase{"gif", "clip.gif", "240,400,60"}),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class BandedFrameTest : public HeadlessRunFixture {};
+
+// A busy arcade frame at a tall screen size, painted on one thread and in five bands.
+TEST_F(BandedFrameTest, BandsPaintTheSamePixelsAsOneThread) {
+    useFreshSaveDir("banded_frames");
+    std::string shots[2];
+    const unsigned threads[2] = {1, 5};
+    for (int i = 0; i < 2; ++i) {
+        GameControl::_gameState = GAME_STATE_OUT;
+        GameControl::_isRestart = true;
+        harness::RunOptions options = headlessOptions(4);
+        options.frameSize = eng::Size(360, 780);
+        options.mode = GAME_MODE_ARCADE;
+        options.bot = harness::BotKind::GREEDY;
+        options.drawThreads = threads[i];
+        const auto shot = saveDir / ("shot" + std::to_string(i) + ".png");
+        options.screenshots.push_back({shot.string(), 12});
+        run = std::make_unique<harness::HeadlessRun>(options);
+        std::string error;
+        ASSERT_TRUE(run->start(error)) << error;
+        run->runToEnd();
+        ASSERT_TRUE(run->finish(error)) << error;
+        run.reset();
+        shots[i] = bytesOf(shot);
+        std::filesystem::remove_all(saveDir / "datasv");
+    }
+    ASSERT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "the banded frame differs";
+}
 
 TEST(VideoPipeTest, NamesWhatIsMissing) {
     std::string error;

@@ -116,6 +116,7 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
             _quit = true;
             break;
         case SDL_APP_DIDENTERBACKGROUND:
+            notify(WindowNotice::LOST_FOCUS);
             if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             break;
         case SDL_APP_WILLENTERFOREGROUND:
@@ -124,7 +125,9 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelTouches();
+                notify(WindowNotice::LOST_FOCUS);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                notify(WindowNotice::LOST_FOCUS);
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
@@ -207,7 +210,11 @@ void WindowBackend::tick() {
     if (frames > 0) {
         Director& director = Director::getInstance();
         director.setRenderer(_renderer.get());
-        for (int i = 0; i < frames; ++i) director.mainLoop();
+        for (int i = 0; i < frames; ++i) {
+            beforeFrame();
+            director.mainLoop();
+            afterFrame();
+        }
         _renderer->present();
     }
     const double wait = _clock.untilNextFrame();

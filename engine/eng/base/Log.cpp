@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "eng/base/LogBound.h"
+
 namespace eng {
 
 namespace {
@@ -50,18 +52,42 @@ LogBook& LogBook::getInstance() {
 void LogBook::clear() {
     std::lock_guard<std::mutex> lock(_mutex);
     _entries.clear();
+    _repeats.reset();
 }
 
 void LogBook::setSink(std::function<void(const LogEntry&)> sink) {
     std::lock_guard<std::mutex> lock(_mutex);
     _sink = std::move(sink);
+    // A new listener sees the next line even when it repeats the last one.
+    _repeats.reset();
 }
 
 void LogBook::append(LogLevel level, std::string text) {
+    LogEntry entry{level, boundedLogLine(std::move(text))};
     std::lock_guard<std::mutex> lock(_mutex);
-    LogEntry entry{level, std::move(text)};
+    // The count line of a run that has just ended is the last entry kept, with the run's level.
+    const bool runEnded = _repeats.count() > 0;
+    const LogEntry endedRun = runEnded ? _entries.back() : LogEntry();
+    if (_repeats.isRepeat(entry.line())) {
+        // One count line after the line, kept up to date; it is printed when the run ends.
+        if (_repeats.count() == 1) {
+            keep(LogEntry{level, _repeats.countLine()});
+        } else {
+            _entries.back().text = _repeats.countLine();
+        }
+        return;
+    }
+    if (runEnded) pass(endedRun);
+    pass(entry);
+    keep(std::move(entry));
+}
+
+void LogBook::pass(const LogEntry& entry) {
     if (_echo && entry.level >= _echoLevel) std::fprintf(stderr, "%s\n", entry.line().c_str());
     if (_sink) _sink(entry);
+}
+
+void LogBook::keep(LogEntry entry) {
     if (_entries.size() >= kMaxKeptLines) {
         _entries.erase(_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(kMaxKeptLines / 2));
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/base/LogBound.h"
+
 namespace eng {
 
 // How much a line matters: warnings and errors are what tools and tests look for.
@@ -34,7 +36,8 @@ void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logAssert(const char* message, const char* file, const char* function, int line);
 
 // Lines may come from any thread (the host's reports); appending is serialised. Reading entries()
-// belongs to the main thread.
+// belongs to the main thread. Long lines are cut and a line repeated line after line is counted
+// (LogBound.h), so neither a huge text nor a line logged every frame grows the book.
 class LogBook {
 public:
     static LogBook& getInstance();
@@ -47,11 +50,17 @@ public:
     void setSink(std::function<void(const LogEntry&)> sink);
 
 private:
+    // To stderr and the sink.
+    void pass(const LogEntry& entry);
+    // Into the book, dropping the older half when it is full.
+    void keep(LogEntry entry);
+
     std::mutex _mutex;
     std::vector<LogEntry> _entries;
     std::function<void(const LogEntry&)> _sink;
     bool _echo = true;
     LogLevel _echoLevel = LogLevel::Info;
+    LogRepeats _repeats;
 };
 
 }  // namespace eng
