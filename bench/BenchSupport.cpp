@@ -2,9 +2,7 @@
 
 #include <sys/resource.h>
 
-#include "app/JavaInterface.h"
 #include "eng/base/Log.h"
-#include "game/GameControl.h"
 
 namespace bench {
 
@@ -26,14 +24,6 @@ harness::RunOptions headlessOptions(long seed) {
     options.seed = seed;
     options.settings.push_back({"IsFirstRun", eng::Value(false)});
     return options;
-}
-
-void freshProcessState() {
-    GameControl::_gameState = GAME_STATE_OUT;
-    GameControl::_curMode = GAME_MODE_CLASSIC;
-    GameControl::_isRestart = true;
-    JavaInterface::getInstance()->clearRecords();
-    eng::LogBook::getInstance().clear();
 }
 
 double peakRssMb() {

@@ -14,9 +14,6 @@ std::string saveDir();
 // Options of a headless run as a fresh process would make it, tutorial skipped.
 harness::RunOptions headlessOptions(long seed);
 
-// Puts the process-wide game statics back to their values at program start.
-void freshProcessState();
-
 // Peak resident memory of this process so far, in MB.
 double peakRssMb();
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "eng/app/HeadlessBackend.h"
 #include "eng/base/Containers.h"
@@ -23,7 +24,7 @@ constexpr unsigned kPieces = 100;
 class PeakLoad {
 public:
     bool start(std::string& error) {
-        bench::freshProcessState();
+        resetProcessState();
         harness::RunOptions options = bench::headlessOptions(5);
         options.mode = GAME_MODE_ARCADE;
         _run = std::make_unique<harness::HeadlessRun>(options);

@@ -9,3 +9,5 @@ cd "$root/build-asan"
 # No display and no sound card needed; the test runner cannot pass both variables through itself.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --output-on-failure -j"$(nproc)"
+# Once more with every program's tests in one process, in a shuffled order of a fixed seed.
+"$root/scripts/shuffle_tests.sh"

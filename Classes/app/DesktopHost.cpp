@@ -58,7 +58,7 @@ bool DesktopHost::callStaticVoid(const HostMethod& method, int id, const char* t
         submitScore(argument, value);
         break;
     default:
-        eng::log("desktop host: unknown game event %d", id);
+        eng::logWarning("desktop host: unknown game event %d", id);
         break;
     }
     return true;
@@ -66,7 +66,7 @@ bool DesktopHost::callStaticVoid(const HostMethod& method, int id, const char* t
 
 bool DesktopHost::callStaticVoid(const HostMethod& method, int id) {
     if (isGameEvents(method)) return false;
-    eng::log("desktop host: advert event %d", id);
+    eng::logInfo("desktop host: advert event %d", id);
     if (id == ADVERT_EVENT_EXIT && _quit) _quit();
     return true;
 }
@@ -132,8 +132,8 @@ std::vector<int> DesktopHost::readLeaderboard(const std::string& leaderboardId) 
         scores.push_back(score);
     }
     if (skipped > 0) {
-        eng::log("desktop host: leaderboard [%s]: %d line(s) that are no score skipped", leaderboardId.c_str(),
-                 skipped);
+        eng::logWarning("desktop host: leaderboard [%s]: %d line(s) that are no score skipped", leaderboardId.c_str(),
+                        skipped);
     }
     // A file edited by hand may be in any order: the best ones are kept, not the first ones.
     std::sort(scores.begin(), scores.end(), std::greater<int>());
@@ -144,8 +144,8 @@ std::vector<int> DesktopHost::readLeaderboard(const std::string& leaderboardId) 
 void DesktopHost::submitScore(const std::string& leaderboardId, int score) {
     const std::string path = leaderboardPath(leaderboardId);
     if (path.empty()) {
-        eng::log("desktop host: score %d refused, leaderboard id [%s] is not a plain name", score,
-                 leaderboardId.c_str());
+        eng::logWarning("desktop host: score %d refused, leaderboard id [%s] is not a plain name", score,
+                        leaderboardId.c_str());
         return;
     }
     std::vector<int> scores = readLeaderboard(leaderboardId);
@@ -156,14 +156,14 @@ void DesktopHost::submitScore(const std::string& leaderboardId, int score) {
     std::string text;
     for (int s : scores) text += std::to_string(s) + "\n";
     if (!eng::FileUtils::getInstance().writeDataToFile(std::vector<unsigned char>(text.begin(), text.end()), path)) {
-        eng::log("desktop host: leaderboard [%s] not written", leaderboardId.c_str());
+        eng::logError("desktop host: leaderboard [%s] not written", leaderboardId.c_str());
     }
 }
 
 void DesktopHost::showRanking(const std::string& leaderboardId) {
     // Which leaderboards, under which title: every mode's on the title screen, else the one asked for.
     std::vector<std::pair<std::string, std::string>> boards;
-    if (leaderboardId.empty()) eng::log("desktop host: ranking of every leaderboard");
+    if (leaderboardId.empty()) eng::logInfo("desktop host: ranking of every leaderboard");
     for (int mode = GAME_MODE_CLASSIC; mode <= GAME_MODE_ZEN; ++mode) {
         const std::string id = ScoreBoard::getInstance()->getScoceJavaName(static_cast<GameMode>(mode));
         if (leaderboardId.empty() || id == leaderboardId) boards.emplace_back(id, kModeTitles[mode]);
@@ -176,8 +176,9 @@ void DesktopHost::showRanking(const std::string& leaderboardId) {
         RankingSection section{title, readLeaderboard(id)};
         std::string line;
         for (int s : section.scores) line += " " + std::to_string(s);
-        eng::log("desktop host: ranking [%s]:%s", id.c_str(), line.empty() ? " (none)" : line.c_str());
+        eng::logInfo("desktop host: ranking [%s]:%s", id.c_str(), line.empty() ? " (none)" : line.c_str());
         sections.push_back(std::move(section));
     }
-    if (!RankingBoard::showOnRunningScene(std::move(sections))) eng::log("desktop host: no scene to show the ranking on");
+    if (!RankingBoard::showOnRunningScene(std::move(sections)))
+        eng::logWarning("desktop host: no scene to show the ranking on");
 }

@@ -34,7 +34,7 @@ void JavaInterface::callAdvertEventMethod(AdvertEventId id) {
 
 void JavaInterface::record(HostCallRecord entry) {
     if (!_channel && !_missingChannelLogged) {
-        eng::log("no host application: %s and later host calls are not sent", entry.call.c_str());
+        eng::logWarning("no host application: %s and later host calls are not sent", entry.call.c_str());
         _missingChannelLogged = true;
     }
     _records.push_back(std::move(entry));

@@ -1,3 +1,5 @@
+// GameCourse: the tutorial's dialogs, finger prompts and highlights.
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -120,7 +122,7 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
         frame->setScaleX(frameWidth / picture.width);
         frame->setScaleY(frameHeight / picture.height);
     } else {
-        eng::log("%s: the dialog frame has no picture", kDialogFrame);
+        eng::logWarning("%s: the dialog frame has no picture", kDialogFrame);
     }
     layer->addChild(frame, 3, tagDialogButtom);
     layer->addChild(label, 4);
@@ -322,7 +324,7 @@ void GameCourse::removeMaskClip(int tag) {
 
 void GameCourse::removePromptFinger() {
     if (!_PromptFinger) {
-        eng::log("ERROR: _PromptFinger is NULL");
+        eng::logError("ERROR: _PromptFinger is NULL");
         return;
     }
     // A finger with nothing left to play has already been taken away.

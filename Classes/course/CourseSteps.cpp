@@ -1,3 +1,5 @@
+// GameCourse: the tutorial's steps and the checks that advance them.
+
 #include <algorithm>
 
 #include "eng/app/Director.h"

@@ -1,3 +1,5 @@
+// GameCourse: the instance, the step dispatch and the tutorial's touches.
+
 #include "course/GameCourse.h"
 
 #include <string>
@@ -79,7 +81,7 @@ GameControl* GameCourse::liveLayer() const {
 
 void GameCourse::startGameWithCourse(GameControl* layer) {
     if (!layer) {
-        eng::log("the tutorial cannot start without a game layer");
+        eng::logError("the tutorial cannot start without a game layer");
         return;
     }
     layer->createGameModeInterface(GameControl::_curMode);

@@ -25,13 +25,14 @@ void GameArchive::readData() {
     if (!decoded.ok) {
         // No file is a first launch; a file that does not decode is worth a line before it is replaced.
         if (eng::FileUtils::getInstance().isFileExist(path)) {
-            eng::log("save [%s] ignored, settings start from their defaults: %s", path.c_str(), decoded.reason.c_str());
+            eng::logWarning("save [%s] ignored, settings start from their defaults: %s", path.c_str(),
+                            decoded.reason.c_str());
         }
         return;
     }
     eng::ValueMap loaded;
     if (!saveValuesFromText(decoded.text, loaded)) {
-        eng::log("save [%s] ignored, settings start from their defaults: its text is not a JSON object", path.c_str());
+        eng::logWarning("save [%s] ignored, settings start from their defaults: its text is not a JSON object", path.c_str());
         return;
     }
     _values = std::move(loaded);
@@ -44,11 +45,11 @@ bool GameArchive::writeDataToFile() {
                                                    saveFileKey(), &status);
     const std::string path = saveFilePath();
     if (bytes.empty()) {
-        eng::log("save not written (%s), [%s] kept as it was", koStatusText(status), path.c_str());
+        eng::logError("save not written (%s), [%s] kept as it was", koStatusText(status), path.c_str());
         return false;
     }
     if (!eng::FileUtils::getInstance().writeDataToFile(bytes, path)) {
-        eng::log("save not written, [%s] kept as it was", path.c_str());
+        eng::logError("save not written, [%s] kept as it was", path.c_str());
         return false;
     }
     return true;

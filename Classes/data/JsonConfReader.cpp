@@ -30,14 +30,14 @@ void JsonConfReader::removeAllConfig() {
 void JsonConfReader::readConfigToDictionary(const std::string& path, CONFIG_TYPE_A type) {
     std::vector<unsigned char> bytes = eng::FileUtils::getInstance().getDataFromFile(path);
     if (bytes.empty()) {
-        eng::log("config file read error: %ld,[%s]", static_cast<long>(bytes.size()), path.c_str());
+        eng::logError("config file read error: %ld,[%s]", static_cast<long>(bytes.size()), path.c_str());
         return;
     }
     Json::Value root;
     std::string error;
     if (!eng::parseJsonText(std::string(bytes.begin(), bytes.end()), root, error)) {
-        eng::log("config file analyse error:%s", error.c_str());
-        eng::log("config file [%s] not used: it is not valid JSON", path.c_str());
+        eng::logError("config file analyse error:%s", error.c_str());
+        eng::logError("config file [%s] not used: it is not valid JSON", path.c_str());
         return;
     }
     bytes.clear();
@@ -49,7 +49,7 @@ void JsonConfReader::readConfigToDictionary(const std::string& path, CONFIG_TYPE
 eng::Dictionary* JsonConfReader::getDictionaryByType(CONFIG_TYPE_A type) {
     auto it = _configs.find(type);
     if (it == _configs.end()) {
-        eng::log("found dictionary for %s failed!", std::to_string(static_cast<int>(type)).c_str());
+        eng::logWarning("found dictionary for %s failed!", std::to_string(static_cast<int>(type)).c_str());
         return nullptr;
     }
     return it->second.get();
@@ -81,7 +81,7 @@ eng::Ref* JsonConfReader::findObject(CONFIG_TYPE_A type, const std::string& path
 }
 
 void JsonConfReader::logLookupFailure(const std::string& path) const {
-    eng::log("get parameter [%s] failed\xA3\xAC check config please!", path.c_str());
+    eng::logWarning("get parameter [%s] failed\xA3\xAC check config please!", path.c_str());
 }
 
 int JsonConfReader::getIntegerData(CONFIG_TYPE_A type, const std::string& path, const std::string& pattern,

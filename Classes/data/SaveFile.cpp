@@ -38,7 +38,7 @@ uint32_t saveFileKey() {
     const char* setting = std::getenv(kSaveKeySetting);
     if (!setting) return KoData::kDefaultSaveKey;
     if (std::optional<uint32_t> key = parseSaveKey(setting)) return *key;
-    eng::log("%s is not a 32-bit number; the built-in save key is used", kSaveKeySetting);
+    eng::logWarning("%s is not a 32-bit number; the built-in save key is used", kSaveKeySetting);
     return KoData::kDefaultSaveKey;
 }
 
@@ -85,6 +85,7 @@ std::string saveTextFromValues(const eng::ValueMap& values) {
             root[key] = value.asString();
             break;
         default:
+            // The save writer has always named this fixed place in its assertion line.
             eng::logAssert("Invalid type!", "Classes/data/GameArchive", "writeDataToFile", 88);
             break;
         }
@@ -97,11 +98,11 @@ bool saveValuesFromText(const std::string& text, eng::ValueMap& values) {
     Json::Value root;
     std::string error;
     if (!eng::parseJsonText(text, root, error)) {
-        eng::log("config file analyse error:%s", error.c_str());
+        eng::logWarning("config file analyse error:%s", error.c_str());
         return false;
     }
     if (!root.isObject()) {
-        eng::log("config file analyse error:%s", "the save text is not a JSON object\n");
+        eng::logWarning("config file analyse error:%s", "the save text is not a JSON object\n");
         return false;
     }
     JsonDictionaryConverter::parseMemberToValueMap(values, root);

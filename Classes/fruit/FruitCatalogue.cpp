@@ -1,3 +1,5 @@
+// FunnySpriteManger: the catalogue of fruit names, sounds, colours and stars.
+
 #include <cstdio>
 
 #include "fruit/FunnySpriteManger.h"

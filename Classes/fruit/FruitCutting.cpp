@@ -1,3 +1,5 @@
+// FunnySpriteManger: cutting fruit into halves and pieces, and the juice splash.
+
 #include <cmath>
 
 #include "eng/action/Actions.h"

@@ -1,3 +1,5 @@
+// FunnySpriteManger: the random draws of fruit kinds, super fruit and batch sizes.
+
 #include <cmath>
 
 #include "eng/base/Log.h"
@@ -15,7 +17,7 @@ constexpr uint32_t kMaxBatchSize = 32;
 // A broken range is reported once, not at every throw.
 void warnOnce(bool& warned, uint32_t low, uint32_t high, const char* what) {
     if (!warned) {
-        eng::log("batch size range %u..%u %s", low, high, what);
+        eng::logWarning("batch size range %u..%u %s", low, high, what);
         warned = true;
     }
 }

@@ -1,3 +1,5 @@
+// FunnySpriteManger: the stars of super fruit in flight, and forgetting a finished flight.
+
 #include "eng/base/Containers.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"

@@ -1,3 +1,5 @@
+// FunnySpriteManger: throwing batches of fruit, in play and in the tutorial.
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,9 +160,9 @@ float FunnySpriteManger::runActionWithUpdate(FunnySprite* object, WarriorIndex w
     object->setSendAngle(aim.angle);
     object->setImpactSpeed(toMouth.impactSpeed);
     object->setSendSpeed(toMouth.speed);
-    eng::log("parabola duration=%f,sendSpeed.x=[%f],sendSpeed.y=[%f],sendAngle=[%f],impactSangle=[%f]",
-             toMouth.duration, toMouth.speed.x, toMouth.speed.y, aim.angle,
-             ParabolaMove::getAngle(std::atan(toMouth.impactSpeed.y / toMouth.impactSpeed.x)));
+    eng::logDebug("parabola duration=%f,sendSpeed.x=[%f],sendSpeed.y=[%f],sendAngle=[%f],impactSangle=[%f]",
+                  toMouth.duration, toMouth.speed.x, toMouth.speed.y, aim.angle,
+                  ParabolaMove::getAngle(std::atan(toMouth.impactSpeed.y / toMouth.impactSpeed.x)));
 
     const float spinSign = warrior == WARRIOR_NIUZAI ? 1.0f : -1.0f;
     const float spinRate = static_cast<float>(aim.step) * fToMouthDeltaAngleUnit * spinSign;

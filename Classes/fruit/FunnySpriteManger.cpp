@@ -1,3 +1,5 @@
+// FunnySpriteManger: the instance, its preloaded pictures and the fruit scheduler.
+
 #include "fruit/FunnySpriteManger.h"
 
 #include "eng/action/ActionManager.h"
@@ -22,6 +24,14 @@ FunnySpriteManger* FunnySpriteManger::getInstance() {
         _instance = create();
     }
     return _instance;
+}
+
+void FunnySpriteManger::releaseInstance() {
+    if (_instance) {
+        FunnySpriteManger* manager = _instance;
+        _instance = nullptr;
+        manager->release();
+    }
 }
 
 FunnySpriteManger* FunnySpriteManger::create() {

@@ -56,6 +56,8 @@ public:
     static constexpr int kPieceZOrder = 3;
 
     static FunnySpriteManger* getInstance();
+    // Drops the instance and its preloaded frames; the next getInstance() loads them again.
+    static void releaseInstance();
     static FunnySpriteManger* create();
     bool init();
     ~FunnySpriteManger() override;

@@ -66,7 +66,7 @@ ParabolaMove* ParabolaMove::create(const Vec2& start, const Leg& leg, float acce
     float duration = leg.duration;
     // A broken configuration (no acceleration, a zero-width throw) must not leave a flight that never ends.
     if (!std::isfinite(duration) || duration < 0) {
-        eng::log("parabola leg has no finite duration (%f), ending it at once", duration);
+        eng::logWarning("parabola leg has no finite duration (%f), ending it at once", duration);
         duration = 0;
     }
     auto* action = new ParabolaMove();

@@ -1,3 +1,5 @@
+// FunnySpriteManger: the super fruit events, their start and their end.
+
 #include "eng/base/Containers.h"
 #include "fruit/FunnySpriteManger.h"
 #include "fruit/SuperEventTally.h"

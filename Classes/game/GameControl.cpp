@@ -1,3 +1,5 @@
+// GameControl: creation, the state machine, keys and the frame update.
+
 #include "game/GameControl.h"
 
 #include <algorithm>
@@ -420,7 +422,7 @@ void GameControl::createGameModeInterface(GameMode mode) {
             _gameMode = new ZenModeInterface();
             break;
         default:
-            eng::log("game mode %d has no rules object", static_cast<int>(mode));
+            eng::logError("game mode %d has no rules object", static_cast<int>(mode));
             return;
     }
     _gameMode->autorelease();
@@ -472,12 +474,13 @@ bool GameControl::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bo
 
 void GameControl::modeTimerProc(float dt) {
     if (!_gameMode) {
-        eng::log("exec modeTimerProc fail, only class ArcadeModeInterface could call this function!");
+        eng::logWarning("exec modeTimerProc fail, only class ArcadeModeInterface could call this function!");
         return;
     }
     if (_curMode != GAME_MODE_ARCADE && _curMode != GAME_MODE_ZEN) {
-        eng::log("exec modeTimerProc fail, only class ArcadeModeInterface or ZenModeInterface could call function "
-                 "modeTimerProc!");
+        eng::logWarning(
+            "exec modeTimerProc fail, only class ArcadeModeInterface or ZenModeInterface could call function "
+            "modeTimerProc!");
         return;
     }
     _gameMode->modeTimerProc(dt);

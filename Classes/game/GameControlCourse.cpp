@@ -1,3 +1,5 @@
+// GameControl: the timers the tutorial runs on the game layer.
+
 #include "course/GameCourse.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"

@@ -1,3 +1,5 @@
+// GameControl: reading the configuration and the stored settings.
+
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
 #include "data/GameParams.h"

@@ -1,3 +1,5 @@
+// GameControl: difficulty, lives and the attack windows.
+
 #include <algorithm>
 
 #include "eng/base/Log.h"
@@ -61,7 +63,7 @@ void GameControl::raiseDifficultyWithScore(int32_t score) {
         return;
     }
     if (uDifficultyScoreUnit == 0) {
-        eng::log("difficulty stays at %.2f: uDifficultyScoreUnit is 0", _difficulty);
+        eng::logWarning("difficulty stays at %.2f: uDifficultyScoreUnit is 0", _difficulty);
         return;
     }
     const int32_t steps = (score - 3 * lowUnit) / static_cast<int32_t>(uDifficultyScoreUnit);

@@ -1,3 +1,5 @@
+// GameControl: the disco light, the zen energy warning and the zen timer.
+
 #include "eng/action/Actions.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
@@ -11,7 +13,7 @@ void GameControl::shineCallback(eng::Node*) {
     eng::Node* ball = getChildByTag(SpeciallyEffect::kTagDiscoBall);
     eng::Sprite* light = eng::Sprite::createWithSpriteFrameName("disco_light.png");
     if (!ball || !light) {
-        eng::log("disco light skipped: %s", ball ? "frame disco_light.png is not loaded" : "no disco ball");
+        eng::logWarning("disco light skipped: %s", ball ? "frame disco_light.png is not loaded" : "no disco ball");
         return;
     }
     light->setPosition(ball->getPosition());
@@ -30,7 +32,7 @@ bool GameControl::zenNoEnergyProc(WarriorIndex warrior) {
 
 void GameControl::zenTimerProc(float dt) {
     if (!dynamic_cast<ZenModeInterface*>(_gameMode)) {
-        eng::log("exec modeTimerProc fail, only class ArcadeModeInterface could call this function!");
+        eng::logWarning("exec modeTimerProc fail, only class ArcadeModeInterface could call this function!");
         return;
     }
     _gameMode->modeTimerProc(dt);

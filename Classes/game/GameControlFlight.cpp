@@ -1,3 +1,5 @@
+// GameControl: the end of a flight, the super-fruit stars and the throw sounds.
+
 #include "eng/assets/TextureCache.h"
 #include "eng/base/Containers.h"
 #include "data/GameParams.h"

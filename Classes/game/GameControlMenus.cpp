@@ -1,3 +1,5 @@
+// GameControl: the pause layer and the menu buttons it shares.
+
 #include "game/GameControl.h"
 #include "ui/GamePauseLayer.h"
 

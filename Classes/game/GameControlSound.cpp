@@ -1,3 +1,5 @@
+// GameControl: preloading the music and the sound effects.
+
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
 #include "ui/GameSound.h"

@@ -1,3 +1,5 @@
+// GameControl: the energy and life bars.
+
 #include "data/GameParams.h"
 #include "game/GameControl.h"
 #include "eng/scene/Sprite.h"

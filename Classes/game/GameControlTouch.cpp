@@ -1,3 +1,5 @@
+// GameControl: touches, the energy they cost and the warriors' modes.
+
 #include "eng/action/Actions.h"
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"
@@ -142,7 +144,7 @@ void GameControl::recountTouches() {
 
 void GameControl::incExcitingWithTouch() {
     if (!_gameMode) {
-        eng::log("energy step without a game mode");
+        eng::logWarning("energy step without a game mode");
         return;
     }
     _gameMode->incExcitingWithTouch();

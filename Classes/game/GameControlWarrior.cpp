@@ -1,3 +1,5 @@
+// GameControl: creating the two warriors.
+
 #include "app/ScreenAdaptation.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
@@ -21,7 +23,7 @@ void GameControl::CreatCatSprine() {
         const auto warrior = static_cast<WarriorIndex>(w);
         eng::SkeletonAnimation* skeleton = cats->CreateCatSkeleton(this, warrior);
         if (!skeleton) {
-            eng::log("warrior %s could not be created", CatSpriteManager::getWarriorByIndex(warrior));
+            eng::logError("warrior %s could not be created", CatSpriteManager::getWarriorByIndex(warrior));
             continue;
         }
         cats->changeWarriorAnimation(this, warrior, ANIMATION_STAND);

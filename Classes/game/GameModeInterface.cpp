@@ -52,7 +52,7 @@ void flashTimeLabel(GameControl* layer, unsigned times, float hold) {
 GameControl* GameModeInterface::layerOrLog(const char* operation) {
     GameControl* layer = GameControl::getCurLayer();
     if (!layer) {
-        eng::log("exec %s failed, game layer is not init!", operation);
+        eng::logWarning("exec %s failed, game layer is not init!", operation);
     }
     return layer;
 }

@@ -103,7 +103,8 @@ void applyStandardExcitement(GameControl* layer) {
 void scheduleBatches(GameControl* layer, float firstDelay) {
     float interval = fSendIntervalOnce;
     if (interval <= 0) {
-        eng::log("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce, fMinSendInterval);
+        eng::logWarning("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce,
+                        fMinSendInterval);
         interval = fMinSendInterval;
     }
     layer->schedule(eng::selector(&GameControl::sendABatchFruits), interval, eng::kRepeatForever, firstDelay);

@@ -23,7 +23,7 @@ const eng::Color4B kPauseShade(0, 0, 0, 86);
 // wrapping round to billions.
 uint32_t wholeSeconds(float seconds) {
     if (!(seconds >= 0.0f)) {
-        eng::log("fCountDownTime %g is not a duration; the countdown starts at 0", static_cast<double>(seconds));
+        eng::logWarning("fCountDownTime %g is not a duration; the countdown starts at 0", static_cast<double>(seconds));
         return 0;
     }
     constexpr float kLimit = 4294967296.0f;  // 2^32
@@ -64,7 +64,7 @@ void GamePauseLayer::CreatBeginStaticElement() {
     _countDownLable = eng::Label::createWithBMFont(kCountDownFont, std::to_string(0), eng::TextHAlignment::LEFT,
                                                    kCountDownLineWidth, eng::Vec2::ZERO);
     if (!_countDownLable) {
-        eng::log("%s: cannot build the countdown label", kCountDownFont);
+        eng::logError("%s: cannot build the countdown label", kCountDownFont);
         return;
     }
     const eng::Director& director = eng::Director::getInstance();
@@ -112,6 +112,6 @@ void GamePauseLayer::CountDown(float) {
     if (auto* layer = dynamic_cast<GameControl*>(getParent())) {
         layer->resumeGame();
     } else {
-        eng::log("the pause layer has no game layer to resume");
+        eng::logWarning("the pause layer has no game layer to resume");
     }
 }

@@ -1,3 +1,5 @@
+// UIManagerAndMenu: what each menu button does when pressed.
+
 #include "eng/app/Director.h"
 #include "app/JavaInterface.h"
 #include "eng/base/Log.h"
@@ -52,7 +54,7 @@ void UIManagerAndMenu::buttonEventForGameControl(eng::Ref* sender, eng::ui::Touc
     if (GameControl* layer = ownerOf<GameControl>(button)) {
         dispatchProcForGameLayer(layer, static_cast<MainMenuTag>(button->getTag() - uiTagMinimum));
     } else {
-        eng::log("menu button %d is not on a game layer", button->getTag());
+        eng::logWarning("menu button %d is not on a game layer", button->getTag());
     }
 }
 
@@ -65,7 +67,7 @@ void UIManagerAndMenu::buttonEventForPauseLayer(eng::Ref* sender, eng::ui::Touch
     if (GamePauseLayer* pauseLayer = ownerOf<GamePauseLayer>(button)) {
         pauseLayer->ContinueGame();
     } else {
-        eng::log("continue button %d is not on a pause layer", button->getTag());
+        eng::logWarning("continue button %d is not on a pause layer", button->getTag());
     }
 }
 

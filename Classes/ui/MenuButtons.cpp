@@ -31,12 +31,12 @@ const char* mainMenuTagName(int tag) {
 
 eng::ui::Widget* findLayoutWidget(eng::ui::Layout* root, int tag) {
     if (!root) {
-        eng::log("no UI layout to find widget %d in", tag);
+        eng::logWarning("no UI layout to find widget %d in", tag);
         return nullptr;
     }
     auto* widget = dynamic_cast<eng::ui::Widget*>(root->getChildByTag(tag));
     if (!widget) {
-        eng::log("UI layout has no widget with tag %d", tag);
+        eng::logWarning("UI layout has no widget with tag %d", tag);
     }
     return widget;
 }
@@ -45,7 +45,7 @@ eng::ui::Button* findLayoutButton(eng::ui::Layout* root, int tag) {
     eng::ui::Widget* widget = findLayoutWidget(root, tag);
     auto* button = dynamic_cast<eng::ui::Button*>(widget);
     if (widget && !button) {
-        eng::log("UI widget %d is not a button", tag);
+        eng::logWarning("UI widget %d is not a button", tag);
     }
     return button;
 }

@@ -1,4 +1,5 @@
-// The score labels; the rules and the best scores are in ScoreRules.cpp.
+// ScoreBoard: the score labels; the rules and the best scores are in ScoreRules.cpp.
+
 #include "ui/ScoreBoard.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The scoring rules and the best scores; the labels are in ScoreBoard.cpp.
+// ScoreBoard: the scoring rules and the best scores; the labels are in ScoreBoard.cpp.
+
 #include <algorithm>
 
 #include "app/JavaInterface.h"
@@ -64,8 +65,8 @@ bool ScoreBoard::setScoceJavaName(GameMode mode, const std::string& identifier) 
     const bool printable = std::all_of(identifier.begin(), identifier.end(),
                                        [](char c) { return c > ' ' && c < 0x7F; });
     if (identifier.empty() || identifier.size() > kMaxIdentifierLength || !printable) {
-        eng::log("leaderboard id for mode %d refused: it must be 1 to %zu printable characters", static_cast<int>(mode),
-                 kMaxIdentifierLength);
+        eng::logWarning("leaderboard id for mode %d refused: it must be 1 to %zu printable characters",
+                        static_cast<int>(mode), kMaxIdentifierLength);
         return false;
     }
     _javaScoceNameArr[modeIndex(mode)] = identifier;

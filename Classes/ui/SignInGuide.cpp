@@ -1,3 +1,5 @@
+// UIManagerAndMenu: the sign-in guide shown after the tutorial.
+
 #include "eng/app/Director.h"
 #include "app/ScreenAdaptation.h"
 #include "data/GameParams.h"

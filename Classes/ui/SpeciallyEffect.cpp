@@ -65,7 +65,7 @@ const eng::Color3B kLifeColor(120, 255, 120);
 eng::Sprite* frameSprite(const char* frame) {
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
     if (!sprite) {
-        eng::log("effect frame %s is not loaded", frame);
+        eng::logError("effect frame %s is not loaded", frame);
     }
     return sprite;
 }
@@ -73,7 +73,7 @@ eng::Sprite* frameSprite(const char* frame) {
 eng::ParticleSystem* sceneryParticles(const char* file) {
     eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
     if (!particles) {
-        eng::log("effect particles %s cannot be loaded", file);
+        eng::logError("effect particles %s cannot be loaded", file);
         return nullptr;
     }
     particles->setBlendAdditive(false);
@@ -94,6 +94,14 @@ SpeciallyEffect* SpeciallyEffect::getInstance() {
         _instance->retain();
     }
     return _instance;
+}
+
+void SpeciallyEffect::releaseInstance() {
+    if (_instance) {
+        SpeciallyEffect* effect = _instance;
+        _instance = nullptr;
+        effect->release();
+    }
 }
 
 SpeciallyEffect* SpeciallyEffect::create() {
@@ -117,7 +125,7 @@ SpeciallyEffect::~SpeciallyEffect() {
         _runEndAminations = nullptr;
     }
     unloadFruitFrameCache();
-    _instance = nullptr;
+    if (_instance == this) _instance = nullptr;
 }
 
 void SpeciallyEffect::preLoadSuperEffectFrame() {
@@ -161,7 +169,7 @@ int SpeciallyEffect::getAltasFilePath(char (&buffer)[kPathBufferSize], EffctInde
 eng::SkeletonAnimation* SpeciallyEffect::playEffectByIndex(GameControl* layer, EffctIndex index,
                                                            const eng::Vec2& position) {
     if (index < 0 || index >= kEffectCount) {
-        eng::log("no skeletal effect %d", static_cast<int>(index));
+        eng::logWarning("no skeletal effect %d", static_cast<int>(index));
         return nullptr;
     }
     char json[kPathBufferSize] = {};

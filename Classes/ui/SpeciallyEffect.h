@@ -32,6 +32,8 @@ public:
     static constexpr int kTagDoubleBadge = 306;
 
     static SpeciallyEffect* getInstance();
+    // Drops the instance and its preloaded frames; the next getInstance() loads them again.
+    static void releaseInstance();
     static SpeciallyEffect* create();
     bool init();
     ~SpeciallyEffect() override;

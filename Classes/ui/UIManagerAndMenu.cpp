@@ -1,3 +1,5 @@
+// UIManagerAndMenu: building the layouts and showing or hiding the menu buttons.
+
 #include "ui/UIManagerAndMenu.h"
 
 #include <algorithm>
@@ -49,7 +51,7 @@ eng::ui::Layout* loadLayout(const char* file) {
     eng::ui::Widget* root = eng::ui::GUIReader::getInstance().widgetFromJsonFile(file);
     auto* layout = dynamic_cast<eng::ui::Layout*>(root);
     if (!layout) {
-        eng::log("%s: %s", file, root ? "the root widget is not a layout" : "cannot build the UI layout");
+        eng::logError("%s: %s", file, root ? "the root widget is not a layout" : "cannot build the UI layout");
         return nullptr;
     }
     layout->setSwallowTouches(false);
@@ -60,7 +62,7 @@ eng::ui::TextBMFont* findText(eng::ui::Layout* root, int tag) {
     eng::ui::Widget* widget = findLayoutWidget(root, tag);
     auto* text = dynamic_cast<eng::ui::TextBMFont*>(widget);
     if (widget && !text) {
-        eng::log("UI widget %d is not a text", tag);
+        eng::logWarning("UI widget %d is not a text", tag);
     }
     return text;
 }
@@ -116,7 +118,7 @@ void UIManagerAndMenu::CreateUILayer(GamePauseLayer* layer) {
 void UIManagerAndMenu::CreateBackground(GameControl* layer) {
     layer->_background = eng::Sprite::create(kBackgroundFile);
     if (!layer->_background) {
-        eng::log("%s: cannot load the background picture", kBackgroundFile);
+        eng::logError("%s: cannot load the background picture", kBackgroundFile);
         return;
     }
     // The picture's ground stays under the cats, whatever is cropped off the sky.

@@ -175,7 +175,7 @@ void CatSpriteManager::addRightTouch(GameControl* control) { ++control->_rightTo
 
 void CatSpriteManager::subLeftTouch(GameControl* control) {
     if (control->_leftTouchCount == 0) {
-        eng::log("error left touch count!");
+        eng::logWarning("error left touch count!");
         return;
     }
     --control->_leftTouchCount;
@@ -183,7 +183,7 @@ void CatSpriteManager::subLeftTouch(GameControl* control) {
 
 void CatSpriteManager::subRightTouch(GameControl* control) {
     if (control->_rightTouchCount == 0) {
-        eng::log("error right touch count!");
+        eng::logWarning("error right touch count!");
         return;
     }
     --control->_rightTouchCount;

@@ -1,21 +1,20 @@
 #include "harness/ContactSheet.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/app/HeadlessBackend.h"
-#include "eng/assets/BMFont.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/PlistReader.h"
 #include "eng/assets/SpriteFrameCache.h"
-#include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
 #include "harness/SheetGrid.h"
@@ -25,7 +24,6 @@
 #include "eng/scene/Scene.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
-#include "eng/skeleton/SkeletonCache.h"
 
 namespace harness {
 
@@ -70,15 +68,6 @@ const Emitter kEmitters[] = {{"fruit/plash/fruitplash.plist", 0.1f}, {"fruit/sup
 
 // How a skeleton is scaled into its tile.
 enum class Framing { SAME_SCALE, FIT_POSE };
-
-bool namesFault(const std::string& line) {
-    static const char* const kWords[] = {"cannot", "missing", "not found", "no sprite frame", "has no",
-                                         "malformed", "bad ", "unsupported", "failed"};
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return std::any_of(std::begin(kWords), std::end(kWords),
-                       [&](const char* word) { return lower.find(word) != std::string::npos; });
-}
 
 std::string stripPng(const std::string& name) {
     const std::string ext = ".png";
@@ -301,24 +290,16 @@ private:
     std::vector<std::string> _problems;
 };
 
-// Every asset is read afresh from the chosen folder, and nothing from it outlives the sheet.
-void forgetLoadedAssets() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-    eng::TextureCache::getInstance().removeAllTextures();
-    eng::SkeletonCache::getInstance().clear();
-    eng::BMFontCache::getInstance().clear();
-}
-
 }  // namespace
 
 ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     ContactSheetResult result;
-    eng::Director::reset();
-    forgetLoadedAssets();
+    // Every asset is read afresh from the chosen folder.
+    resetProcessState();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files.getSearchPaths();
     files.setSearchPaths({options.resourceRoot + "/"});
-    const std::size_t firstLine = eng::LogBook::getInstance().lines().size();
+    const std::size_t firstLine = eng::LogBook::getInstance().entries().size();
 
     auto backend = std::make_unique<eng::HeadlessBackend>(options.frameSize);
     const eng::Size frame = backend->getFrameSize();
@@ -349,16 +330,17 @@ ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     }
     result.written = backend->renderTo(options.outputPng);
 
-    const std::vector<std::string>& lines = eng::LogBook::getInstance().lines();
-    for (std::size_t i = std::min(firstLine, lines.size()); i < lines.size(); ++i)
-        if (namesFault(lines[i])) result.problems.push_back(lines[i]);
+    const std::vector<eng::LogEntry>& entries = eng::LogBook::getInstance().entries();
+    for (std::size_t i = std::min(firstLine, entries.size()); i < entries.size(); ++i)
+        if (entries[i].isFault()) result.problems.push_back(entries[i].line());
     for (std::string& problem : builder.problems()) result.problems.push_back(std::move(problem));
     result.items = std::move(builder.items());
 
     eng::Director::reset();
     backend.reset();
     eng::AutoreleasePool::getInstance().clear();
-    forgetLoadedAssets();
+    // Nothing read from the chosen folder outlives the sheet.
+    eng::clearAssetCaches();
     files.setSearchPaths(savedPaths);
     return result;
 }

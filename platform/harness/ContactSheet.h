@@ -24,7 +24,7 @@ struct ContactSheetOptions {
 
 struct ContactSheetResult {
     std::vector<ContactSheetItem> items;
-    // Engine log lines that name a fault, and items that drew nothing, in the order they happened.
+    // Engine warnings and errors, and items that drew nothing, in the order they happened.
     std::vector<std::string> problems;
     bool written = false;
     bool ok() const { return written && problems.empty(); }

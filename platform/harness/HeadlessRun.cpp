@@ -15,6 +15,7 @@
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
 #include "eng/app/WindowBackend.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/audio/MixLevels.h"
 #include "eng/audio/RecordingAudioEngine.h"
@@ -87,7 +88,12 @@ bool installResourcePaths(const std::vector<std::string>& dirs, std::string& err
             p += '/';
         }
     }
-    eng::FileUtils::getInstance().setSearchPaths(std::move(paths));
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (files.getSearchPaths() != paths) {
+        // Assets are cached by name; those read from the old folders would hide the new ones.
+        eng::clearAssetCaches();
+        files.setSearchPaths(std::move(paths));
+    }
     return true;
 }
 
@@ -96,7 +102,7 @@ bool installResourcePaths(const std::vector<std::string>& dirs, std::string& err
 std::string pressModeButton(GameMode mode) {
     GameControl* layer = GameControl::getCurLayer();
     if (!layer || !GameControl::isInLogo()) {
-        eng::log("--mode ignored: the title screen is not showing");
+        eng::logWarning("--mode ignored: the title screen is not showing");
         return "the title screen is not showing";
     }
     const MainMenuTag tag = mode == GAME_MODE_ARCADE ? MAIN_MENU_TAG_PLAY_ARCADE
@@ -109,7 +115,7 @@ std::string pressModeButton(GameMode mode) {
         }
     }
     if (!button || !button->isShownInTree()) {
-        eng::log("--mode ignored: the %s button is not on the title screen", mainMenuTagName(tag));
+        eng::logWarning("--mode ignored: the %s button is not on the title screen", mainMenuTagName(tag));
         return std::string("the ") + mainMenuTagName(tag) + " button is not on the title screen";
     }
     // A tap in the middle of the button, as a finger would give it.
@@ -119,7 +125,7 @@ std::string pressModeButton(GameMode mode) {
     dispatcher.dispatchTouches(eng::TouchPhase::BEGAN, {{kModeFinger, centre}});
     dispatcher.dispatchTouches(eng::TouchPhase::ENDED, {{kModeFinger, centre}});
     if (GameControl::isInLogo()) {
-        eng::log("--mode: the %s button started no game", mainMenuTagName(tag));
+        eng::logWarning("--mode: the %s button started no game", mainMenuTagName(tag));
         return std::string("the ") + mainMenuTagName(tag) + " button started no game";
     }
     return {};

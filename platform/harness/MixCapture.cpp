@@ -34,7 +34,7 @@ public:
         const std::string full = eng::FileUtils::getInstance().fullPathForFilename(path);
         if (full.empty() || !_decoder.decode(full, pcm, error)) {
             pcm.samples.clear();
-            eng::log("Mix: cannot load \"%s\": %s", path.c_str(), error.c_str());
+            eng::logError("Mix: cannot load \"%s\": %s", path.c_str(), error.c_str());
             return nullptr;
         }
         return &pcm;

@@ -196,13 +196,13 @@ constexpr std::size_t kReportLogLines = 1000;
 
 void logSection(Json::Value& report) {
     Json::Value& log = report["log"] = Json::Value(Json::arrayValue);
-    const std::vector<std::string>& lines = eng::LogBook::getInstance().lines();
-    const std::size_t first = lines.size() > kReportLogLines ? lines.size() - kReportLogLines : 0;
+    const std::vector<eng::LogEntry>& entries = eng::LogBook::getInstance().entries();
+    const std::size_t first = entries.size() > kReportLogLines ? entries.size() - kReportLogLines : 0;
     if (first > 0) {
         log.append("[" + std::to_string(first) + " earlier lines left out]");
     }
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        log.append(lines[i]);
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        log.append(entries[i].line());
     }
 }
 

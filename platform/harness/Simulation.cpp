@@ -7,7 +7,7 @@
 
 #include <json/writer.h>
 
-#include "app/JavaInterface.h"
+#include "app/ProcessReset.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FruitTally.h"
@@ -30,17 +30,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kAfterEndSeconds = 0.5;
 // The mode's button is pressed on the first frame; a game not under way by then never will be.
 constexpr double kStartSeconds = 5;
-
-// What a new process starts with: each game is played as if the program had just started.
-void freshProcessState() {
-    GameControl::_gameState = GAME_STATE_OUT;
-    GameControl::_curMode = GAME_MODE_CLASSIC;
-    GameControl::_isRestart = true;
-    JavaInterface::getInstance()->clearRecords();
-    eng::LogBook::getInstance().clear();
-    FruitTally::current().reset();
-    SuperEventTally::current().reset();
-}
 
 int32_t scoreOf(const GameControl* layer, GameMode mode) {
     switch (mode) {
@@ -120,7 +109,8 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     options.screenshots.clear();
     options.settings.insert(options.settings.begin(), Setting{"IsFirstRun", eng::Value(false)});
 
-    freshProcessState();
+    // Each game is played as if the program had just started.
+    resetProcessState();
     HeadlessRun run(options);
     if (!run.start(error)) {
         return false;
@@ -144,7 +134,7 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
         }
     }
     if (playing == 0 && sinceEnd == 0) {
-        eng::log("simulate: seed %ld: the %s button started no game", seed, gameModeName(mode));
+        eng::logWarning("simulate: seed %ld: the %s button started no game", seed, gameModeName(mode));
     }
     record.finished = sinceEnd > 0;
     record.frames = run.framesRun();

@@ -64,11 +64,11 @@ JNIEnv* JniHelper::getEnv() {
     jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (got == JNI_OK) return env;
     if (got != JNI_EDETACHED) {
-        eng::log("JNI: no environment for this thread (error %d)", static_cast<int>(got));
+        eng::logError("JNI: no environment for this thread (error %d)", static_cast<int>(got));
         return nullptr;
     }
     if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-        eng::log("JNI: failed to attach the current thread");
+        eng::logError("JNI: failed to attach the current thread");
         return nullptr;
     }
     pthread_setspecific(gDetachKey, env);
@@ -78,7 +78,7 @@ JNIEnv* JniHelper::getEnv() {
 bool JniHelper::clearException(JNIEnv* env, const char* during) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
-    eng::log("JNI: Java exception during %s", during);
+    eng::logError("JNI: Java exception during %s", during);
     return true;
 }
 
@@ -88,12 +88,12 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     if (!env) return false;
     jclass cls = env->FindClass(className);
     if (clearException(env, "FindClass") || !cls) {
-        eng::log("JNI: Failed to find class %s", className);
+        eng::logWarning("JNI: Failed to find class %s", className);
         return false;
     }
     jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
     if (clearException(env, "GetStaticMethodID") || !method) {
-        eng::log("JNI: Failed to find static method id of %s.%s %s", className, methodName, signature);
+        eng::logWarning("JNI: Failed to find static method id of %s.%s %s", className, methodName, signature);
         env->DeleteLocalRef(cls);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"
@@ -30,14 +31,12 @@ protected:
                    << "{\"t\":" << t + 0.08 << ",\"touch\":\"ended\",\"id\":1,\"x\":60,\"y\":400}\n"
                    << "{\"t\":" << t + 0.08 << ",\"touch\":\"ended\",\"id\":2,\"x\":420,\"y\":400}\n";
         }
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_isRestart = true;
-        SuperEventTally::current().reset();
+        resetProcessState();
     }
 
     void TearDown() override {
         run.reset();
-        GameControl::_curMode = GAME_MODE_CLASSIC;
+        resetProcessState();
     }
 
     // Plays `mode` for up to `seconds`, stopping once the result screen is up.

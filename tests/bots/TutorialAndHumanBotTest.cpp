@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ProcessReset.h"
 #include "course/GameCourse.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
@@ -22,7 +23,14 @@ constexpr double kFrame = 1.0 / 60;
 
 class BotPlay : public HeadlessRunFixture {
 protected:
-    void SetUp() override { useFreshSaveDir("bot_runs"); }
+    void SetUp() override {
+        resetProcessState();
+        useFreshSaveDir("bot_runs");
+    }
+    void TearDown() override {
+        run.reset();
+        resetProcessState();
+    }
 
     harness::RunOptions classicWith(const std::string& bot, long seed) {
         harness::RunOptions options = headlessOptions(seed);
@@ -39,10 +47,7 @@ TEST_F(BotPlay, GreedyBotGetsThroughTheTutorialToTheFreeGame) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         useFreshSaveDir("bot_runs");
         // Each seed is a first run of a fresh process.
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameCourse::releaseInstance();
-        GameCourse::isCourseOver = false;
-        FruitTally::current().reset();
+        resetProcessState();
         startRun(classicWith("greedy", seed));
         ASSERT_EQ(GameCourse::getRunningStep(), COURSE_STEP_ATTACK_PROMPT) << "a first run starts the tutorial";
         unsigned frames = 1;

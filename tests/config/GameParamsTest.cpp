@@ -47,7 +47,7 @@ TEST_F(TunablesTest, TheShippedConfigurationReproducesTheBuiltInDefaults) {
     LogCapture log;
     load(kShippedConfig);
     readBaseTunables();
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().line();
     for (const TunableParam& p : tunableParams()) {
         if (p.baseKeyPath) {
             EXPECT_EQ(p.floatValue(), defaults[p.name]) << p.name;
@@ -103,7 +103,7 @@ TEST_F(TunablesTest, AnyKeyThatIsMissingOrOfTheWrongKindGivesZero) {
     EXPECT_EQ(uiTagMinimum, 300);
     EXPECT_EQ(tagLogo, 0);
     EXPECT_EQ(fSendIntervalOnce, 1.5f) << "the start-up read leaves the mode parameters alone";
-    EXPECT_TRUE(log.contains("get parameter [gameControl/fFps] failed"));
+    EXPECT_TRUE(log.containsFault("get parameter [gameControl/fFps] failed"));
 }
 
 TEST_F(TunablesTest, WithoutAConfigurationEveryBaseParameterIsZero) {

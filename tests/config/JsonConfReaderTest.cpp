@@ -49,13 +49,15 @@ TEST_F(ConfReaderTest, LookupsAreStrictAboutKinds) {
         SCOPED_TRACE(c.path);
         LogCapture log;
         const int i = reader()->getIntegerData(CONFIG_TYPE_BASE, c.path, "/", kNoInt);
-        eng::log("--");  // two identical lines in a row would be counted as one
+        eng::logInfo("--");  // two identical lines in a row would be counted as one
         const float f = reader()->getFloatData(CONFIG_TYPE_BASE, c.path, "/", kNoFloat);
         EXPECT_EQ(i, c.isInt ? c.intValue : kNoInt);
         EXPECT_FLOAT_EQ(f, c.isFloat ? c.floatValue : kNoFloat);
         const std::string failure = std::string("get parameter [") + c.path + "] failed\xA3\xAC check config please!";
-        const size_t failures = std::count(log.lines().begin(), log.lines().end(), failure);
-        EXPECT_EQ(failures, static_cast<size_t>(!c.isInt) + static_cast<size_t>(!c.isFloat));
+        const auto failures = std::count_if(log.entries().begin(), log.entries().end(), [&](const eng::LogEntry& e) {
+            return e.level == eng::LogLevel::Warning && e.text == failure;
+        });
+        EXPECT_EQ(failures, static_cast<int>(!c.isInt) + static_cast<int>(!c.isFloat));
     }
 }
 
@@ -118,8 +120,8 @@ TEST_F(ConfReaderTest, ABrokenFileKeepsThePreviousTreeAndIsNamed) {
         load("config/first.json");
         LogCapture log;
         reader()->readConfigToDictionary(path, CONFIG_TYPE_BASE);
-        EXPECT_TRUE(log.contains("config file analyse error:"));
-        EXPECT_TRUE(log.contains("config file [" + path + "] not used: it is not valid JSON"));
+        EXPECT_TRUE(log.containsFault("config file analyse error:"));
+        EXPECT_TRUE(log.containsFault("config file [" + path + "] not used: it is not valid JSON"));
         EXPECT_FLOAT_EQ(reader()->getFloatData(CONFIG_TYPE_BASE, "gameControl/fFps", "/", 0), 60.0f);
     }
 }
@@ -128,10 +130,10 @@ TEST_F(ConfReaderTest, AMissingFileLeavesNoTreeAndEveryLookupTheDefault) {
     LogCapture log;
     const std::string path = testData("config/no_such_file.json");
     reader()->readConfigToDictionary(path, CONFIG_TYPE_BASE);
-    EXPECT_TRUE(log.contains("config file read error: 0,[" + path + "]"));
+    EXPECT_TRUE(log.containsFault("config file read error: 0,[" + path + "]"));
     EXPECT_EQ(reader()->getDictionaryByType(CONFIG_TYPE_BASE), nullptr);
     EXPECT_EQ(reader()->getIntegerData(CONFIG_TYPE_BASE, "gameControl/uCount", "/", 9), 9);
-    EXPECT_TRUE(log.contains("found dictionary for 0 failed!"));
+    EXPECT_TRUE(log.containsFault("found dictionary for 0 failed!"));
 }
 
 TEST(JsonDictionaryConverterTest, ArraysSkipNullsAndNestContainers) {

@@ -85,7 +85,7 @@ TEST_F(CourseTest, RemovingTheFingerTwiceDoesNothingTheSecondTime) {
     eng::LogBook::getInstance().clear();
     course()->removePromptFinger();
     EXPECT_EQ(layer->getChildrenCount(), children);
-    EXPECT_TRUE(eng::LogBook::getInstance().lines().empty());
+    EXPECT_TRUE(eng::LogBook::getInstance().entries().empty());
 }
 
 TEST_F(CourseTest, RemovingAFingerThatWasNeverShownIsLogged) {

@@ -8,6 +8,7 @@
 
 #include <json/json.h>
 
+#include "app/ProcessReset.h"
 #include "app/JavaInterface.h"
 #include "course/GameCourse.h"
 #include "fruit/FruitTally.h"
@@ -34,16 +35,7 @@ protected:
     void TearDown() override { forgetProcess(); }
 
     // What a new process starts with; the save folder decides the rest.
-    static void forgetProcess() {
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-        GameControl::_isRestart = true;
-        GameControl::_isFirstRun = true;
-        GameCourse::releaseInstance();
-        GameCourse::isCourseOver = false;
-        JavaInterface::getInstance()->clearRecords();
-        FruitTally::current().reset();
-    }
+    static void forgetProcess() { resetProcessState(); }
 
     Json::Value play(const std::string& script, double seconds) {
         forgetProcess();

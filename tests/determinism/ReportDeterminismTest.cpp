@@ -11,6 +11,7 @@
 
 #include <json/json.h>
 
+#include "app/ProcessReset.h"
 #include "app/JavaInterface.h"
 #include "eng/base/Log.h"
 #include "fruit/FruitTally.h"
@@ -44,13 +45,7 @@ protected:
         const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "determinism_runs" / c.name / runName;
         fs::remove_all(dir);
         fs::create_directories(dir);
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-        GameControl::_isRestart = true;
-        JavaInterface::getInstance()->clearRecords();
-        eng::LogBook::getInstance().clear();
-        FruitTally::current().reset();
-        SuperEventTally::current().reset();
+        resetProcessState();
 
         harness::RunOptions options;
         options.headless = true;

@@ -149,7 +149,8 @@ TEST(ScreenMapping, EmptyFrameLogsAndKeepsAUsableScale) {
     view.setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
     EXPECT_EQ(view.getScaleX(), 1);
     EXPECT_EQ(view.getVisibleSize(), eng::Size(480, 800));
-    EXPECT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
+    ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+    EXPECT_EQ(eng::LogBook::getInstance().entries()[0].level, eng::LogLevel::Warning);
 }
 
 TEST_F(DirectorTest, RecordingAudioEngineStampsCallsWithGameTime) {

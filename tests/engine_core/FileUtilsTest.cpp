@@ -91,8 +91,9 @@ TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead) {
         bool ok = true;
         EXPECT_TRUE(files().getDataFromFile(path, &ok, 100).empty());
         EXPECT_FALSE(ok);
-        ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
-        EXPECT_EQ(eng::LogBook::getInstance().lines()[0], "FileUtils: [" + path + "] " + c.why + ", not read");
+        ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+        EXPECT_EQ(eng::LogBook::getInstance().entries()[0].line(),
+                  "[warning] FileUtils: [" + path + "] " + c.why + ", not read");
     }
     writeText(root / "fits", std::string(100, 'x'));
     bool ok = false;
@@ -118,8 +119,9 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileIntactAndSaysSo) {
     fs::create_directory(target + ".tmp");
     EXPECT_FALSE(files().writeDataToFile(bytes("new content"), target));
     EXPECT_EQ(files().getStringFromFile(target), "old content");
-    ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
-    EXPECT_NE(eng::LogBook::getInstance().lines()[0].find("datasv"), std::string::npos);
+    ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+    EXPECT_EQ(eng::LogBook::getInstance().entries()[0].level, eng::LogLevel::Error);
+    EXPECT_NE(eng::LogBook::getInstance().entries()[0].text.find("datasv"), std::string::npos);
 }
 
 TEST_F(FileUtilsTest, WriteIntoAMissingDirectoryFails) {

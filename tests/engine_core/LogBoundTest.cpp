@@ -12,22 +12,26 @@ protected:
     void SetUp() override {
         eng::LogBook::getInstance().setEcho(false);
         eng::LogBook::getInstance().clear();
-        eng::LogBook::getInstance().setSink([this](const std::string& line) { passed.push_back(line); });
+        eng::LogBook::getInstance().setSink([this](const eng::LogEntry& entry) { passed.push_back(entry.line()); });
     }
     void TearDown() override {
         eng::LogBook::getInstance().setSink(nullptr);
         eng::LogBook::getInstance().clear();
     }
-    static const std::vector<std::string>& kept() { return eng::LogBook::getInstance().lines(); }
+    static std::vector<std::string> kept() {
+        std::vector<std::string> lines;
+        for (const eng::LogEntry& entry : eng::LogBook::getInstance().entries()) lines.push_back(entry.line());
+        return lines;
+    }
     std::vector<std::string> passed;  // what stderr and the sink saw
 };
 
 // A 10 MB name logged at every attack grew the process by gigabytes.
 TEST_F(LogBoundTest, ALongLineIsCutWithAMark) {
     const std::string name(10 * 1000 * 1000, 'n');
-    eng::log("no region %s in the atlas", name.c_str());
+    eng::logWarning("no region %s in the atlas", name.c_str());
     ASSERT_EQ(kept().size(), 1u);
-    const std::string& line = kept()[0];
+    const std::string line = eng::LogBook::getInstance().entries()[0].text;
     EXPECT_LT(line.size(), eng::kMaxLogLineLength + 40);
     EXPECT_EQ(line.rfind("no region nnn", 0), 0u);
     EXPECT_NE(line.find(" [... " + std::to_string(name.size() + 23 - eng::kMaxLogLineLength) + " more bytes cut]"),
@@ -47,27 +51,37 @@ TEST_F(LogBoundTest, ACutNeverSplitsACharacter) {
 }
 
 TEST_F(LogBoundTest, ARepeatedLineIsCountedNotKeptAgain) {
-    for (int i = 0; i < 5000; ++i) eng::log("attack: no region body");
-    EXPECT_EQ(kept(), (std::vector<std::string>{"attack: no region body",
-                                                "[the line above repeated 4999 more times]"}));
-    EXPECT_EQ(passed, (std::vector<std::string>{"attack: no region body"})) << "the count waits for the run's end";
-    eng::log("game over");
-    eng::log("attack: no region body");
-    eng::log("attack: no region body");
-    eng::log("game over");
-    const std::vector<std::string> expected = {"attack: no region body", "[the line above repeated 4999 more times]",
-                                               "game over", "attack: no region body",
-                                               "[the line above repeated 1 more time]", "game over"};
+    for (int i = 0; i < 5000; ++i) eng::logWarning("attack: no region body");
+    EXPECT_EQ(kept(), (std::vector<std::string>{"[warning] attack: no region body",
+                                                "[warning] [the line above repeated 4999 more times]"}));
+    EXPECT_EQ(passed, (std::vector<std::string>{"[warning] attack: no region body"}))
+        << "the count waits for the run's end";
+    eng::logInfo("game over");
+    eng::logWarning("attack: no region body");
+    eng::logWarning("attack: no region body");
+    eng::logInfo("game over");
+    const std::vector<std::string> expected = {"[warning] attack: no region body",
+                                               "[warning] [the line above repeated 4999 more times]",
+                                               "[info] game over",
+                                               "[warning] attack: no region body",
+                                               "[warning] [the line above repeated 1 more time]",
+                                               "[info] game over"};
     EXPECT_EQ(kept(), expected);
     EXPECT_EQ(passed, expected);
 }
 
 TEST_F(LogBoundTest, ANewListenerSeesTheNextLineEvenWhenItRepeats) {
-    eng::log("refused");
+    eng::logWarning("refused");
     std::vector<std::string> seen;
-    eng::LogBook::getInstance().setSink([&seen](const std::string& line) { seen.push_back(line); });
-    eng::log("refused");
-    EXPECT_EQ(seen, (std::vector<std::string>{"refused"}));
+    eng::LogBook::getInstance().setSink([&seen](const eng::LogEntry& entry) { seen.push_back(entry.line()); });
+    eng::logWarning("refused");
+    EXPECT_EQ(seen, (std::vector<std::string>{"[warning] refused"}));
+}
+
+TEST_F(LogBoundTest, TheSameTextAtAnotherLevelIsNoRepeat) {
+    eng::logInfo("refused");
+    eng::logWarning("refused");
+    EXPECT_EQ(kept(), (std::vector<std::string>{"[info] refused", "[warning] refused"}));
 }
 
 }  // namespace

@@ -302,10 +302,14 @@ TEST_F(NodeTest, ImpossibleAdditionsAreRefusedWithALogLine) {
         eng::LogBook::getInstance().clear();
         c.parent->addChild(c.child);
         if (c.line) {
-            ASSERT_FALSE(eng::LogBook::getInstance().lines().empty());
-            EXPECT_EQ(eng::LogBook::getInstance().lines().front(), c.line);
+            ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 2u);
+            EXPECT_EQ(eng::LogBook::getInstance().entries().front().line(), std::string("[error] ") + c.line);
+            EXPECT_EQ(eng::LogBook::getInstance().entries().back().text.rfind(
+                          "engine/eng/scene/Node.cpp function:addChild line:", 0),
+                      0u)
+                << eng::LogBook::getInstance().entries().back().text;
         } else {
-            EXPECT_TRUE(eng::LogBook::getInstance().lines().empty());
+            EXPECT_TRUE(eng::LogBook::getInstance().entries().empty());
         }
     }
     EXPECT_EQ(child->getParent(), scene.get());

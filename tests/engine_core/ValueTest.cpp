@@ -105,14 +105,34 @@ TEST(Log, FormatsKeepsAndForwardsLines) {
     book.setEcho(false);
     book.clear();
     std::vector<std::string> sunk;
-    book.setSink([&](const std::string& line) { sunk.push_back(line); });
-    eng::log("parabola duration=%.2f, count=%d", 1.5, 3);
+    book.setSink([&](const eng::LogEntry& entry) { sunk.push_back(entry.line()); });
+    eng::logDebug("parabola duration=%.2f, count=%d", 1.5, 3);
+    eng::logInfo("ranking [%s]", "board");
+    eng::logWarning("%d line(s) skipped", 2);
     eng::logAssert("bad thing", "Game.cpp", "update", 12);
     book.setSink(nullptr);
-    const std::vector<std::string> expected{"parabola duration=1.50, count=3", "Assert failed: bad thing",
-                                            "Game.cpp function:update line:12"};
-    EXPECT_EQ(book.lines(), expected);
+    const std::vector<std::string> expected{"[debug] parabola duration=1.50, count=3", "[info] ranking [board]",
+                                            "[warning] 2 line(s) skipped", "[error] Assert failed: bad thing",
+                                            "[error] Game.cpp function:update line:12"};
+    std::vector<std::string> kept;
+    for (const eng::LogEntry& entry : book.entries()) kept.push_back(entry.line());
+    EXPECT_EQ(kept, expected);
     EXPECT_EQ(sunk, expected);
+    EXPECT_FALSE(book.entries()[1].isFault());
+    EXPECT_TRUE(book.entries()[2].isFault());
+}
+
+TEST(Log, TheAssertMacroNamesItsOwnPlaceAndPassesTheCondition) {
+    auto& book = eng::LogBook::getInstance();
+    book.setEcho(false);
+    book.clear();
+    EXPECT_TRUE(ENG_ASSERT(1 + 1 == 2, "arithmetic"));
+    EXPECT_TRUE(book.entries().empty());
+    const int line = __LINE__ + 1;
+    EXPECT_FALSE(ENG_ASSERT(book.entries().size() == 7, "seven lines"));
+    ASSERT_EQ(book.entries().size(), 2u);
+    EXPECT_EQ(book.entries()[0].line(), "[error] Assert failed: seven lines");
+    EXPECT_EQ(book.entries()[1].text, "tests/engine_core/ValueTest.cpp function:TestBody line:" + std::to_string(line));
 }
 
 }  // namespace

@@ -40,12 +40,7 @@ protected:
                                                     static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    static bool logged(const std::string& text) {
-        for (const std::string& line : eng::LogBook::getInstance().lines()) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    static bool logged(const std::string& text) { return faultsMentioning(text) > 0; }
 
     fs::path dir;
 };

@@ -3,6 +3,7 @@
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/PlistReader.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ TEST_P(PlistRejects, MalformedTextFailsWithOneLogLine) {
     eng::ValueMap root = eng::readPlistText(GetParam().text, "bad.plist", &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(root.empty());
-    ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
-    EXPECT_NE(eng::LogBook::getInstance().lines()[0].find("bad.plist"), std::string::npos);
+    ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+    EXPECT_EQ(faultsMentioning("bad.plist"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,11 +13,13 @@
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/app/HeadlessBackend.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/SpriteFrameCache.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "eng/scene/Scene.h"
 
 // A pixel of a saved frame; alpha is kept so transparent areas can be told apart.
@@ -77,8 +79,7 @@ protected:
     void SetUp() override {
         eng::Director::reset();
         eng::FileUtils::getInstance().setSearchPaths({std::string(MELONADE_TEST_DATA) + "/render/"});
-        eng::TextureCache::getInstance().removeAllTextures();
-        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+        eng::clearAssetCaches();
         _backend = std::make_unique<eng::HeadlessBackend>(frameSize());
         auto view = std::make_unique<eng::GLView>("test", frameSize());
         view->setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
@@ -91,8 +92,7 @@ protected:
     void TearDown() override {
         eng::Director::reset();
         _backend.reset();
-        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-        eng::TextureCache::getInstance().removeAllTextures();
+        eng::clearAssetCaches();
         eng::AutoreleasePool::getInstance().clear();
     }
 
@@ -108,13 +108,6 @@ protected:
         const std::string path = std::string(MELONADE_BINARY_DIR) + "/render_" + name + ".png";
         EXPECT_TRUE(_backend->renderTo(path));
         return std::make_unique<Frame>(path);
-    }
-
-    // Log lines written since the test started that contain `text`.
-    static std::size_t logLinesWith(const std::string& text) {
-        std::size_t n = 0;
-        for (const std::string& line : eng::LogBook::getInstance().lines()) n += line.find(text) != std::string::npos;
-        return n;
     }
 
     eng::Scene* scene = nullptr;

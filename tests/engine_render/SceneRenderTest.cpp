@@ -113,7 +113,7 @@ TEST_F(RenderTest, MissingPictureLogsOneLineAndDrawsNothing) {
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(240, 400);
     scene->addChild(sprite);
-    EXPECT_EQ(logLinesWith("no_such_picture.png"), 1u);
+    EXPECT_EQ(faultsMentioning("no_such_picture.png"), 1);
     EXPECT_EQ(sprite->getContentSize(), eng::Size::ZERO);
     auto frame = render();
     ASSERT_TRUE(frame->ok());
@@ -125,7 +125,7 @@ TEST_F(RenderTest, CorruptPictureLogsAndDrawsNothing) {
     eng::Sprite* sprite = eng::Sprite::create("malformed.plist");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture(), nullptr);
-    EXPECT_EQ(logLinesWith("malformed.plist"), 1u);
+    EXPECT_EQ(faultsMentioning("malformed.plist"), 1);
 }
 
 TEST_F(RenderTest, TextureCacheLoadsOnceAndForgets) {

@@ -5,14 +5,9 @@
 #include "eng/assets/FileUtils.h"
 #include "eng/audio/SdlMixerAudioEngine.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 
 namespace {
-
-std::size_t linesWith(const std::string& text) {
-    std::size_t n = 0;
-    for (const std::string& line : eng::LogBook::getInstance().lines()) n += line.find(text) != std::string::npos;
-    return n;
-}
 
 class SdlMixerAudioTest : public ::testing::Test {
 protected:
@@ -33,7 +28,7 @@ TEST_F(SdlMixerAudioTest, PlaysEffectsFromTheCache) {
     EXPECT_NE(audio->playEffect("beep.wav", 0.0f), 0u);
     audio->unloadEffect("beep.wav");
     EXPECT_NE(audio->playEffect("beep.wav", 0.0f), 0u);  // loads again after unloading
-    EXPECT_TRUE(eng::LogBook::getInstance().lines().empty());
+    EXPECT_TRUE(eng::LogBook::getInstance().entries().empty());
 }
 
 TEST_F(SdlMixerAudioTest, MusicLoopsUntilStopped) {
@@ -49,8 +44,8 @@ TEST_F(SdlMixerAudioTest, MissingFilesLogOnceAndPlayNothing) {
     audio->playBackgroundMusic("sound/nomusic.mp3", true);
     audio->preloadBackgroundMusic("sound/nomusic.mp3");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    EXPECT_EQ(linesWith("sound/none.mp3"), 1u);
-    EXPECT_EQ(linesWith("sound/nomusic.mp3"), 1u);
+    EXPECT_EQ(faultsMentioning("sound/none.mp3"), 1);
+    EXPECT_EQ(faultsMentioning("sound/nomusic.mp3"), 1);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(RenderTest, SpriteFrameCacheLoadsKeepsAndRemovesFrames) {
 
     // A frame with a malformed rect is skipped with a line naming it; the others load.
     EXPECT_EQ(cache.getSpriteFrameByName("broken.png"), nullptr);
-    EXPECT_EQ(logLinesWith("broken.png"), 1u);
+    EXPECT_EQ(faultsMentioning("broken.png"), 1);
 
     // A frame another source has replaced survives removing the file.
     cache.addSpriteFrame(eng::SpriteFrame::create(trimmed->getTexture(), eng::Rect(0, 0, 4, 4)), "plain.png");
@@ -85,7 +85,7 @@ TEST_F(RenderTest, SpriteFrameCacheLoadsKeepsAndRemovesFrames) {
 TEST_F(RenderTest, SpriteFrameCacheRejectsBrokenFiles) {
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
     EXPECT_FALSE(cache.addSpriteFramesWithFile("missing_picture.plist"));
-    EXPECT_EQ(logLinesWith("nowhere.png"), 1u);
+    EXPECT_EQ(faultsMentioning("nowhere.png"), 1);
     EXPECT_EQ(cache.getSpriteFrameByName("ghost.png"), nullptr);
     EXPECT_FALSE(cache.addSpriteFramesWithFile("malformed.plist"));
     EXPECT_FALSE(cache.addSpriteFramesWithFile("no_such.plist"));
@@ -97,7 +97,7 @@ TEST_F(RenderTest, MissingFrameLogsOneLineAndDrawsNothing) {
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(240, 400);
     scene->addChild(sprite);
-    EXPECT_EQ(logLinesWith("nope.png"), 1u);
+    EXPECT_EQ(faultsMentioning("nope.png"), 1);
     auto frame = render();
     EXPECT_TRUE(near(frame->atWorld(240, 400), 0, 0, 0));
 }

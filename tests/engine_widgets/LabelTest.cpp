@@ -66,7 +66,7 @@ TEST_F(LabelTest, BrokenFontFilesLogOnceAndLoadNothing) {
         const std::string path = data(name);
         EXPECT_EQ(eng::BMFontCache::getInstance().load(path), nullptr) << name;
         EXPECT_EQ(eng::BMFontCache::getInstance().load(path), nullptr) << name;
-        EXPECT_EQ(logLinesWith(path), 1) << name;
+        EXPECT_EQ(faultsMentioning(path), 1) << name;
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(LabelTest, MissingFontGivesAnEmptyLabelThatStillKeepsItsText) {
     EXPECT_EQ(label->getString(), "ABC");
     scene->addChild(label);
     EXPECT_TRUE(drawFrame().empty());
-    EXPECT_EQ(logLinesWith("missing.fnt"), 1);
+    EXPECT_EQ(faultsMentioning("missing.fnt"), 1);
 }
 
 TEST_F(LabelTest, ContentSizeFollowsAdvancesKerningAndLines) {

@@ -39,7 +39,7 @@ TEST_F(ParticleTest, BrokenFilesLogAndGiveNull) {
     for (const char* file : {"missing.plist", "no_lifespan.plist"}) {
         eng::LogBook::getInstance().clear();
         EXPECT_EQ(ParticleSystem::create(data(file)), nullptr) << file;
-        EXPECT_EQ(logLinesWith(file), 1) << file;
+        EXPECT_EQ(faultsMentioning(file), 1) << file;
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(SkeletonTest, BrokenFilesLogAndGiveNull) {
     for (const auto& c : cases) {
         eng::LogBook::getInstance().clear();
         EXPECT_EQ(SkeletonAnimation::createWithJsonFile(data(c.json), data(c.atlas), 1), nullptr) << c.json;
-        EXPECT_EQ(logLinesWith(c.logged), 1) << c.json << " / " << c.atlas;
+        EXPECT_EQ(faultsMentioning(c.logged), 1) << c.json << " / " << c.atlas;
     }
 }
 
@@ -217,12 +217,12 @@ TEST_F(SkeletonTest, UnknownAnimationOrSkinLogsAndChangesNothing) {
     SkeletonAnimation* hero = makeHero();
     TrackEntry* turn = hero->setAnimation(0, "turn", true);
     EXPECT_EQ(hero->setAnimation(0, "dance", true), nullptr);
-    eng::log("--");  // two identical lines in a row would be counted as one
+    eng::logInfo("--");  // two identical lines in a row would be counted as one
     EXPECT_EQ(hero->addAnimation(0, "dance", true), nullptr);
     EXPECT_EQ(hero->getCurrent(0), turn);
-    EXPECT_EQ(logLinesWith("dance"), 2);
+    EXPECT_EQ(faultsMentioning("dance"), 2);
     EXPECT_FALSE(hero->setSkin("gold"));
-    EXPECT_EQ(logLinesWith("gold"), 1);
+    EXPECT_EQ(faultsMentioning("gold"), 1);
 }
 
 TEST_F(SkeletonTest, BoundingBoxCoversThePoseInParentSpace) {

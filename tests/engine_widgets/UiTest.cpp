@@ -86,13 +86,13 @@ TEST_F(UiTest, BrokenLayoutFilesLogAndGiveNull) {
     for (const auto& c : cases) {
         eng::LogBook::getInstance().clear();
         EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonFile(data(c.file)), nullptr) << c.file;
-        EXPECT_EQ(logLinesWith(c.logged), 1) << c.file;
+        EXPECT_EQ(faultsMentioning(c.logged), 1) << c.file;
     }
     EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonText(R"({"widgetTree": 3})", "inline"), nullptr);
     eng::LogBook::getInstance().clear();
     const std::string deep = R"({"widgetTree": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
     EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonText(deep, "deep"), nullptr);
-    EXPECT_EQ(logLinesWith("layout \"deep\" is not valid JSON"), 1);
+    EXPECT_EQ(faultsMentioning("layout \"deep\" is not valid JSON"), 1);
     EXPECT_EQ(eng::ui::GUIReader::getInstance().widgetFromJsonText(
                   R"({"widgetTree": {"classname": "Button", "children": {"a": 1}}})", "inline"),
               nullptr);

@@ -9,10 +9,12 @@
 
 #include "eng/app/Director.h"
 #include "eng/assets/BMFont.h"
+#include "eng/assets/AssetCaches.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "eng/render/Renderer.h"
 #include "eng/scene/Scene.h"
 #include "eng/skeleton/SkeletonCache.h"
@@ -81,8 +83,7 @@ protected:
         eng::LogBook::getInstance().clear();
         eng::Director::reset();
         eng::FileUtils::getInstance().setSearchPaths({std::string(MELONADE_TEST_DATA) + "/"});
-        eng::BMFontCache::getInstance().clear();
-        eng::SkeletonCache::getInstance().clear();
+        eng::clearAssetCaches();
         scene = eng::Scene::create();
         director().runWithScene(scene.get());
     }
@@ -92,7 +93,7 @@ protected:
         scene.reset();
         eng::Director::reset();
         eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance().removeAllTextures();
+        eng::clearAssetCaches();
     }
 
     static eng::Director& director() { return eng::Director::getInstance(); }
@@ -107,13 +108,6 @@ protected:
         director().drawScene();
         director().setRenderer(nullptr);
         return recorder.batches;
-    }
-
-    // Log lines that mention `text`.
-    static int logLinesWith(const std::string& text) {
-        const auto& lines = eng::LogBook::getInstance().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
     static std::string data(const std::string& name) { return "widgets/" + name; }

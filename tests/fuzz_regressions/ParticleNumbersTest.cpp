@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fuzzer's own input, as it stood.
 TEST(ParticleNumbersFile, TheFuzzedFileIsRefused) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "inputs" / "particle-huge-maxParticles.plist";
+    const auto path = std::filesystem::path(MELONADE_TEST_DATA).parent_path() / "fuzz_regressions" / "inputs" /
+                      "particle-huge-maxParticles.plist";
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     const std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -15,7 +15,8 @@
 namespace {
 
 std::vector<unsigned char> input(const char* name) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "inputs" / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(MELONADE_TEST_DATA).parent_path() / "fuzz_regressions" / "inputs" / name,
+                     std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -26,9 +27,9 @@ TEST(PngChunks, AChunkPastTheEndIsRefusedBeforeDecoding) {
     ASSERT_EQ(png.size(), 109u);
     EXPECT_FALSE(eng::pngChunksAreWhole(png.data(), png.size()));
     EXPECT_EQ(eng::Texture2D::createWithPngData(png, "found.png"), nullptr);
-    ASSERT_EQ(eng::LogBook::getInstance().lines().size(), 1u);
-    EXPECT_EQ(eng::LogBook::getInstance().lines()[0],
-              "Texture2D: cannot load picture \"found.png\": the file is cut short or a chunk runs past its end");
+    ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
+    EXPECT_EQ(eng::LogBook::getInstance().entries()[0].line(),
+              "[error] Texture2D: cannot load picture \"found.png\": the file is cut short or a chunk runs past its end");
     eng::AutoreleasePool::getInstance().clear();
 }
 

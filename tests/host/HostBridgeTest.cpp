@@ -80,9 +80,7 @@ TEST_F(JavaInterfaceTest, WithoutAHostCallsAreRecordedAndLoggedOnce) {
     JavaInterface::getInstance()->callAdvertEventMethod(ADVERT_EVENT_LAUNCH);
     JavaInterface::getInstance()->callAdvertEventMethod(ADVERT_EVENT_GAME_OVER);
     EXPECT_EQ(JavaInterface::getInstance()->records().size(), 2u);
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& l) { return l.find("no host application") != std::string::npos; }),
-              1);
+    EXPECT_EQ(log.count("no host application"), 1);
 }
 
 TEST(HostSignInTest, ReportsReachTheHandlerOnTheMainThreadOnly) {
@@ -177,7 +175,7 @@ TEST_F(DesktopHostTest, ALeaderboardIdThatIsNoPlainNameWritesNothing) {
         SCOPED_TRACE(id);
         LogCapture log;
         host.callStaticVoid(play(), GAME_EVENT_SUBMIT_SCORE, id, 9);
-        EXPECT_TRUE(log.contains("is not a plain name"));
+        EXPECT_TRUE(log.containsFault("is not a plain name"));
         EXPECT_TRUE(DesktopHost::leaderboardPath(id).empty());
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir));

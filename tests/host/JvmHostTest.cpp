@@ -127,8 +127,8 @@ TEST_F(JvmHostTest, AMissingClassOrSignatureSendsNothingAndLeavesNoException) {
     EXPECT_FALSE(channel->callStaticVoid({"org/GameJavaHelper", "onAdEvent", "(J)V"}, 1));
     EXPECT_FALSE(channel->callStaticVoid({"org/GameJavaHelper", "onPlayEvent", "(ILjava/lang/String;)V"}, 1, "x", 2));
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_TRUE(log.contains("Failed to find class org/NoSuchHelper"));
-    EXPECT_TRUE(log.contains("Failed to find static method id of org/GameJavaHelper.onAdEvent (J)V"));
+    EXPECT_TRUE(log.containsFault("Failed to find class org/NoSuchHelper"));
+    EXPECT_TRUE(log.containsFault("Failed to find static method id of org/GameJavaHelper.onAdEvent (J)V"));
     EXPECT_TRUE(takeJavaCalls(env).empty());
 }
 

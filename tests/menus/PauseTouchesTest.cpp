@@ -2,6 +2,7 @@
 
 #include "data/GameArchive.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Layout.h"
@@ -22,10 +23,7 @@ void pressBack() {
 }
 
 bool logged(const char* line) {
-    for (const std::string& l : eng::LogBook::getInstance().lines()) {
-        if (l == line) return true;
-    }
-    return false;
+    return loggedExactly(line);
 }
 
 struct FingerCase {

@@ -2,6 +2,7 @@
 
 #include "support/MenuFixture.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
 
@@ -113,11 +114,7 @@ TEST_F(BrokenLayouts, TheGameRunsWithoutItsMenus) {
     runSeconds(fStopGameDelay + 0.1);
     EXPECT_TRUE(GameControl::isGameStoped());
     for (const char* file : {"MelonadeUi_Main.ExportJson", "MelonadeUi_Pause.ExportJson"}) {
-        bool logged = false;
-        for (const std::string& line : eng::LogBook::getInstance().lines()) {
-            logged = logged || line.find(file) != std::string::npos;
-        }
-        EXPECT_TRUE(logged) << file;
+        EXPECT_GT(faultsMentioning(file), 0) << file;
     }
 }
 

@@ -97,8 +97,8 @@ TEST_F(GameArchiveTest, ContainersAreSkippedWithAnAssertionLine) {
     LogCapture log;
     archive()->setValueByKey("List", eng::Value(eng::ValueVector{eng::Value(1)}));
     archive()->setValueByKey("MaxScore", eng::Value(4));
-    EXPECT_TRUE(log.contains("Assert failed: Invalid type!"));
-    EXPECT_TRUE(log.contains("Classes/data/GameArchive function:writeDataToFile line:88"));
+    EXPECT_TRUE(log.containsFault("Assert failed: Invalid type!"));
+    EXPECT_TRUE(log.containsFault("Classes/data/GameArchive function:writeDataToFile line:88"));
     EXPECT_EQ(decodedText(), "{\n   \"MaxScore\" : 4\n}\n");
 }
 
@@ -128,9 +128,9 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
         LogCapture log;
         archive()->readData();
         EXPECT_TRUE(archive()->values().empty());
-        EXPECT_EQ(log.contains("config file analyse error:"), c.parseErrorLogged);
+        EXPECT_EQ(log.containsFault("config file analyse error:"), c.parseErrorLogged);
         // Every broken file gets a line naming it, whatever the fault.
-        EXPECT_TRUE(log.contains("save [" + savePath() + "] ignored, settings start from their defaults"));
+        EXPECT_TRUE(log.containsFault("save [" + savePath() + "] ignored, settings start from their defaults"));
         EXPECT_EQ(fileBytes(savePath()), c.bytes) << "the old file stays until the next write";
         archive()->setValueByKey("MusicEnable", eng::Value(true));
         EXPECT_EQ(decodedText(), "{\n   \"MusicEnable\" : true\n}\n") << "only what was set since";
@@ -151,7 +151,7 @@ TEST_F(GameArchiveTest, ASaveThatIsNoRegularFileIsSkippedWithALine) {
         LogCapture log;
         archive()->readData();
         EXPECT_TRUE(archive()->values().empty());
-        EXPECT_TRUE(log.contains("FileUtils: [" + savePath() + "]"));
+        EXPECT_TRUE(log.containsFault("FileUtils: [" + savePath() + "]"));
         EXPECT_TRUE(log.contains(", not read"));
     }
 }
@@ -162,7 +162,7 @@ TEST_F(GameArchiveTest, AMissingFileIsAnEmptyArchive) {
     LogCapture log;
     archive()->readData();
     EXPECT_TRUE(archive()->values().empty());
-    EXPECT_FALSE(log.contains("ignored")) << "a first launch is not a fault";
+    EXPECT_TRUE(log.faults().empty()) << "a first launch is not a fault";
 }
 
 TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
@@ -173,7 +173,7 @@ TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     LogCapture log;
     archive()->setValueByKey("MaxScore", eng::Value(11));
     EXPECT_FALSE(archive()->writeDataToFile());
-    EXPECT_TRUE(log.contains("save not written, [" + savePath() + "] kept as it was"));
+    EXPECT_TRUE(log.containsFault("save not written, [" + savePath() + "] kept as it was"));
     EXPECT_EQ(decodedText(), before);
 }
 
@@ -183,7 +183,7 @@ TEST_F(GameArchiveTest, ASaveTheReaderWouldRefuseIsNotWritten) {
     const KoBuffer before = fileBytes(savePath());
     LogCapture log;
     archive()->setValueByKey("Name", eng::Value(std::string(KoData::kMaxUncompressedLength, 'n')));
-    EXPECT_TRUE(log.contains("save not written (the save text is above 1 MiB, more than a save may hold), [" +
+    EXPECT_TRUE(log.containsFault("save not written (the save text is above 1 MiB, more than a save may hold), [" +
                              savePath() + "] kept as it was"));
     EXPECT_EQ(fileBytes(savePath()), before);
 }
@@ -274,7 +274,7 @@ TEST_F(GameArchiveTest, ASaveKeySettingScramblesTheFileWithItsOwnKey) {
     LogCapture log;
     archive()->readData();
     EXPECT_TRUE(archive()->values().empty()) << "a file scrambled with another key reads as no save";
-    EXPECT_TRUE(log.contains("save [" + savePath() + "] ignored, settings start from their defaults: "
+    EXPECT_TRUE(log.containsFault("save [" + savePath() + "] ignored, settings start from their defaults: "
                              "not a save of this game, or written with another key ("));
 }
 
@@ -282,7 +282,7 @@ TEST_F(GameArchiveTest, AnUnusableSaveKeySettingFallsBackToTheBuiltInKeyAndSaysS
     SaveKeySetting key("secret");
     LogCapture log;
     EXPECT_EQ(saveFileKey(), KoData::kDefaultSaveKey);
-    EXPECT_TRUE(log.contains("MELONADE_SAVE_KEY is not a 32-bit number"));
+    EXPECT_TRUE(log.containsFault("MELONADE_SAVE_KEY is not a 32-bit number"));
     archive()->setValueByKey("MaxZenScore", eng::Value(5));
     const KoBuffer bytes = fileBytes(savePath());
     EXPECT_FALSE(KoData::koDecryptUncompressData(bytes.data(), bytes.size(), KoData::kDefaultSaveKey).empty());

@@ -119,7 +119,7 @@ TEST(LeaderboardIdTest, UnusableIdentifiersAreRefused) {
                                    std::string("LEADER\nBOARD")}) {
         LogCapture log;
         EXPECT_FALSE(ScoreBoard::setScoceJavaName(GAME_MODE_CLASSIC, bad));
-        EXPECT_TRUE(log.contains("leaderboard id for mode 0 refused"));
+        EXPECT_TRUE(log.containsFault("leaderboard id for mode 0 refused"));
         EXPECT_EQ(ScoreBoard::getInstance()->getScoceJavaName(GAME_MODE_CLASSIC), before);
     }
     EXPECT_TRUE(ScoreBoard::setScoceJavaName(GAME_MODE_CLASSIC, "CgkI0123456789AB"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "app/GameApplication.h"
@@ -14,13 +15,10 @@ namespace {
 class AppLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::reset();
+        resetProcessState();
         eng::FileUtils::getInstance().setWritablePath(std::string(MELONADE_BINARY_DIR) + "/shell_app");
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_isRestart = true;
-        JavaInterface::getInstance()->clearRecords();
     }
-    void TearDown() override { eng::Director::reset(); }
+    void TearDown() override { resetProcessState(); }
 
     eng::HeadlessBackend backend{eng::Size(720, 1280)};
     GameApplication app;

@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "data/GameParams.h"
+#include "eng/base/Log.h"
+#include "eng/skeleton/SkeletonCache.h"
 #include "data/GameArchive.h"
 #include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
@@ -92,13 +94,13 @@ TEST_F(HeadlessRunTest, TheReportCopiesOnlyTheRecentLog) {
     harness::RunOptions options = baseOptions();
     options.reportPath = (saveDir / "report.json").string();
     start(options);
-    for (int i = 0; i < 5000; ++i) eng::log("line %d", i);
+    for (int i = 0; i < 5000; ++i) eng::logInfo("line %d", i);
     std::string error;
     ASSERT_TRUE(run->finish(error)) << error;
     const Json::Value log = parseJson(readFile(saveDir / "report.json"))["log"];
     ASSERT_EQ(log.size(), 1001u);
     EXPECT_NE(log[0].asString().find(" earlier lines left out]"), std::string::npos) << log[0].asString();
-    EXPECT_EQ(log[1000].asString(), "line 4999");
+    EXPECT_EQ(log[1000].asString(), "[info] line 4999");
 }
 
 TEST_F(HeadlessRunTest, LengthInSecondsOrFrames) {
@@ -453,6 +455,21 @@ TEST_F(HeadlessRunTest, ResourceFoldersGivenAreSearchedBeforeTheBuiltInOne) {
     start(options);
     EXPECT_FLOAT_EQ(fStopGameDelay, 0.5f);
     fStopGameDelay = builtIn;
+}
+
+// Skeletons are cached by name: a run on other resource folders must not see the last run's.
+TEST_F(HeadlessRunTest, ARunOnOtherResourceFoldersReadsItsSkeletonsAfresh) {
+    const char* const skeleton = "warrior/wushi/wushi.json";
+    harness::RunOptions options = baseOptions();
+    options.resourceDirs = {std::string(MELONADE_TEST_DATA) + "/warriors"};
+    start(options);
+    const auto fixture = eng::SkeletonCache::getInstance().skeleton(skeleton, 1.0f);
+    ASSERT_NE(fixture, nullptr);
+    run.reset();
+    start();
+    const auto shipped = eng::SkeletonCache::getInstance().skeleton(skeleton, 1.0f);
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_NE(shipped, fixture);
 }
 
 }  // namespace

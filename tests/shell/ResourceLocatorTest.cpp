@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 class ResourceLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(MELONADE_BINARY_DIR) / "resource_locator";
+        // A folder per test: ctest runs the tests of this suite at the same time.
+        root = fs::path(MELONADE_BINARY_DIR) / "resource_locator" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root / "bin");
     }

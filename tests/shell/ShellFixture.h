@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "app/JavaInterface.h"
 #include "course/GameCourse.h"
@@ -15,16 +16,12 @@ class ShellFixture : public HeadlessRunFixture {
 protected:
     void SetUp() override {
         useFreshSaveDir("shell_runs");
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-        GameControl::_isRestart = true;
-        JavaInterface::getInstance()->clearRecords();
-        GameCourse::releaseInstance();
+        resetProcessState();
     }
 
     void TearDown() override {
         run.reset();
-        GameCourse::releaseInstance();
+        resetProcessState();
     }
 
     harness::RunOptions baseOptions() const { return headlessOptions(7); }

@@ -1,5 +1,6 @@
 // A short soak: a few dozen whole games across the modes and bots, under the sanitizers of the
-// build. Every game must start, end by the mode's rules and leave believable counts.
+// build. Every game must start, end by the mode's rules, leave believable counts and log no
+// warning or error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "harness/Simulation.h"
+#include "support/LogSupport.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ TEST_P(ShortSoak, GamesEndByTheirRules) {
         EXPECT_GT(game.thrown, 0u);
         EXPECT_LE(game.cut, game.thrown);
         EXPECT_GE(game.score, 0);
+        for (const eng::LogEntry& entry : logEntries()) EXPECT_FALSE(entry.isFault()) << entry.line();
         if (timed) {
             // 90 s of clock, stopped while the frozen event lasts, then the last objects land.
             EXPECT_TRUE(game.finished);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/ProcessReset.h"
 #include "app/JavaInterface.h"
 #include "fruit/FruitTally.h"
 #include "fruit/SuperEventTally.h"
@@ -15,17 +16,12 @@ class SteadyPlayFixture : public HeadlessRunFixture {
 protected:
     void SetUp() override {
         useFreshSaveDir("steady_play");
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-        GameControl::_isRestart = true;
-        JavaInterface::getInstance()->clearRecords();
-        FruitTally::current().reset();
-        SuperEventTally::current().reset();
+        resetProcessState();
     }
 
     void TearDown() override {
         run.reset();
-        GameControl::_curMode = GAME_MODE_CLASSIC;
+        resetProcessState();
     }
 
     // Starts `mode` and plays it, with the bot when given, to its end or for `maxSeconds` of play;

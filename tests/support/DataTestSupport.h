@@ -10,6 +10,7 @@
 #include "eng/assets/FileUtils.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 
 // No frame loop runs here to drain the autorelease pool; drain it once the tests are done.
 class AutoreleaseDrain : public testing::Environment {
@@ -17,26 +18,6 @@ public:
     void TearDown() override { eng::AutoreleasePool::getInstance().clear(); }
 };
 inline testing::Environment* const kAutoreleaseDrain = testing::AddGlobalTestEnvironment(new AutoreleaseDrain);
-
-// Collects the engine's log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::LogBook::getInstance().setSink([this](const std::string& line) { _lines.push_back(line); });
-    }
-    ~LogCapture() { eng::LogBook::getInstance().setSink(nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return _lines; }
-    bool contains(const std::string& text) const {
-        return std::any_of(_lines.begin(), _lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-
-private:
-    std::vector<std::string> _lines;
-};
 
 // An empty directory of the running test under the build tree, made the writable directory.
 inline std::string freshWritableDir() {

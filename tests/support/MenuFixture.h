@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessReset.h"
 #include "eng/app/Director.h"
 #include "app/JavaInterface.h"
 #include "eng/audio/RecordingAudioEngine.h"
@@ -35,15 +36,7 @@ protected:
     static void forgetProcessState() {
         // A sign-in answer of the desktop host may still be on its way from the last run.
         eng::Director::getInstance().getScheduler()->update(0);
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-        GameControl::_isRestart = true;
-        GameCourse::releaseInstance();
-        UIManagerAndMenu::_isSignIn = false;
-        UIManagerAndMenu::_isInSignInGuid = false;
-        GameSound::getInstance()->setSoundEnable(true);
-        GameSound::getInstance()->setBMGEnable(true);
-        JavaInterface::getInstance()->clearRecords();
+        resetProcessState();
     }
 
     harness::RunOptions baseOptions() const {

@@ -9,13 +9,15 @@
 
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
+#include "app/ProcessReset.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Log.h"
+#include "support/LogSupport.h"
 #include "game/GameControl.h"
 #include "eng/scene/Scene.h"
-#include "eng/skeleton/SkeletonCache.h"
+#include "eng/assets/AssetCaches.h"
 
 // Remembers the effects the game plays, so tests can ask what was heard.
 class HeardEffects : public eng::AudioEngine {
@@ -57,18 +59,16 @@ class WarriorLayerTest : public ::testing::Test {
 protected:
     void startLayer(float frameWidth = 480, float frameHeight = 800, GameMode mode = GAME_MODE_CLASSIC,
                     bool warriorFiles = true) {
-        eng::Director::reset();
+        resetProcessState();
         eng::Director& director = eng::Director::getInstance();
         director.setOpenGLView(std::make_unique<eng::GLView>("warriors", eng::Size(frameWidth, frameHeight)));
         ScreenAdaptation().adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
         useWarriorFiles(warriorFiles);
         eng::AudioEngine::install(std::make_unique<HeardEffects>(&heard));
-        eng::LogBook::getInstance().clear();
 
         // Keep the built-in parameters: the configuration is read by the first layer only.
         GameControl::_isRestart = false;
         GameControl::_isFirstRun = false;
-        GameControl::_gameState = GAME_STATE_OUT;
         GameControl::_curMode = mode;
 
         director.runWithScene(GameControl::createScene());
@@ -77,29 +77,22 @@ protected:
         ASSERT_NE(layer, nullptr);
     }
 
-    void TearDown() override {
-        eng::Director::reset();
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_curMode = GAME_MODE_CLASSIC;
-    }
+    void TearDown() override { resetProcessState(); }
 
     // The fixtures first, then the game's own resources; without them no warrior file is found.
     static void useWarriorFiles(bool use) {
         std::vector<std::string> paths;
         if (use) paths = {std::string(MELONADE_TEST_DATA) + "/warriors", MELONADE_RESOURCE_DIR};
         eng::FileUtils::getInstance().setSearchPaths(paths);
-        // Parsed skeletons are kept by path; forget them so the path change takes effect.
-        eng::SkeletonCache::getInstance().clear();
+        // Assets are kept by path; forget them so the path change takes effect.
+        eng::clearAssetCaches();
     }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) eng::Director::getInstance().mainLoop();
     }
 
-    bool logged(const std::string& line) const {
-        const auto& lines = eng::LogBook::getInstance().lines();
-        return std::count(lines.begin(), lines.end(), line) > 0;
-    }
+    bool logged(const std::string& text) const { return loggedExactly(text); }
 
     int timesHeard(const std::string& path) const {
         return static_cast<int>(std::count(heard.begin(), heard.end(), path));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessReset.h"
 #include "game/GameControl.h"
 #include "harness/VideoPipe.h"
 #include "support/HeadlessRunFixture.h"
@@ -46,8 +47,7 @@ class VideoClipTest : public HeadlessRunFixture, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         useFreshSaveDir("video_runs");
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_isRestart = true;
+        resetProcessState();
     }
 };
 

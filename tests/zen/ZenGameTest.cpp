@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/ProcessReset.h"
 #include "game/GameControl.h"
 #include "harness/HeadlessRun.h"
 #include "harness/RunReport.h"
@@ -24,13 +25,12 @@ protected:
             script << "{\"t\":" << t << ",\"touch\":\"began\",\"id\":1,\"x\":60,\"y\":400}\n"
                    << "{\"t\":" << t + 0.08 << ",\"touch\":\"ended\",\"id\":1,\"x\":60,\"y\":400}\n";
         }
-        GameControl::_gameState = GAME_STATE_OUT;
-        GameControl::_isRestart = true;
+        resetProcessState();
     }
 
     void TearDown() override {
         run.reset();
-        GameControl::_curMode = GAME_MODE_CLASSIC;
+        resetProcessState();
     }
 
     fs::path dir;

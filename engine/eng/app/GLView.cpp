@@ -22,8 +22,8 @@ void GLView::updateDesignResolution() {
     const Size& design = _designSize;
     if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) {
         if (design.width != 0 || design.height != 0) {
-            log("GLView: cannot fit design %gx%g into frame %gx%g", design.width, design.height, frame.width,
-                frame.height);
+            logWarning("GLView: cannot fit design %gx%g into frame %gx%g", design.width, design.height, frame.width,
+                       frame.height);
         }
         _scaleX = _scaleY = 1;
         _viewportOrigin = Vec2::ZERO;

@@ -10,7 +10,7 @@ namespace eng {
 
 HeadlessBackend::HeadlessBackend(Size frameSize) : _frameSize(frameSize) {
     if (_frameSize.width < 1 || _frameSize.height < 1) {
-        log("HeadlessBackend: frame %gx%g is too small, using 480x800", _frameSize.width, _frameSize.height);
+        logWarning("HeadlessBackend: frame %gx%g is too small, using 480x800", _frameSize.width, _frameSize.height);
         _frameSize = Size(480, 800);
     }
     AudioEngine::install(std::make_unique<RecordingAudioEngine>());
@@ -36,7 +36,7 @@ void HeadlessBackend::runFrame() {
 
 bool HeadlessBackend::renderTo(const std::string& pngPath) {
     if (!_renderer) {
-        log("HeadlessBackend: no surface to draw \"%s\" on", pngPath.c_str());
+        logError("HeadlessBackend: no surface to draw \"%s\" on", pngPath.c_str());
         return false;
     }
     return snapshotScene(*_renderer, pngPath);

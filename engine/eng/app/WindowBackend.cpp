@@ -60,7 +60,7 @@ WindowBackend::WindowBackend(Size preferred)
     : _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
     if (preferred.width < 1 || preferred.height < 1) preferred = Size(450, 800);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("WindowBackend: no video: %s", SDL_GetError());
+        logError("WindowBackend: no video: %s", SDL_GetError());
         return;
     }
     _frameSize = fitToDesktop(preferred);
@@ -68,7 +68,7 @@ WindowBackend::WindowBackend(Size preferred)
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!_window->window) {
-        log("WindowBackend: cannot open a window: %s", SDL_GetError());
+        logError("WindowBackend: cannot open a window: %s", SDL_GetError());
         return;
     }
     SDL_SetWindowMinimumSize(_window->window, kMinimumWindow.x, kMinimumWindow.y);
@@ -211,7 +211,7 @@ bool WindowBackend::handleWindowKey(int sym, int mod, bool pressed) {
     }
     const bool full = (SDL_GetWindowFlags(_window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(_window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        log("WindowBackend: cannot switch full screen: %s", SDL_GetError());
+        logWarning("WindowBackend: cannot switch full screen: %s", SDL_GetError());
     }
     return true;
 }
@@ -257,7 +257,7 @@ void WindowBackend::tick() {
 
 bool WindowBackend::renderTo(const std::string& pngPath) {
     if (!_renderer) {
-        log("WindowBackend: no window to draw \"%s\" from", pngPath.c_str());
+        logError("WindowBackend: no window to draw \"%s\" from", pngPath.c_str());
         return false;
     }
     return snapshotScene(*_renderer, pngPath);

@@ -136,7 +136,7 @@ std::shared_ptr<const BMFont> BMFontCache::load(const std::string& fntFile) {
     bool ok = false;
     std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(fntFile, &ok);
     if (!ok) {
-        log("BMFont: cannot read font file \"%s\"", fntFile.c_str());
+        logError("BMFont: cannot read font file \"%s\"", fntFile.c_str());
     } else {
         std::string folder;
         std::size_t slash = fntFile.find_last_of('/');
@@ -146,7 +146,7 @@ std::shared_ptr<const BMFont> BMFontCache::load(const std::string& fntFile) {
         if (parsed)
             result = std::make_shared<const BMFont>(std::move(*parsed));
         else
-            log("BMFont: malformed font file \"%s\": %s", fntFile.c_str(), error.c_str());
+            logError("BMFont: malformed font file \"%s\": %s", fntFile.c_str(), error.c_str());
     }
     _fonts[fntFile] = result;
     return result;

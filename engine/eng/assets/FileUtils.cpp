@@ -66,11 +66,11 @@ bool readRegularFile(int fd, const std::string& path, std::size_t maxBytes, std:
     struct stat info {};
     if (::fstat(fd, &info) != 0) return false;
     if (!S_ISREG(info.st_mode)) {
-        log("FileUtils: [%s] is %s, not read", path.c_str(), fileKind(info.st_mode));
+        logWarning("FileUtils: [%s] is %s, not read", path.c_str(), fileKind(info.st_mode));
         return false;
     }
     const auto tooLarge = [&] {
-        log("FileUtils: [%s] is larger than %zu bytes, not read", path.c_str(), maxBytes);
+        logWarning("FileUtils: [%s] is larger than %zu bytes, not read", path.c_str(), maxBytes);
         data.clear();
         return false;
     };
@@ -81,7 +81,7 @@ bool readRegularFile(int fd, const std::string& path, std::size_t maxBytes, std:
         const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            log("FileUtils: cannot read [%s]: %s", path.c_str(), std::strerror(errno));
+            logError("FileUtils: cannot read [%s]: %s", path.c_str(), std::strerror(errno));
             data.clear();
             return false;
         }
@@ -160,7 +160,7 @@ std::string FileUtils::getWritablePath() const {
     const std::string path = withTrailingSlash(_writablePath.empty() ? defaultWritablePath() : _writablePath);
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) log("FileUtils: cannot create writable directory %s: %s", path.c_str(), error.message().c_str());
+    if (error) logError("FileUtils: cannot create writable directory %s: %s", path.c_str(), error.message().c_str());
     return path;
 }
 
@@ -170,14 +170,14 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
     if (fullPath.empty()) {
-        log("FileUtils: cannot write a file without a path");
+        logError("FileUtils: cannot write a file without a path");
         return false;
     }
     // One fixed name: a writer killed mid-write leaves a stale temporary that the next write reuses.
     const std::string temporary = fullPath + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
@@ -192,7 +192,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(savedErrno));
+        logError("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(savedErrno));
         return false;
     }
     syncDirectoryOf(fullPath);

@@ -25,7 +25,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfigCache::load(const std::strin
         if (particleConfigFromValueMap(map, folder, config.get(), &error)) {
             result = std::move(config);
         } else {
-            log("ParticleSystem: malformed particle file \"%s\": %s", plistFile.c_str(), error.c_str());
+            logError("ParticleSystem: malformed particle file \"%s\": %s", plistFile.c_str(), error.c_str());
         }
     }
     _configs[plistFile] = result;

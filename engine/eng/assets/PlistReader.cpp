@@ -20,7 +20,7 @@ Value parseNode(const pugi::xml_node& node, const std::string& name, int depth, 
 
 ValueMap parseDict(const pugi::xml_node& dict, const std::string& name, int depth, bool* failed) {
     if (depth > kMaxDepth) {
-        log("Plist \"%s\": nested deeper than %d levels", name.c_str(), kMaxDepth);
+        logError("Plist \"%s\": nested deeper than %d levels", name.c_str(), kMaxDepth);
         *failed = true;
         return {};
     }
@@ -28,7 +28,7 @@ ValueMap parseDict(const pugi::xml_node& dict, const std::string& name, int dept
     for (pugi::xml_node child = dict.first_child(); child && !*failed; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         if (std::strcmp(child.name(), "key") != 0) {
-            log("Plist \"%s\": <%s> where a <key> was expected", name.c_str(), child.name());
+            logError("Plist \"%s\": <%s> where a <key> was expected", name.c_str(), child.name());
             *failed = true;
             break;
         }
@@ -36,7 +36,7 @@ ValueMap parseDict(const pugi::xml_node& dict, const std::string& name, int dept
         pugi::xml_node value = child.next_sibling();
         while (value && value.type() != pugi::node_element) value = value.next_sibling();
         if (!value) {
-            log("Plist \"%s\": key \"%s\" has no value", name.c_str(), key.c_str());
+            logError("Plist \"%s\": key \"%s\" has no value", name.c_str(), key.c_str());
             *failed = true;
             break;
         }
@@ -72,7 +72,7 @@ Value parseNode(const pugi::xml_node& node, const std::string& name, int depth, 
     if (tag == "dict") return Value(parseDict(node, name, depth + 1, failed));
     if (tag == "array") {
         if (depth + 1 > kMaxDepth) {
-            log("Plist \"%s\": nested deeper than %d levels", name.c_str(), kMaxDepth);
+            logError("Plist \"%s\": nested deeper than %d levels", name.c_str(), kMaxDepth);
             *failed = true;
             return Value();
         }
@@ -88,13 +88,13 @@ Value parseNode(const pugi::xml_node& node, const std::string& name, int depth, 
     if (tag == "integer") {
         int v = 0;
         if (parseInteger(node.text().get(), &v)) return Value(v);
-        log("Plist \"%s\": bad integer \"%s\"", name.c_str(), node.text().get());
+        logError("Plist \"%s\": bad integer \"%s\"", name.c_str(), node.text().get());
     } else if (tag == "real") {
         double v = 0;
         if (parseReal(node.text().get(), &v)) return Value(v);
-        log("Plist \"%s\": bad real \"%s\"", name.c_str(), node.text().get());
+        logError("Plist \"%s\": bad real \"%s\"", name.c_str(), node.text().get());
     } else {
-        log("Plist \"%s\": unknown element <%s>", name.c_str(), tag.c_str());
+        logError("Plist \"%s\": unknown element <%s>", name.c_str(), tag.c_str());
     }
     *failed = true;
     return Value();
@@ -133,13 +133,13 @@ ValueMap readPlistText(const std::string& text, const std::string& name, bool* o
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
-        log("Plist \"%s\": XML error at byte %td: %s", name.c_str(), parsed.offset, parsed.description());
+        logError("Plist \"%s\": XML error at byte %td: %s", name.c_str(), parsed.offset, parsed.description());
         return {};
     }
     pugi::xml_node root = doc.child("plist");
     pugi::xml_node dict = root.child("dict");
     if (!root || !dict) {
-        log("Plist \"%s\": no <plist><dict> root", name.c_str());
+        logError("Plist \"%s\": no <plist><dict> root", name.c_str());
         return {};
     }
     bool failed = false;
@@ -154,7 +154,7 @@ ValueMap readPlistFile(const std::string& path, bool* ok) {
     std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path, &read);
     if (!read) {
         if (ok) *ok = false;
-        log("Plist \"%s\": cannot read the file", path.c_str());
+        logError("Plist \"%s\": cannot read the file", path.c_str());
         return {};
     }
     return readPlistText(std::string(data.begin(), data.end()), path, ok);

@@ -42,19 +42,19 @@ SpriteFrame* frameFrom(const ValueMap& desc, Texture2D* texture, const std::stri
                        const std::string& name) {
     Rect rect;
     if (!parsePlistRect(stringOf(desc, "frame"), &rect)) {
-        log("SpriteFrameCache: frame \"%s\" of \"%s\" has no valid rect", name.c_str(), plist.c_str());
+        logError("SpriteFrameCache: frame \"%s\" of \"%s\" has no valid rect", name.c_str(), plist.c_str());
         return nullptr;
     }
     Vec2 offset;
     std::string offsetText = stringOf(desc, "offset");
     if (!offsetText.empty() && !parsePlistPoint(offsetText, &offset)) {
-        log("SpriteFrameCache: frame \"%s\" of \"%s\" has a bad offset", name.c_str(), plist.c_str());
+        logError("SpriteFrameCache: frame \"%s\" of \"%s\" has a bad offset", name.c_str(), plist.c_str());
         return nullptr;
     }
     Size original = rect.size;
     std::string sizeText = stringOf(desc, "sourceSize");
     if (!sizeText.empty() && !parsePlistSize(sizeText, &original)) {
-        log("SpriteFrameCache: frame \"%s\" of \"%s\" has a bad source size", name.c_str(), plist.c_str());
+        logError("SpriteFrameCache: frame \"%s\" of \"%s\" has a bad source size", name.c_str(), plist.c_str());
         return nullptr;
     }
     auto rotated = desc.find("rotated");
@@ -75,7 +75,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     if (!ok) return false;
     auto frames = root.find("frames");
     if (frames == root.end() || frames->second.getType() != Value::Type::MAP) {
-        log("SpriteFrameCache: \"%s\" has no frames", plistPath.c_str());
+        logError("SpriteFrameCache: \"%s\" has no frames", plistPath.c_str());
         return false;
     }
     auto meta = root.find("metadata");
@@ -83,14 +83,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         const ValueMap& metadata = meta->second.asValueMap();
         auto format = metadata.find("format");
         if (format != metadata.end() && format->second.asInt() != 1 && format->second.asInt() != 2) {
-            log("SpriteFrameCache: \"%s\" uses unsupported format %d", plistPath.c_str(), format->second.asInt());
+            logError("SpriteFrameCache: \"%s\" uses unsupported format %d", plistPath.c_str(), format->second.asInt());
             return false;
         }
     }
     const std::string picture = picturePathFor(plistPath, root);
     Texture2D* texture = TextureCache::getInstance().addImage(picture);
     if (!texture) {
-        log("SpriteFrameCache: \"%s\" not loaded, its picture is missing", plistPath.c_str());
+        logError("SpriteFrameCache: \"%s\" not loaded, its picture is missing", plistPath.c_str());
         return false;
     }
     removeSpriteFramesFromFile(plistPath);

@@ -21,7 +21,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second.get();
     if (!FileUtils::getInstance().isFileExist(path)) {
-        log("TextureCache: picture not found \"%s\"", path.c_str());
+        logError("TextureCache: picture not found \"%s\"", path.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithFile(key);

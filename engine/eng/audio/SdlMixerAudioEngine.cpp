@@ -91,7 +91,7 @@ void limitMix(void* limiter, Uint8* stream, int bytes) {
 std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
     const std::string failure = openMixer();
     if (!failure.empty()) {
-        log("Sound is off: no sound device (%s)", failure.c_str());
+        logWarning("Sound is off: no sound device (%s)", failure.c_str());
         return nullptr;
     }
     Mix_AllocateChannels(16);
@@ -117,7 +117,7 @@ SdlMixerAudioEngine::~SdlMixerAudioEngine() {
 }
 
 void SdlMixerAudioEngine::reportMissing(const std::string& path, const char* error) {
-    if (_missing.insert(path).second) log("Audio: cannot load \"%s\": %s", path.c_str(), error);
+    if (_missing.insert(path).second) logError("Audio: cannot load \"%s\": %s", path.c_str(), error);
 }
 
 // Through the file utilities, which read regular files of a bounded size only.
@@ -164,7 +164,7 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     Music* m = music(path);
     if (!m) return;
     if (Mix_PlayMusic(m->music, loop ? -1 : 1) != 0) {
-        log("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        logError("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return;
     }
     _currentMusic = path;
@@ -188,13 +188,13 @@ unsigned SdlMixerAudioEngine::playEffect(const std::string& path, float pan) {
     int channel = 0;
     while (channel < channels && Mix_Playing(channel)) ++channel;
     if (channel == channels) {
-        log("Audio: no free channel for \"%s\"", path.c_str());
+        logWarning("Audio: no free channel for \"%s\"", path.c_str());
         return 0;
     }
     const PanGains gains = panGains(pan);
     Mix_SetPanning(channel, static_cast<Uint8>(gains.left * 255 + 0.5f), static_cast<Uint8>(gains.right * 255 + 0.5f));
     if (Mix_PlayChannel(channel, c->chunk, 0) < 0) {
-        log("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        logError("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
     return static_cast<unsigned>(channel) + 1;

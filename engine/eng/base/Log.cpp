@@ -10,6 +10,38 @@ namespace eng {
 namespace {
 // Run reports only need the recent past; older lines are dropped in halves.
 constexpr std::size_t kMaxKeptLines = 20000;
+
+std::string formatText(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
+    return text;
+}
+}  // namespace
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+std::string LogEntry::line() const {
+    return std::string("[") + logLevelName(level) + "] " + text;
 }
 
 LogBook& LogBook::getInstance() {
@@ -19,67 +51,86 @@ LogBook& LogBook::getInstance() {
 
 void LogBook::clear() {
     std::lock_guard<std::mutex> lock(_mutex);
-    _lines.clear();
+    _entries.clear();
     _repeats.reset();
 }
 
-void LogBook::setSink(std::function<void(const std::string&)> sink) {
+void LogBook::setSink(std::function<void(const LogEntry&)> sink) {
     std::lock_guard<std::mutex> lock(_mutex);
     _sink = std::move(sink);
     // A new listener sees the next line even when it repeats the last one.
     _repeats.reset();
 }
 
-void LogBook::append(std::string line) {
-    line = boundedLogLine(std::move(line));
+void LogBook::append(LogLevel level, std::string text) {
+    LogEntry entry{level, boundedLogLine(std::move(text))};
     std::lock_guard<std::mutex> lock(_mutex);
-    const std::string endedRun = _repeats.count() > 0 ? _repeats.countLine() : std::string();
-    if (_repeats.isRepeat(line)) {
+    // The count line of a run that has just ended is the last entry kept, with the run's level.
+    const bool runEnded = _repeats.count() > 0;
+    const LogEntry endedRun = runEnded ? _entries.back() : LogEntry();
+    if (_repeats.isRepeat(entry.line())) {
         // One count line after the line, kept up to date; it is printed when the run ends.
         if (_repeats.count() == 1) {
-            keep(_repeats.countLine());
+            keep(LogEntry{level, _repeats.countLine()});
         } else {
-            _lines.back() = _repeats.countLine();
+            _entries.back().text = _repeats.countLine();
         }
         return;
     }
-    if (!endedRun.empty()) pass(endedRun);
-    pass(line);
-    keep(std::move(line));
+    if (runEnded) pass(endedRun);
+    pass(entry);
+    keep(std::move(entry));
 }
 
-void LogBook::pass(const std::string& line) {
-    if (_echo) std::fprintf(stderr, "%s\n", line.c_str());
-    if (_sink) _sink(line);
+void LogBook::pass(const LogEntry& entry) {
+    if (_echo && entry.level >= _echoLevel) std::fprintf(stderr, "%s\n", entry.line().c_str());
+    if (_sink) _sink(entry);
 }
 
-void LogBook::keep(std::string line) {
-    if (_lines.size() >= kMaxKeptLines) {
-        _lines.erase(_lines.begin(), _lines.begin() + static_cast<std::ptrdiff_t>(kMaxKeptLines / 2));
+void LogBook::keep(LogEntry entry) {
+    if (_entries.size() >= kMaxKeptLines) {
+        _entries.erase(_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(kMaxKeptLines / 2));
     }
-    _lines.push_back(std::move(line));
+    _entries.push_back(std::move(entry));
 }
 
-void log(const char* format, ...) {
+namespace {
+void appendFormatted(LogLevel level, const char* text, va_list args) {
+    LogBook::getInstance().append(level, formatText(text, args));
+}
+}  // namespace
+
+void logDebug(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (length > 0) {
-        line.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(static_cast<std::size_t>(length));
-    }
+    appendFormatted(LogLevel::Debug, format, args);
     va_end(args);
-    LogBook::getInstance().append(std::move(line));
+}
+
+void logInfo(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    appendFormatted(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    appendFormatted(LogLevel::Warning, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    appendFormatted(LogLevel::Error, format, args);
+    va_end(args);
 }
 
 void logAssert(const char* message, const char* file, const char* function, int line) {
-    log("Assert failed: %s", message ? message : "");
-    log("%s function:%s line:%d", file ? file : "", function ? function : "", line);
+    logError("Assert failed: %s", message ? message : "");
+    logError("%s function:%s line:%d", file ? file : "", function ? function : "", line);
 }
 
 }  // namespace eng

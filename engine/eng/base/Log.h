@@ -9,37 +9,62 @@
 
 namespace eng {
 
-// The engine's log: printf-style lines to stderr, kept in memory for run reports, and
-// forwarded to an optional sink (tests capture lines with it).
-void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How much a line matters: warnings and errors are what tools and tests look for.
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// Non-fatal assertion in the engine's style: logs "Assert failed: <message>" and the
-// error line "<file> function:<function> line:<line>", then carries on.
+// "debug", "info", "warning", "error".
+const char* logLevelName(LogLevel level);
+
+struct LogEntry {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+
+    bool isFault() const { return level >= LogLevel::Warning; }
+    // The line as printed and reported: "[warning] text".
+    std::string line() const;
+};
+
+// The engine's log: printf-style lines kept in memory for run reports, forwarded to an optional
+// sink (tests capture lines with it) and, from the echo level up, printed to stderr.
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Non-fatal assertion: logs the error lines "Assert failed: <message>" and
+// "<file> function:<function> line:<line>", then carries on. ENG_ASSERT fills in the place.
 void logAssert(const char* message, const char* file, const char* function, int line);
 
-// Lines may come from any thread (the host's reports); appending is serialised. Reading lines()
+// Lines may come from any thread (the host's reports); appending is serialised. Reading entries()
 // belongs to the main thread. Long lines are cut and a line repeated line after line is counted
 // (LogBound.h), so neither a huge text nor a line logged every frame grows the book.
 class LogBook {
 public:
     static LogBook& getInstance();
-    const std::vector<std::string>& lines() const { return _lines; }
+    const std::vector<LogEntry>& entries() const { return _entries; }
     void clear();
-    void append(std::string line);
+    void append(LogLevel level, std::string text);
     void setEcho(bool echo) { _echo = echo; }
-    void setSink(std::function<void(const std::string&)> sink);
+    // Debug lines (one per throw) would drown the rest of stderr; they stay in the book.
+    void setEchoLevel(LogLevel level) { _echoLevel = level; }
+    void setSink(std::function<void(const LogEntry&)> sink);
 
 private:
     // To stderr and the sink.
-    void pass(const std::string& line);
+    void pass(const LogEntry& entry);
     // Into the book, dropping the older half when it is full.
-    void keep(std::string line);
+    void keep(LogEntry entry);
 
     std::mutex _mutex;
-    std::vector<std::string> _lines;
-    std::function<void(const std::string&)> _sink;
+    std::vector<LogEntry> _entries;
+    std::function<void(const LogEntry&)> _sink;
     bool _echo = true;
+    LogLevel _echoLevel = LogLevel::Info;
     LogRepeats _repeats;
 };
 
 }  // namespace eng
+
+// Evaluates to the condition; when it is false, logs the message with this file, function and line.
+#define ENG_ASSERT(condition, message) \
+    (static_cast<bool>(condition) ? true : (::eng::logAssert((message), __FILE__, __func__, __LINE__), false))

@@ -12,10 +12,7 @@ void Ref::retain() {
 }
 
 void Ref::release() {
-    if (_referenceCount == 0) {
-        logAssert("release of an object without references", __FILE__, __func__, __LINE__);
-        return;
-    }
+    if (!ENG_ASSERT(_referenceCount != 0, "release of an object without references")) return;
     if (--_referenceCount == 0) delete this;
 }
 

@@ -34,16 +34,10 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) {
-        logAssert("addEventListenerWithSceneGraphPriority: listener and node must not be null", __FILE__, __func__,
-                  __LINE__);
+    if (!ENG_ASSERT(listener && node, "addEventListenerWithSceneGraphPriority: listener and node must not be null"))
         return;
-    }
-    if (listener->_registered) {
-        logAssert("addEventListenerWithSceneGraphPriority: listener already registered", __FILE__, __func__,
-                  __LINE__);
+    if (!ENG_ASSERT(!listener->_registered, "addEventListenerWithSceneGraphPriority: listener already registered"))
         return;
-    }
     listener->_node = node;
     listener->_registered = true;
     // Like the node's other work, a listener waits for its node to enter the running scene.

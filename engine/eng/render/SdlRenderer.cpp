@@ -62,12 +62,12 @@ SdlRenderer::~SdlRenderer() { SDL_FreeSurface(_target); }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("SdlRenderer: bad off-screen size %dx%d", width, height);
+        logError("SdlRenderer: bad off-screen size %dx%d", width, height);
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("SdlRenderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        logError("SdlRenderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(surface));
@@ -195,7 +195,7 @@ bool SdlRenderer::saveFrame(const std::string& pngPath) {
     SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
     bool saved = out && IMG_SavePNG_RW(_target, out, 0) == 0;
     if (out && SDL_RWclose(out) != 0) saved = false;
-    if (!saved) log("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
+    if (!saved) logError("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
     return saved;
 }
 

@@ -30,7 +30,7 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
     bool read = false;
     const std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(fullPath, &read);
     if (!read) {
-        log("Texture2D: cannot read picture \"%s\"", fullPath.c_str());
+        logError("Texture2D: cannot read picture \"%s\"", fullPath.c_str());
         return nullptr;
     }
     Texture2D* texture = createWithPngData(bytes, fullPath);
@@ -41,28 +41,28 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
 Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, const std::string& name) {
     const std::optional<PngSize> size = pngHeaderSize(png.data(), png.size());
     if (!size) {
-        log("Texture2D: cannot load picture \"%s\": not a PNG file", name.c_str());
+        logError("Texture2D: cannot load picture \"%s\": not a PNG file", name.c_str());
         return nullptr;
     }
     const auto limit = static_cast<uint32_t>(maxSide);
     if (size->width > limit || size->height > limit) {
-        log("Texture2D: picture \"%s\" refused: %ux%u is above the limit of %d pixels a side", name.c_str(),
+        logError("Texture2D: picture \"%s\" refused: %ux%u is above the limit of %d pixels a side", name.c_str(),
             size->width, size->height, maxSide);
         return nullptr;
     }
     if (!pngChunksAreWhole(png.data(), png.size())) {
-        log("Texture2D: cannot load picture \"%s\": the file is cut short or a chunk runs past its end", name.c_str());
+        logError("Texture2D: cannot load picture \"%s\": the file is cut short or a chunk runs past its end", name.c_str());
         return nullptr;
     }
     SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
     if (!loaded) {
-        log("Texture2D: cannot load picture \"%s\": %s", name.c_str(), IMG_GetError());
+        logError("Texture2D: cannot load picture \"%s\": %s", name.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log("Texture2D: cannot convert picture \"%s\": %s", name.c_str(), SDL_GetError());
+        logError("Texture2D: cannot convert picture \"%s\": %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -73,12 +73,12 @@ Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, c
 
 Texture2D* Texture2D::createWithRGBA(const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        log("Texture2D: %zu bytes are not %dx%d RGBA pixels", rgba.size(), width, height);
+        logError("Texture2D: %zu bytes are not %dx%d RGBA pixels", rgba.size(), width, height);
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("Texture2D: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        logError("Texture2D: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     for (int y = 0; y < height; ++y) {

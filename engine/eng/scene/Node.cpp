@@ -69,19 +69,10 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        logAssert("addChild: child is null", __FILE__, __func__, __LINE__);
-        return;
-    }
-    if (child->_parent) {
-        logAssert("addChild: child already has a parent", __FILE__, __func__, __LINE__);
-        return;
-    }
+    if (!ENG_ASSERT(child, "addChild: child is null")) return;
+    if (!ENG_ASSERT(!child->_parent, "addChild: child already has a parent")) return;
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
-        if (ancestor == child) {
-            logAssert("addChild: a node cannot become its own descendant", __FILE__, __func__, __LINE__);
-            return;
-        }
+        if (!ENG_ASSERT(ancestor != child, "addChild: a node cannot become its own descendant")) return;
     }
     child->retain();
     child->_parent = this;

@@ -93,7 +93,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
-        log("Sprite: no sprite frame to show");
+        logWarning("Sprite: no sprite frame to show");
         return;
     }
     RefPtr<SpriteFrame> keep(frame);
@@ -105,7 +105,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        log("Sprite: no sprite frame named \"%s\"", name.c_str());
+        logError("Sprite: no sprite frame named \"%s\"", name.c_str());
         return;
     }
     setSpriteFrame(frame);

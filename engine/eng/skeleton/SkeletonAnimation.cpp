@@ -39,8 +39,8 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, s
         for (const auto& [slot, entries] : skin.attachments)
             for (const auto& [key, attachment] : entries)
                 if (!atlas->find(attachment.region))
-                    log("Skeleton: atlas has no region \"%s\" (skin \"%s\"); it is not drawn", attachment.region.c_str(),
-                        skin.name.c_str());
+                    logWarning("Skeleton: atlas has no region \"%s\" (skin \"%s\"); it is not drawn",
+                               attachment.region.c_str(), skin.name.c_str());
     for (const AtlasPage& page : atlas->pages) _pages.emplace_back(TextureCache::getInstance().addImage(page.file));
     _atlas = std::move(atlas);
     _slotRegions.resize(data->slots.size());
@@ -54,7 +54,7 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, s
 TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     const Animation* animation = _skeleton->data().findAnimation(name);
     if (!animation) {
-        log("Skeleton: animation not found: %s", name.c_str());
+        logWarning("Skeleton: animation not found: %s", name.c_str());
         return nullptr;
     }
     RefPtr<SkeletonAnimation> keepAlive(this);  // an end listener may drop the last reference
@@ -64,7 +64,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, 
 TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     const Animation* animation = _skeleton->data().findAnimation(name);
     if (!animation) {
-        log("Skeleton: animation not found: %s", name.c_str());
+        logWarning("Skeleton: animation not found: %s", name.c_str());
         return nullptr;
     }
     RefPtr<SkeletonAnimation> keepAlive(this);
@@ -78,7 +78,7 @@ void SkeletonAnimation::setMix(const std::string& from, const std::string& to, f
 bool SkeletonAnimation::setSkin(const std::string& name) {
     _poseBounds.known = false;
     if (!_skeleton->setSkin(name)) {
-        log("Skeleton: skin not found: %s", name.c_str());
+        logWarning("Skeleton: skin not found: %s", name.c_str());
         return false;
     }
     return true;

@@ -28,13 +28,13 @@ std::shared_ptr<const SkeletonData> SkeletonCache::skeleton(const std::string& j
     if (it != _skeletons.end()) return it->second;
     std::string text;
     if (!readText(jsonFile, &text)) {
-        log("Skeleton: cannot read skeleton file \"%s\"", jsonFile.c_str());
+        logError("Skeleton: cannot read skeleton file \"%s\"", jsonFile.c_str());
         return nullptr;
     }
     std::string error;
     auto data = parseSkeletonJson(text, scale, &error);
     if (!data) {
-        log("Skeleton: malformed skeleton file \"%s\": %s", jsonFile.c_str(), error.c_str());
+        logError("Skeleton: malformed skeleton file \"%s\": %s", jsonFile.c_str(), error.c_str());
         return nullptr;
     }
     _skeletons[key] = data;
@@ -46,7 +46,7 @@ std::shared_ptr<const Atlas> SkeletonCache::atlas(const std::string& atlasFile) 
     if (it != _atlases.end()) return it->second;
     std::string text;
     if (!readText(atlasFile, &text)) {
-        log("Skeleton: cannot read atlas file \"%s\"", atlasFile.c_str());
+        logError("Skeleton: cannot read atlas file \"%s\"", atlasFile.c_str());
         return nullptr;
     }
     std::string folder;
@@ -55,7 +55,7 @@ std::shared_ptr<const Atlas> SkeletonCache::atlas(const std::string& atlasFile) 
     std::string error;
     auto parsed = parseAtlas(text, folder, &error);
     if (!parsed) {
-        log("Skeleton: malformed atlas file \"%s\": %s", atlasFile.c_str(), error.c_str());
+        logError("Skeleton: malformed atlas file \"%s\": %s", atlasFile.c_str(), error.c_str());
         return nullptr;
     }
     auto atlas = std::make_shared<const Atlas>(std::move(*parsed));

@@ -137,7 +137,7 @@ Widget* GUIReader::widgetFromJsonFile(const std::string& path) {
     bool ok = false;
     std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path, &ok);
     if (!ok) {
-        log("GUIReader: cannot read layout file \"%s\"", path.c_str());
+        logError("GUIReader: cannot read layout file \"%s\"", path.c_str());
         return nullptr;
     }
     return widgetFromJsonText(std::string(data.begin(), data.end()), path);
@@ -147,7 +147,7 @@ Widget* GUIReader::widgetFromJsonText(const std::string& json, const std::string
     Json::Value root;
     std::string errors;
     if (!parseJsonText(json, root, errors)) {
-        log("GUIReader: layout \"%s\" is not valid JSON: %s", name.c_str(), errors.c_str());
+        logError("GUIReader: layout \"%s\" is not valid JSON: %s", name.c_str(), errors.c_str());
         return nullptr;
     }
     try {
@@ -155,9 +155,9 @@ Widget* GUIReader::widgetFromJsonText(const std::string& json, const std::string
         Size design(number(root, "designWidth", 0), number(root, "designHeight", 0));
         return buildWidget(root["widgetTree"], design);
     } catch (const LayoutError& e) {
-        log("GUIReader: malformed layout \"%s\": %s", name.c_str(), e.what.c_str());
+        logError("GUIReader: malformed layout \"%s\": %s", name.c_str(), e.what.c_str());
     } catch (const Json::Exception& e) {
-        log("GUIReader: malformed layout \"%s\": %s", name.c_str(), e.what());
+        logError("GUIReader: malformed layout \"%s\": %s", name.c_str(), e.what());
     }
     return nullptr;
 }

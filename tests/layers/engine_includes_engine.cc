@@ -1,0 +1,3 @@
+// Must build: the engine sees itself.
+#include "eng/base/Log.h"
+#include "eng/scene/Node.h"

@@ -1,0 +1,2 @@
+// Must not build: the engine cannot see the game.
+#include "game/GameControl.h"
