@@ -1,4 +1,5 @@
 #include "CourseFixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ struct Failure {
     WarriorIndex target;
 };
 
+void PrintTo(const Failure& c, std::ostream* os) {
+    *os << "step " << c.step << " warrior " << c.target;
+}
+
 class CourseBombFailTest : public CourseBombTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(CourseBombFailTest, AnAttackOnTheBombFailsTheLessonAndRetriesItWithBothWarriorsIdle) {
@@ -126,6 +131,7 @@ TEST_P(CourseBombFailTest, AnAttackOnTheBombFailsTheLessonAndRetriesItWithBothWa
 
 INSTANTIATE_TEST_SUITE_P(BothWarriors, CourseBombFailTest,
                          ::testing::Values(Failure{COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI},
-                                           Failure{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI}));
+                                           Failure{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI}),
+                         PrintedCaseName());
 
 }  // namespace

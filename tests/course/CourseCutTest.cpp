@@ -1,4 +1,5 @@
 #include "CourseFixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -9,6 +10,10 @@ struct CutCase {
     WarriorIndex target;
     FunnySpriteType thrown;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << "step " << c.step << " warrior " << c.target;
+}
 
 class CourseCutTest : public CourseTest, public ::testing::WithParamInterface<CutCase> {
 protected:
@@ -91,7 +96,8 @@ TEST_P(CourseCutTest, APromptThatHasPlayedItsCyclesKeepsSwipingUntilTheTouchCome
 
 INSTANTIATE_TEST_SUITE_P(BothWarriors, CourseCutTest,
                          ::testing::Values(CutCase{COURSE_STEP_CUT_RIGHT, WARRIOR_NIUZAI, FRUIT_APPLE},
-                                           CutCase{COURSE_STEP_CUT_LEFT, WARRIOR_WUSHI, FRUIT_WATERMELON}));
+                                           CutCase{COURSE_STEP_CUT_LEFT, WARRIOR_WUSHI, FRUIT_WATERMELON}),
+                         PrintedCaseName());
 
 TEST_F(CourseTest, TheSecondLessonThrowsAWatermelonAtTheSamuraiAndWellDoneFollows) {
     jumpTo(COURSE_STEP_CUT_RIGHT);

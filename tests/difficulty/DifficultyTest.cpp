@@ -3,6 +3,7 @@
 #include "data/GameParams.h"
 #include "eng/schedule/Selector.h"
 #include "support/WarriorLayerFixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ struct TimeCase {
     float expected;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << "difficulty " << c.difficulty << " t " << c.t;
+}
+
 class TimeParam : public Difficulty, public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(TimeParam, ShrinksWithTheDifficultyDownToTheLowerBound) {
@@ -28,7 +33,8 @@ TEST_P(TimeParam, ShrinksWithTheDifficultyDownToTheLowerBound) {
 INSTANTIATE_TEST_SUITE_P(Defaults, TimeParam,
                          ::testing::Values(TimeCase{0.5f, 1.0f, 1.0f}, TimeCase{1.0f, 1.0f, 1.0f},
                                            TimeCase{2.0f, 1.0f, 2.0f / 3.0f}, TimeCase{2.5f, 1.0f, 0.5f},
-                                           TimeCase{4.0f, 1.0f, 0.5f}, TimeCase{2.0f, 1.5f, 1.0f}));
+                                           TimeCase{4.0f, 1.0f, 0.5f}, TimeCase{2.0f, 1.5f, 1.0f}),
+                         PrintedCaseName());
 
 TEST_F(Difficulty, AConfigurationWithoutRoomAboveTheStandardLeavesTimesUnscaled) {
     ParamOverride<float> maximum(fMaxDifficultyUnit, fStandardDifficulty);
@@ -59,6 +65,10 @@ struct ScoreCase {
     int32_t expectedLevel;
     float expectedDifficulty;
 };
+
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A classic game whose throw timer runs, so that a raise restarts it and takes force.
 class ScoreSteps : public Difficulty, public ::testing::WithParamInterface<ScoreCase> {
@@ -94,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{"60 is no harder", 3, 1.0f, 60, 3, 1.0f},
                       ScoreCase{"75", 3, 1.0f, 75, 3, 1.2f},
                       ScoreCase{"a big jump", 3, 1.2f, 495, 3, 1.4f},
-                      ScoreCase{"at the top", 3, 4.0f, 900, 3, 4.0f}));
+                      ScoreCase{"at the top", 3, 4.0f, 900, 3, 4.0f}),
+                         PrintedCaseName());
 
 }  // namespace

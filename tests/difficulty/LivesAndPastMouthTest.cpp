@@ -5,6 +5,7 @@
 #include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ struct PastCase {
     bool dropped;
 };
 
+void PrintTo(const PastCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PastMouth : public WarriorLayerTest, public ::testing::WithParamInterface<PastCase> {
 protected:
     void SetUp() override { startLayer(); }
@@ -86,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PastCase{"bomb still coming", WARRIOR_WUSHI, FRUIT_BOMB, 30, false},
                       PastCase{"fruit past the cowboy", WARRIOR_NIUZAI, FRUIT_APPLE, 26, true},
                       PastCase{"fruit on the cowboy's far side", WARRIOR_NIUZAI, FRUIT_APPLE, -26, false},
-                      PastCase{"super fruit past the samurai", WARRIOR_WUSHI, FRUIT_SUPER_PEAR, -40, true}));
+                      PastCase{"super fruit past the samurai", WARRIOR_WUSHI, FRUIT_SUPER_PEAR, -40, true}),
+                         PrintedCaseName());
 
 }  // namespace

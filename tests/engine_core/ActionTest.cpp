@@ -7,6 +7,7 @@
 #include "eng/action/ActionManager.h"
 #include "eng/action/Actions.h"
 #include "eng/schedule/Scheduler.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -86,6 +87,10 @@ struct RepeatCase {
     unsigned doneAfter;
 };
 
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+    *os << c.times << " times";
+}
+
 class RepeatCount : public ActionTest, public ::testing::WithParamInterface<RepeatCase> {};
 
 TEST_P(RepeatCount, RunsItsActionTheGivenNumberOfTimes) {
@@ -102,7 +107,8 @@ TEST_P(RepeatCount, RunsItsActionTheGivenNumberOfTimes) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, RepeatCount,
                          ::testing::Values(RepeatCase{1, {15}, 15}, RepeatCase{3, {15, 30, 45}, 45},
-                                           RepeatCase{4, {15, 30, 45, 60}, 60}));
+                                           RepeatCase{4, {15, 30, 45, 60}, 60}),
+                         PrintedCaseName());
 
 TEST_F(ActionTest, RepeatOfAnInstantActionFiresEveryTimeAtOnce) {
     int calls = 0;
@@ -230,6 +236,10 @@ struct TweenCase {
     std::function<float(const eng::Node&)> read;
     float half, end;
 };
+
+void PrintTo(const TweenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Tweens : public ActionTest, public ::testing::WithParamInterface<TweenCase> {};
 

@@ -103,6 +103,10 @@ struct Adaptation {
     float scaleX, scaleY;
 };
 
+void PrintTo(const Adaptation& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScreenAdaptation : public ::testing::TestWithParam<Adaptation> {};
 
 TEST_P(ScreenAdaptation, VisibleAreaAndScaleFollowThePolicy) {

@@ -34,6 +34,10 @@ struct Geometry {
     eng::Rect boundingBox;
 };
 
+void PrintTo(const Geometry& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NodeGeometry : public EngineFixture, public ::testing::WithParamInterface<Geometry> {};
 
 TEST_P(NodeGeometry, MapsPointsAndBoundsIntoTheParent) {

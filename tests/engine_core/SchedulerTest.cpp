@@ -58,6 +58,10 @@ struct TimerCase {
     std::vector<int> expected;
 };
 
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(TimerTiming, FiresOnTheFrameItsTimeIsReached) {

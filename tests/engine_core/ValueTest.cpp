@@ -20,6 +20,10 @@ struct Conversion {
     std::string asString;
 };
 
+void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ValueConversions : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(ValueConversions, ConvertBetweenScalarKinds) {

@@ -18,6 +18,10 @@ struct ClockCase {
     std::vector<int> frames;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FrameClockTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(FrameClockTest, RunsWholeFramesAndCapsCatchUp) {

@@ -45,6 +45,10 @@ struct ClipCase {
     std::vector<Probe> probes;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClippingRenderTest : public RenderTest, public ::testing::WithParamInterface<ClipCase> {};
 
 // White background; the clipping node holds the tutorial's darkening layer (black, alpha 169).
@@ -95,6 +99,10 @@ struct HoleCase {
     Vec2 centre;
     float radius;
 };
+
+void PrintTo(const HoleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClippingHoleTest : public RenderTest, public ::testing::WithParamInterface<HoleCase> {};
 

@@ -4,6 +4,7 @@
 #include "eng/assets/PlistReader.h"
 #include "eng/base/Log.h"
 #include "support/LogSupport.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ struct BadPlist {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const BadPlist& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlistRejects : public ::testing::TestWithParam<BadPlist> {};
 
@@ -97,6 +102,10 @@ struct GeometryCase {
     eng::Rect rect;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << (c.valid ? "reads " : "refuses ") << '"' << c.text << '"';
+}
+
 class PlistRectStrings : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(PlistRectStrings, ParseOrRefuse) {
@@ -116,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Strings, PlistRectStrings,
                                            GeometryCase{"{{2,2},{96}}", false, {}},
                                            GeometryCase{"{{2,2},{96,90}}x", false, {}},
                                            GeometryCase{"", false, {}},
-                                           GeometryCase{"{2,2,96,90}", false, {}}));
+                                           GeometryCase{"{2,2,96,90}", false, {}}),
+                         PrintedCaseName());
 
 TEST(PlistReader, PointAndSizeStrings) {
     eng::Vec2 p;

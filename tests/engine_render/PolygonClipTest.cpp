@@ -26,6 +26,10 @@ struct AreaCase {
     double inside;  // area of subject within clip
 };
 
+void PrintTo(const AreaCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PolygonClipTest : public ::testing::TestWithParam<AreaCase> {};
 
 // Intersection and difference split the subject: together they cover it exactly once.
@@ -93,6 +97,10 @@ struct StencilCase {
     bool inverted;
     double drawn;
 };
+
+void PrintTo(const StencilCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClippedRendererTest : public ::testing::TestWithParam<StencilCase> {};
 

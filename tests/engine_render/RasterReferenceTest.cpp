@@ -61,6 +61,10 @@ struct Scene {
     uint64_t hash;  // FNV-1a of the canvas bytes, from the reference rasterizer
 };
 
+void PrintTo(const Scene& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // A turned, scaled sprite quad (two triangles sharing a diagonal) or a loose triangle, with a
 // texture or flat, one colour or one per corner, normal or additive.
 void drawShape(eng::SoftRasterizer& r, const eng::TexelBuffer& picture, int width, int height, Dice& dice) {

@@ -23,6 +23,10 @@ struct SceneCase {
     std::vector<Probe> probes;
 };
 
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // quadrants.png is 40x40: red top left, green top right, blue bottom left, white bottom right.
 eng::Sprite* quadrants(eng::Scene* scene) {
     eng::Sprite* sprite = eng::Sprite::create("quadrants.png");

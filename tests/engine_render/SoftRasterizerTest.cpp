@@ -64,6 +64,10 @@ struct TurnedQuad {
     float halfWidth = 20, halfHeight = 15;
 };
 
+void PrintTo(const TurnedQuad& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SharedEdgeTest : public ::testing::TestWithParam<TurnedQuad> {};
 
 // Half-transparent white over black: a pixel blended twice or skipped shows up as a value other

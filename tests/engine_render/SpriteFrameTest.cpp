@@ -11,6 +11,10 @@ struct FrameCase {
     std::vector<std::pair<eng::Vec2, Pixel>> probes;  // world point -> colour (alpha ignored)
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.frame;
+}
+
 class SpriteFrameRenderTest : public RenderTest, public ::testing::WithParamInterface<FrameCase> {};
 
 // Every frame shows the same 40x20 picture: red left half, green right half.

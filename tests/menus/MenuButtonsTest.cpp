@@ -19,6 +19,10 @@ struct ButtonCase {
     std::function<void(GameControl* before)> check;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 bool stored(const char* key, bool fallback) {
     const eng::Value value = GameArchive::getInstance()->getValueByKey(key);
     return value.isNull() ? fallback : value.asBool();

@@ -5,6 +5,7 @@
 #include "data/GameParams.h"
 #include "eng/scene/Sprite.h"
 #include "eng/schedule/Scheduler.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -164,6 +165,10 @@ struct PlayCase {
     bool tutorial;
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << (c.firstRun ? "first run" : "later run") << " " << harness::gameModeName(c.mode);
+}
+
 class PlayButton : public ShellFixture, public ::testing::WithParamInterface<PlayCase> {};
 
 // Only a first-run classic game is the tutorial, from the title and on a replay alike.
@@ -190,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlayButton,
                          ::testing::Values(PlayCase{true, GAME_MODE_CLASSIC, true},
                                            PlayCase{false, GAME_MODE_CLASSIC, false},
                                            PlayCase{true, GAME_MODE_ARCADE, false},
-                                           PlayCase{true, GAME_MODE_ZEN, false}));
+                                           PlayCase{true, GAME_MODE_ZEN, false}),
+                         PrintedCaseName());
 
 }  // namespace

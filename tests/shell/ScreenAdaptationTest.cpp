@@ -6,6 +6,7 @@
 #include "eng/app/GLView.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/scene/Node.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ struct ScreenCase {
     eng::Vec2 winScale;
     eng::Vec2 originOffset;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.frame.width << "x" << c.frame.height;
+}
 
 class ScreenAdaptationTest : public ::testing::TestWithParam<ScreenCase> {
 protected:
@@ -70,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{{480, 800}, {480, 800}, {1, 1}, {0, 0}},
                       ScreenCase{{1080, 1920}, {450, 800}, {0.9375f, 1}, {15, 0}},
                       ScreenCase{{600, 800}, {600, 800}, {1.25f, 1}, {60, 0}},
-                      ScreenCase{{960, 1600}, {480, 800}, {1, 1}, {0, 0}}));
+                      ScreenCase{{960, 1600}, {480, 800}, {1, 1}, {0, 0}}),
+                         PrintedCaseName());
 
 TEST(ScreenAdaptationExact, MatchingAspectLeavesExactZeroOffset) {
     eng::Director::reset();

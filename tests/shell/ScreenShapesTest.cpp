@@ -25,6 +25,10 @@ struct Shape {
     float width, height;
 };
 
+void PrintTo(const Shape& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Phones from 3:5 to 9:20, and two tablets.
 const Shape kShapes[] = {
     {"480x800", 480, 800},     {"720x1280", 720, 1280},   {"1080x1920", 1080, 1920}, {"1080x2340", 1080, 2340},

@@ -15,6 +15,10 @@ struct ModeCase {
     double maxSeconds;  // classic with the greedy bot runs long: its first two minutes
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FileReadsDuringPlayTest : public SteadyPlayFixture, public ::testing::WithParamInterface<ModeCase> {
 protected:
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ struct SideCase {
     float x;
     bool wushi, niuzai;
 };
+
+void PrintTo(const SideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FingerSide : public TouchHandlers, public ::testing::WithParamInterface<SideCase> {};
 
@@ -128,6 +133,10 @@ struct RefusedCase {
     const char* line;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << "finger at x " << c.x;
+}
+
 class RefusedSubtraction : public TouchHandlers, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedSubtraction, AtZeroLeavesTheCountAndLogs) {
@@ -140,7 +149,8 @@ TEST_P(RefusedSubtraction, AtZeroLeavesTheCountAndLogs) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, RefusedSubtraction,
                          ::testing::Values(RefusedCase{100, "error left touch count!"},
-                                           RefusedCase{400, "error right touch count!"}));
+                                           RefusedCase{400, "error right touch count!"}),
+                         PrintedCaseName());
 
 TEST_F(TouchHandlers, ACancelledFingerIsLiftedLikeAnEndedOne) {
     ParamOverride<uint32_t> strip(uTestPubAreaRange, 40);
@@ -163,6 +173,10 @@ struct TutorialCase {
     bool acts;
 };
 
+void PrintTo(const TutorialCase& c, std::ostream* os) {
+    *os << "step " << c.step << (c.acts ? " acts" : " waits");
+}
+
 class TutorialTouch : public TouchHandlers, public ::testing::WithParamInterface<TutorialCase> {
 protected:
     void TearDown() override {
@@ -183,7 +197,8 @@ TEST_P(TutorialTouch, CountsTheFingerButLetsTheWarriorActOnlyOutsideTheFailMessa
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialTouch,
                          ::testing::Values(TutorialCase{COURSE_STEP_AVOID_FAIL, false},
                                            TutorialCase{COURSE_STEP_AVOID_LEFT, true},
-                                           TutorialCase{COURSE_STEP_PERIOD_OVER, true}));
+                                           TutorialCase{COURSE_STEP_PERIOD_OVER, true}),
+                         PrintedCaseName());
 
 TEST_F(TouchHandlers, ADeadWarriorIgnoresTouches) {
     CatSpriteManager::getInstance()->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_DIE);

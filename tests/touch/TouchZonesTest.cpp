@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "warrior/TouchZones.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -10,6 +11,10 @@ struct ZoneCase {
     float x;
     TouchZone expected;
 };
+
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+    *os << "width " << c.width << " strip " << c.strip << " x " << c.x;
+}
 
 class TouchZoneOf : public ::testing::TestWithParam<ZoneCase> {};
 
@@ -33,13 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
         // An odd width loses its half point.
         ZoneCase{480, 41, 220, TouchZone::LEFT}, ZoneCase{480, 41, 260.5f, TouchZone::RIGHT},
         // The centre is half the visible width; the visible origin is not added.
-        ZoneCase{450, 0, 225, TouchZone::LEFT}, ZoneCase{450, 0, 226, TouchZone::RIGHT}));
+        ZoneCase{450, 0, 225, TouchZone::LEFT}, ZoneCase{450, 0, 226, TouchZone::RIGHT}),
+                         PrintedCaseName());
 
 struct MoveCase {
     const char* name;
     float from, to;
     int left, right;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TouchMoveDelta : public ::testing::TestWithParam<MoveCase> {};
 
@@ -56,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"left to middle", 100, 240, 0, +1}, MoveCase{"middle to left", 240, 100, 0, -1},
                       MoveCase{"right to middle", 400, 240, +1, 0}, MoveCase{"middle to right", 240, 400, -1, 0},
                       MoveCase{"within left", 10, 200, 0, 0}, MoveCase{"within middle", 221, 259, 0, 0},
-                      MoveCase{"within right", 300, 470, 0, 0}));
+                      MoveCase{"within right", 300, 470, 0, 0}),
+                         PrintedCaseName());
 
 }  // namespace

@@ -43,6 +43,10 @@ struct ClipCase {
     const char* expected;  // the gif keeps every second frame
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VideoClipTest : public HeadlessRunFixture, public ::testing::WithParamInterface<ClipCase> {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include "eng/scene/Sprite.h"
 #include "support/WarriorLayerFixture.h"
 #include "eng/ui/LoadingBar.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ struct BarCase {
     float frameWidth, frameHeight;
     float barX[WARRIOR_COUNT];  // middle of each upright bar, from the visible origin
 };
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StatusBars : public WarriorLayerTest, public ::testing::WithParamInterface<BarCase> {
 protected:
@@ -41,7 +46,8 @@ TEST_P(StatusBars, StandUprightBesideTheirWarriorsOnTheGround) {
 INSTANTIATE_TEST_SUITE_P(Screens, StatusBars,
                          ::testing::Values(BarCase{"480x800", 480, 800, {200, 280}},
                                            // 450 wide; the 80 points shrink to 75.
-                                           BarCase{"720x1280", 720, 1280, {187.5f, 262.5f}}));
+                                           BarCase{"720x1280", 720, 1280, {187.5f, 262.5f}}),
+                         PrintedCaseName());
 
 class StatusDisplay : public WarriorLayerTest {
 protected:

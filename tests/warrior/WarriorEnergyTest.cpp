@@ -4,6 +4,7 @@
 #include "eng/input/Touch.h"
 #include "support/WarriorLayerFixture.h"
 #include "eng/ui/LoadingBar.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ struct RateCase {
     int drainFrames;  // 100 to 0
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << "level " << c.level << " difficulty " << c.difficulty;
+}
+
 class EnergyRates : public WarriorEnergy, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(EnergyRates, FillWhileFreeAndDrainWhileHeld) {
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         // From level 3 the standard rates hold until the difficulty passes the middle of its range...
         RateCase{3, 1.0f, 400, 100}, RateCase{3, 2.4f, 400, 100},
         // ...then filling speeds up and draining slows down with its square root.
-        RateCase{3, 4.0f, 200, 200}));
+        RateCase{3, 4.0f, 200, 200}),
+                         PrintedCaseName());
 
 TEST_F(WarriorEnergy, HoldingOneSideDrainsOnlyThatWarrior) {
     layer->_lowDifficultyLevel = 3;

@@ -5,6 +5,7 @@
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ struct ScreenCase {
     eng::Vec2 mouth[WARRIOR_COUNT];
     eng::Rect range[WARRIOR_COUNT];
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WarriorPlacement : public WarriorLayerTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 720 x 1280: 450 x 800 visible, window scale (0.9375, 1); the box is 90 x 120.
         ScreenCase{"720x1280", 720, 1280, {{112.5f, 153}, {337.5f, 153}},
                    {{112.5f, 153, 65.625f, 100}, {271.875f, 153, 65.625f, 100}}}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string("screen") + std::to_string(info.index); });
+    PrintedCaseName());
 
 TEST(WarriorFiles, PathsFollowTheWarriorName) {
     char json[CatSpriteManager::kPathBufferSize];
