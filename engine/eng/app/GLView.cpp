@@ -6,11 +6,6 @@
 
 namespace eng {
 
-void GLView::setFrameSize(const Size& size) {
-    _frameSize = size;
-    updateDesignResolution();
-}
-
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     _designSize = Size(width, height);
     _policy = policy;

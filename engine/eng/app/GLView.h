@@ -15,7 +15,6 @@ public:
 
     const std::string& getTitle() const { return _title; }
     const Size& getFrameSize() const { return _frameSize; }
-    void setFrameSize(const Size& size);
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }

@@ -92,10 +92,6 @@ void Value::copyFrom(const Value& o) {
     _intKeyMap = o._intKeyMap ? std::make_unique<ValueMapIntKey>(*o._intKeyMap) : nullptr;
 }
 
-unsigned char Value::asByte() const {
-    return static_cast<unsigned char>(asInt());
-}
-
 int Value::asInt() const {
     switch (_type) {
         case Type::BYTE: return _field.byteVal;

@@ -39,7 +39,6 @@ public:
     bool isNull() const { return _type == Type::NONE; }
 
     // Conversions between the scalar kinds; strings parse as numbers and "true"/"false".
-    unsigned char asByte() const;
     int asInt() const;
     unsigned asUnsignedInt() const;
     float asFloat() const;

@@ -30,14 +30,6 @@ bool Rect::intersectsRect(const Rect& r) const {
              r.getMaxY() < getMinY());
 }
 
-Rect Rect::unionWithRect(const Rect& r) const {
-    const float minX = std::min(getMinX(), r.getMinX());
-    const float minY = std::min(getMinY(), r.getMinY());
-    const float maxX = std::max(getMaxX(), r.getMaxX());
-    const float maxY = std::max(getMaxY(), r.getMaxY());
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 AffineTransform AffineTransform::then(const AffineTransform& o) const {
     AffineTransform r;
     r.a = o.a * a + o.c * b;

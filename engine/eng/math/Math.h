@@ -50,7 +50,6 @@ struct Rect {
     bool containsPoint(const Vec2& p) const;
     // Edges that touch count as meeting.
     bool intersectsRect(const Rect& r) const;
-    Rect unionWithRect(const Rect& r) const;
     static const Rect ZERO;
 };
 

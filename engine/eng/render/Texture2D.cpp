@@ -71,26 +71,6 @@ Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, c
     return texture;
 }
 
-Texture2D* Texture2D::createWithRGBA(const std::vector<uint8_t>& rgba, int width, int height) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        logError("Texture2D: %zu bytes are not %dx%d RGBA pixels", rgba.size(), width, height);
-        return nullptr;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        logError("Texture2D: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
-        return nullptr;
-    }
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, rgba.data() + y * width * 4,
-                    static_cast<std::size_t>(width) * 4);
-    }
-    auto* texture = new Texture2D();
-    texture->_impl->surface = surface;
-    texture->autorelease();
-    return texture;
-}
-
 int Texture2D::getPixelsWide() const { return _impl->surface ? _impl->surface->w : 0; }
 int Texture2D::getPixelsHigh() const { return _impl->surface ? _impl->surface->h : 0; }
 

@@ -18,8 +18,6 @@ public:
     // Decodes PNG bytes; `name` is what log lines call them. A picture wider or higher than
     // maxPictureSide() is refused from its header, before anything is decoded.
     static Texture2D* createWithPngData(const std::vector<unsigned char>& png, const std::string& name);
-    // Wraps `width` x `height` RGBA pixels, rows top to bottom; null when the sizes do not match.
-    static Texture2D* createWithRGBA(const std::vector<uint8_t>& rgba, int width, int height);
     ~Texture2D() override;
 
     static constexpr int kDefaultMaxPictureSide = 8192;

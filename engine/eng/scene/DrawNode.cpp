@@ -124,15 +124,6 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, unsigned segmen
     addShape(circlePoints(center, radius, segments), color);
 }
 
-void DrawNode::drawCircle(const Vec2& center, float radius, unsigned segments, const Color4F& color,
-                          float lineWidth) {
-    if (segments < 3 || radius <= 0) return;
-    std::vector<Vec2> points = circlePoints(center, radius, segments);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        addLine(points[i], points[(i + 1) % points.size()], lineWidth / 2, color);
-    }
-}
-
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
     addLine(from, to, radius, color);
 }

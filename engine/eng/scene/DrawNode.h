@@ -28,9 +28,6 @@ public:
         drawPolygon(points.data(), static_cast<int>(points.size()), fill, borderWidth, borderColor);
     }
     void drawSolidCircle(const Vec2& center, float radius, unsigned segments, const Color4F& color);
-    // The outline only, `lineWidth` points wide.
-    void drawCircle(const Vec2& center, float radius, unsigned segments, const Color4F& color,
-                    float lineWidth = 1.0f);
     // A line `radius` points either side of the segment from `from` to `to`.
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     void clear() { _shapes.clear(); }

@@ -221,10 +221,6 @@ void Node::stopAllActions() {
     if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
 }
 
-void Node::stopAction(Action* action) {
-    if (_actionManager) _actionManager->removeAction(action);
-}
-
 void Node::stopActionByTag(int tag) {
     if (_actionManager) _actionManager->removeActionByTag(tag, this);
 }
@@ -242,12 +238,6 @@ void Node::setActionManager(ActionManager* manager) {
     if (manager == _actionManager.get()) return;
     stopAllActions();
     _actionManager = manager;
-}
-
-void Node::setScheduler(Scheduler* scheduler) {
-    if (scheduler == _scheduler.get()) return;
-    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
-    _scheduler = scheduler;
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {

@@ -105,15 +105,13 @@ public:
     // Actions (on the node's action manager: the director's unless set otherwise)
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
     void setActionManager(ActionManager* manager);
     ActionManager* getActionManager() const { return _actionManager.get(); }
 
-    // Scheduling (on the node's scheduler: the director's unless set otherwise)
-    void setScheduler(Scheduler* scheduler);
+    // Scheduling (on the director's scheduler)
     Scheduler* getScheduler() const { return _scheduler.get(); }
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);

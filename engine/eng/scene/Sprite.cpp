@@ -31,12 +31,6 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
     return sprite;
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = create();
-    sprite->initWithSpriteFrame(frame);
-    return sprite;
-}
-
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     auto* sprite = create();
     sprite->initWithSpriteFrameName(name);

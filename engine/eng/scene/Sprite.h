@@ -20,7 +20,6 @@ public:
     static Sprite* createWithTexture(Texture2D* texture);
     // `rect` in pixels of the texture (origin top left).
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     bool init() override;

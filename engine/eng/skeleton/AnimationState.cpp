@@ -170,7 +170,6 @@ void AnimationState::flushReports() {
             if (r.entry->_onEnd) r.entry->_onEnd(track);
             if (_onEnd) _onEnd(track);
         } else {
-            if (r.entry->_onComplete) r.entry->_onComplete(track, r.loopCount);
             if (_onComplete) _onComplete(track, r.loopCount);
         }
     }

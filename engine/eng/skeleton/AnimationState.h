@@ -28,8 +28,6 @@ public:
 
     // Called when this entry stops being played: it finished, or was replaced or cleared.
     void setEndListener(TrackListener listener) { _onEnd = std::move(listener); }
-    // Called each time the animation reaches its end (every loop when looping).
-    void setCompleteListener(TrackCompleteListener listener) { _onComplete = std::move(listener); }
 
 private:
     friend class AnimationState;
@@ -44,7 +42,6 @@ private:
     std::unique_ptr<TrackEntry> _previous;  // faded out while this one fades in
     std::unique_ptr<TrackEntry> _next;      // queued after this one
     TrackListener _onEnd;
-    TrackCompleteListener _onComplete;
 };
 
 // Which animations play on which track, their crossfades, and the end and complete reports.

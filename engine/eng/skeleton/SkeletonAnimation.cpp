@@ -88,10 +88,6 @@ void SkeletonAnimation::setTrackEndListener(TrackEntry* entry, TrackListener lis
     if (entry) entry->setEndListener(std::move(listener));
 }
 
-void SkeletonAnimation::setTrackCompleteListener(TrackEntry* entry, TrackCompleteListener listener) {
-    if (entry) entry->setCompleteListener(std::move(listener));
-}
-
 void SkeletonAnimation::onEnter() {
     Node::onEnter();
     scheduleUpdate();

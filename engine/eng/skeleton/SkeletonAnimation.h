@@ -44,7 +44,6 @@ public:
     void setEndListener(TrackListener listener) { _state.setEndListener(std::move(listener)); }
     void setCompleteListener(TrackCompleteListener listener) { _state.setCompleteListener(std::move(listener)); }
     void setTrackEndListener(TrackEntry* entry, TrackListener listener);
-    void setTrackCompleteListener(TrackEntry* entry, TrackCompleteListener listener);
 
     // Bounds of the current pose's pictures in the parent's coordinates.
     Rect getBoundingBox() const override;
