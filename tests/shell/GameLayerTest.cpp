@@ -6,6 +6,7 @@
 #include "eng/scene/Sprite.h"
 #include "eng/schedule/Scheduler.h"
 #include "support/CaseNames.h"
+#include "support/LogSupport.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ TEST_F(GameLayer, BackOnTheTitleAsksTheHostToExit) {
     EXPECT_TRUE(GameControl::isInLogo());
     // The desktop host ends the run on the exit advert.
     EXPECT_TRUE(run->backend().shouldQuit());
+}
+
+TEST_F(GameLayer, TheCloseButtonAsksTheHostToExit) {
+    start();
+    GameControl::getCurLayer()->menuCloseCallback(nullptr);
+    EXPECT_EQ(advertIds(), (std::vector<int>{ADVERT_EVENT_LAUNCH, ADVERT_EVENT_EXIT}));
+    EXPECT_TRUE(run->backend().shouldQuit());
+}
+
+TEST_F(GameLayer, TheZenTimerCountsDownAZenGame) {
+    start();
+    harness::pressModeButton(GAME_MODE_ZEN);
+    GameControl* layer = GameControl::getCurLayer();
+    ASSERT_TRUE(GameControl::isGameRunning());
+    const int32_t left = layer->_modeTimeLeft;
+    ASSERT_GT(left, 1);
+    layer->zenTimerProc(1.0f);
+    EXPECT_EQ(layer->_modeTimeLeft, left - 1);
+}
+
+TEST_F(GameLayer, TheZenTimerLeavesAnArcadeClockAloneAndLogs) {
+    start();
+    harness::pressModeButton(GAME_MODE_ARCADE);
+    GameControl* layer = GameControl::getCurLayer();
+    ASSERT_TRUE(GameControl::isGameRunning());
+    const int32_t arcadeLeft = layer->_modeTimeLeft;
+    eng::LogBook::getInstance().clear();
+    layer->zenTimerProc(1.0f);
+    EXPECT_EQ(layer->_modeTimeLeft, arcadeLeft);
+    EXPECT_EQ(faultsMentioning("exec modeTimerProc fail"), 1);
 }
 
 TEST_F(GameLayer, OnlyTheBackKeyCounts) {
