@@ -144,18 +144,20 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemandAndEndsWithASlash) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
-TEST_F(FileUtilsTest, DefaultWritablePathFollowsXdgDataHome) {
+TEST_F(FileUtilsTest, DefaultWritablePathIsTheGivenFolderUnderXdgDataHome) {
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
     ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    files().setDataFolderName("some-game");
     const std::string path = files().getWritablePath();
+    files().setDataFolderName("");
     if (previous) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_EQ(path, (root / "melonade").string() + "/");
-    EXPECT_TRUE(fs::is_directory(root / "melonade"));
+    EXPECT_EQ(path, (root / "some-game").string() + "/");
+    EXPECT_TRUE(fs::is_directory(root / "some-game"));
 }
 
 }  // namespace
