@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kThrowZOrder = 3;
+// The energy bar's full scale. It stays 100 when fMaxExcetingValue is tuned: that moves only the
+// point where a warrior turns monster, and the bar still shows energy as a percentage.
 constexpr float kMaxEnergy = 100.0f;
 
 bool isHeld(const GameControl* layer, WarriorIndex warrior) {
