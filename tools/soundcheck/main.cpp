@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/ResourceLocator.h"
 #include "harness/SoundCheck.h"
 
 int main(int argc, char** argv) {
-    std::string root = MELONADE_RESOURCE_DIR;
+    std::string root = harness::findBuiltInResources(harness::executableDir());
     std::vector<std::pair<std::string, harness::SoundKind>> files;
     harness::SoundKind kind = harness::SoundKind::EFFECT;
     bool listed = false;
