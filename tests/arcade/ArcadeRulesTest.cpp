@@ -116,3 +116,41 @@ TEST_F(ArcadeRulesTest, EachBatchGoesToBothCatsAndCountsTheBatchEventsDown) {
     EXPECT_EQ(FruitTally::current().thrown, before);
     EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
 }
+
+// Timed modes score through attack windows; a cut by a cat whose window has closed (a held side,
+// a finger slid in) used to score nothing.
+TEST_F(ArcadeRulesTest, EveryCutScoresInTheTimedModes) {
+    for (const GameMode m : {GAME_MODE_ARCADE, GAME_MODE_ZEN}) {
+        SCOPED_TRACE(m);
+        startMode(m);
+        layer->_arcadeScore = layer->_zenScore = 0;
+        setState(WARRIOR_NIUZAI, CAT_STATE_ACT);
+        ASSERT_FALSE(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen);
+        place(FRUIT_APPLE, WARRIOR_NIUZAI, 5);
+        ASSERT_TRUE(layer->isCutFruit());
+        EXPECT_EQ(layer->_fruitArray->count(), 0u);
+        step(10);
+        EXPECT_GT(m == GAME_MODE_ARCADE ? layer->_arcadeScore : layer->_zenScore, 0);
+    }
+}
+
+// The five-second flash used to tint from orange to orange, as the ten-second one ended there.
+TEST_F(ArcadeRulesTest, BothTimeWarningsVisiblyAlternate) {
+    layer->_modeReadyTimeLeft = 0;
+    layer->_modeTimeLeft = 11;
+    for (const int32_t from : {10, 5}) {
+        SCOPED_TRACE(from);
+        while (layer->_modeTimeLeft > from) mode->modeTimerProc(1.0f);
+        bool rest = false;
+        bool warning = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            step();
+            const eng::Color3B c = timeLabel->getColor();
+            rest |= c.g > 240 && c.b > 240;
+            warning |= c.g < 140 && c.b < 15;
+        }
+        EXPECT_TRUE(rest);
+        EXPECT_TRUE(warning);
+        for (int frame = 0; frame < 4 * 60; ++frame) step();
+    }
+}
