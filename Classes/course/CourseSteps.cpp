@@ -158,6 +158,8 @@ void GameCourse::courseAvoidBombExplain() {
 void GameCourse::coursefirstPeriodOver() {
     stopFunnySpriteWitchCourse();
     _courseStep = COURSE_STEP_PERIOD_OVER;
+    // The lessons are passed: a restart from here on goes straight to normal play.
+    GameArchive::getInstance()->setValueByKey(kKeyIsFirstRun, eng::Value(false));
     GameControl* layer = liveLayer();
     if (layer && GameControl::isGameRunning()) {
         playSound(kGameStartSound);

@@ -33,16 +33,21 @@ bool isHeld(const GameControl* layer, WarriorIndex warrior) {
     return (warrior == WARRIOR_WUSHI ? layer->_leftTouchCount : layer->_rightTouchCount) != 0;
 }
 
-// Flashes the time label `times` times, waiting `hold` seconds in its colour each time.
+const eng::Color3B kTimeLabelRest(255, 255, 255);
+const eng::Color3B kTimeLabelWarning(255, 128, 0);
+
+// Flashes the time label `times` times between its resting colour and orange, waiting `hold`
+// seconds in the resting colour each time. The resting colour is fixed: the label may still be
+// orange from the flash before.
 void flashTimeLabel(GameControl* layer, unsigned times, float hold) {
     eng::ui::TextBMFont* label = layer->_modeTimeLable;
     if (!label) {
         return;
     }
     label->stopAllActions();
-    const eng::Color3B color = label->getColor();
-    auto* flash = eng::Sequence::create({eng::TintTo::create(0.1f, color.r, color.g, color.b),
-                                         eng::DelayTime::create(hold), eng::TintTo::create(0.1f, 255, 128, 0)});
+    auto* flash = eng::Sequence::create(
+        {eng::TintTo::create(0.1f, kTimeLabelRest.r, kTimeLabelRest.g, kTimeLabelRest.b), eng::DelayTime::create(hold),
+         eng::TintTo::create(0.1f, kTimeLabelWarning.r, kTimeLabelWarning.g, kTimeLabelWarning.b)});
     label->runAction(eng::Repeat::create(flash, times));
 }
 
