@@ -317,7 +317,7 @@ float GameCourse::courseSendInterval(float difficulty) {
     if (difficulty >= fStandardDifficulty && span > 0) {
         interval = (1 - (difficulty - fStandardDifficulty) / span) * fSendIntervalOnce;
     }
-    return std::max(interval, fMinSendInterval);
+    return std::max(interval, minSendInterval());
 }
 
 void GameCourse::startFunnySpriteWitchCourse() {

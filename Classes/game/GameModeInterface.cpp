@@ -65,7 +65,13 @@ bool GameModeInterface::hasPassedMouth(WarriorIndex warrior, float x, float mout
     return warrior == WARRIOR_WUSHI ? x < mouthX : x > mouthX;
 }
 
-float GameModeInterface::perFrame(float rate, float divisor) { return divisor > 0 ? rate / divisor : 0.0f; }
+float GameModeInterface::perFrame(float rate, float divisor) {
+    if (divisor > 0) {
+        return rate / divisor;
+    }
+    // What rate / divisor tends to as the divisor falls to 0, clamped to a whole bar of energy.
+    return rate > 0 ? kMaxEnergy : rate < 0 ? -kMaxEnergy : 0.0f;
+}
 
 float GameModeInterface::classicSendInterval(float difficulty) {
     const float standard = fStandardDifficulty;
@@ -75,7 +81,8 @@ float GameModeInterface::classicSendInterval(float difficulty) {
         factor = standard - (difficulty - standard) / span;
     }
     const float interval = factor * fSendIntervalOnce;
-    return interval < fMinSendInterval ? fMinSendInterval : interval;
+    const float least = minSendInterval();
+    return interval < least ? least : interval;
 }
 
 void GameModeInterface::setGameModeParam() {
