@@ -10,6 +10,7 @@
 namespace eng {
 class Backend;
 }
+class DesktopHost;
 class GameApplication;
 
 namespace harness {
@@ -55,6 +56,8 @@ private:
     std::unique_ptr<GameApplication> _app;
     ScriptPlayer _script{{}};
     std::unique_ptr<AutoplayBot> _bot;
+    // The game-time host of a headless run, owned by the host bridge while the run lasts.
+    DesktopHost* _host = nullptr;
     std::size_t _nextShot = 0;
     bool _modePressed = false;
     unsigned _framesRun = 0;
