@@ -8,6 +8,7 @@
 #include "eng/app/Director.h"
 #include "eng/app/HeadlessBackend.h"
 #include "eng/base/Containers.h"
+#include "eng/render/SdlRenderer.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
@@ -99,11 +100,14 @@ void BM_PeakLoadUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakLoadUpdate)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The argument is the number of threads painting bands of the frame.
 void BM_PeakLoadRender480x800(benchmark::State& state) {
     PeakLoad load;
     if (!startOrSkip(load, state)) return;
     eng::Director& director = eng::Director::getInstance();
-    director.setRenderer(&load.run().backend().getRenderer());
+    auto& renderer = static_cast<eng::SdlRenderer&>(load.run().backend().getRenderer());
+    renderer.setDrawThreads(static_cast<int>(state.range(0)));
+    director.setRenderer(&renderer);
     for (auto _ : state) {
         state.PauseTiming();
         load.topUp();
@@ -114,7 +118,8 @@ void BM_PeakLoadRender480x800(benchmark::State& state) {
         director.drawScene();
     }
     director.setRenderer(nullptr);
+    renderer.setDrawThreads(1);
 }
-BENCHMARK(BM_PeakLoadRender480x800)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PeakLoadRender480x800)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target at once in the background-friendly way: each for SECONDS (default 600)
-# on its committed seeds plus a growing corpus in the build folder; logs in build-fuzz/logs/.
+# on its committed seeds plus a growing corpus in the build folder, with its dictionary from
+# fuzz/dict/; logs in build-fuzz/logs/.
 #   fuzz/run.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +13,9 @@ for target in "$build"/fuzz_*; do
   name="$(basename "$target")"
   kind="${name#fuzz_}"
   mkdir -p "$build/corpus/$kind"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  dict=()
+  [ -f "$root/fuzz/dict/$kind.dict" ] && dict=(-dict="$root/fuzz/dict/$kind.dict")
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 "${dict[@]}" \
     -artifact_prefix="$build/crashes/$kind-" "$build/corpus/$kind" "$root/fuzz/corpus/$kind" \
     >"$build/logs/$kind.log" 2>&1 &
   pids+=($!)

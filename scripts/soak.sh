@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Long soaks in the sanitizer build.
-#   scripts/soak.sh [N]            N games (default 1000) spread over the three modes and both bots
+#   scripts/soak.sh [N]            N games (default 1000) spread over the three modes and the three bots
 #   scripts/soak.sh --keys [N]     for each configuration key in turn, the configuration without
 #                                  it (its parameter reads as 0): N games per mode and bot (default 1)
 # A crash, a sanitizer report, a hang (no end within the time limit) or a non-zero exit fails.
@@ -18,11 +18,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 mkdir -p "$out"
 game="$build/melonade"
 
-# One simulation: name, games, then melonade's flags. Hangs are caught by the time limit.
+# One simulation: name, games, then melonade's flags. Hangs are caught by the time limit. The
+# simulations run side by side, so each plays its games in one process.
 simulate() {
   local name="$1" games="$2"
   shift 2
-  if timeout "${SOAK_TIMEOUT:-3600}" "$game" --simulate "$games" --report "$out/$name.json" "$@" \
+  if timeout "${SOAK_TIMEOUT:-3600}" "$game" --simulate "$games" --jobs 1 --report "$out/$name.json" "$@" \
        >"$out/$name.out" 2>"$out/$name.log"; then
     echo "ok   $name"
   else
@@ -61,7 +62,7 @@ PY
   failed=0
   for dir in "$variants"/*/; do
     key="$(basename "$dir")"
-    for bot in greedy random; do
+    for bot in greedy random human; do
       echo "without-$key-$bot $games --bot $bot --resources $dir"
     done
   done | xargs -P "$jobs" -L 1 bash -c 'simulate "$@"' _ | tee "$out/keys.txt" || failed=1
@@ -70,10 +71,10 @@ PY
 fi
 
 total="${1:-1000}"
-per=$(( (total + 5) / 6 ))
+per=$(( (total + 8) / 9 ))
 failed=0
 for mode in classic arcade zen; do
-  for bot in greedy random; do
+  for bot in greedy random human; do
     echo "$mode-$bot $per --mode $mode --bot $bot"
   done
 done | xargs -P "$jobs" -L 1 bash -c 'simulate "$@"' _ | tee "$out/games.txt" || failed=1

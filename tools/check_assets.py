@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PIL import Image  # noqa: E402
 
 from assetgen import icons, readers  # noqa: E402
+from assetgen.fonts import FONTS as FONT_SET  # noqa: E402
 
 STEMS = ["boluo", "caomei", "huolongguo", "xiangjiao", "xigua", "chengzi", "lizi", "mangguo", "mihoutao", "pingguo",
          "putao", "qingpingg", "yezi", "shiliu", "taozi"]
@@ -20,7 +21,7 @@ PARTS = ["", "_1a", "_1b", "_2a", "_2b", "_2c", "_2d"]
 CUT_SOUNDS = ["Fruit-Pineapple", "Fruit-Strawberry", "Fruit-other", "Fruit-Banana", "Fruit-Watermelon",
               "Fruit-Orange", "Fruit-kiwifruit", "Fruit-Apple", "Fruit-Plum", "Fruit-Coconut", "Fruit-bomb"]
 FILES = """background/concept800.png background/newhigh.png course/shouzhi.png course/fingertouch.png
-course/yuan.png course/kuang_1.png fonts/70.fnt fonts/160.fnt fruit/plash/fruitplash.plist
+course/yuan.png course/kuang_1.png fruit/plash/fruitplash.plist
 fruit/super_star/superfruitstar.plist fruit/super_star/huolongguo_super_star.png
 fruit/super_star/lizi_super_star.png fruit/super_star/shiliu_super_star.png
 fruit/super_star/xiangjiao_super_start.png specially_effect/double_event/doubleevent.plist
@@ -133,14 +134,33 @@ class Checker:
             self.need(min(h - l for l, h in zip(lo, hi)) > 60, f"{rel}: hardly any contrast")
 
     def fonts(self):
-        for rel in ("fonts/70.fnt", "fonts/160.fnt"):
+        """Each atlas at its size, every character of its set present, no glyph without ink."""
+        for name, size, _rim, _page_w, chars, _shadow in FONT_SET:
+            rel = f"fonts/{name}.fnt"
             if not self.exists(rel):
                 continue
             text = open(self.path(rel), encoding="utf-8").read()
-            ids = {int(m) for m in re.findall(r"^char id=(\d+)", text, re.M)}
-            self.need(set(range(32, 127)) <= ids, f"{rel}: printable ASCII incomplete")
-            page = re.search(r'page id=0 file="([^"]+)"', text).group(1)
-            self.exists(os.path.join("fonts", page))
+            info = re.search(r"^info .*?size=(\d+)", text, re.M)
+            self.need(info and int(info.group(1)) == size, f"{rel}: not made at {size} px")
+            common = re.search(r"^common lineHeight=(\d+) base=(\d+) scaleW=(\d+) scaleH=(\d+)", text, re.M)
+            page_rel = os.path.join("fonts", re.search(r'page id=0 file="([^"]+)"', text).group(1))
+            if not (self.need(common, f"{rel}: no common line") and self.exists(page_rel)):
+                continue
+            page = Image.open(self.path(page_rel)).convert("RGBA")
+            self.need(page.size == (int(common.group(3)), int(common.group(4))), f"{rel}: page size differs")
+            self.need(int(common.group(1)) >= size, f"{rel}: line height below the font size")
+            alpha = page.getchannel("A")
+            glyphs = {}
+            for m in re.finditer(r"^char id=(\d+) x=(\d+) y=(\d+) width=(\d+) height=(\d+)", text, re.M):
+                glyphs[int(m.group(1))] = tuple(int(v) for v in m.groups()[1:])
+            for ch in chars:
+                g = glyphs.get(ord(ch))
+                if not self.need(g is not None, f"{rel}: no glyph for {ch!r}") or ch == " ":
+                    continue
+                x, y, w, h = g
+                inside = w > 0 and h > 0 and x + w <= page.width and y + h <= page.height
+                self.need(inside and alpha.crop((x, y, x + w, y + h)).getbbox() is not None,
+                          f"{rel}: glyph {ch!r} is empty or off its page")
 
     def layouts(self):
         main = {102: True, 201: True, 211: True, 212: True, 202: False, 203: False, 204: False, 210: False,

@@ -35,9 +35,18 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
-// A game in progress is not paused: the frame loop simply stops until the app comes back.
+// A game in progress is paused as the back key would pause it, then the frame loop stops until the
+// app comes back; the player resumes from the pause screen.
 void GameApplication::applicationDidEnterBackground() {
+    applicationDidLoseFocus();
     eng::Director::getInstance().stopAnimation();
+}
+
+void GameApplication::applicationDidLoseFocus() {
+    GameControl* layer = GameControl::getCurLayer();
+    if (layer && GameControl::_gameState == GAME_STATE_RUN) {
+        layer->pauseGame();
+    }
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,20 +13,25 @@
 #include "eng/scene/Label.h"
 #include "eng/scene/Scene.h"
 #include "eng/scene/Sprite.h"
+#include "ui/TextFit.h"
 #include "warrior/CatSpriteManager.h"
 
 namespace {
 
-const char* const kDialogFont = "fonts/70.fnt";
+// Made at the size it is drawn: capitals 20 points high at scale 1.
+const char* const kDialogFont = "fonts/text28.fnt";
 const char* const kDialogFrame = "course/kuang_1.png";
 const char* const kFingerPicture = "course/shouzhi.png";
 const char* const kTouchMarkPicture = "course/fingertouch.png";
 const char* const kRingPicture = "course/yuan.png";
 
 constexpr float kDialogHeightShare = 0.65f;
-constexpr float kDialogScale = 0.4f;
-constexpr float kDialogFrameWidth = 400.0f;
+// The frame is as wide as this, or as the screen allows; the text wraps inside it and the
+// frame grows down to hold its lines.
+constexpr float kDialogFrameWidth = 464.0f;
 constexpr float kDialogFrameHeight = 90.0f;
+constexpr float kDialogPaddingX = 14.0f;
+constexpr float kDialogPaddingY = 16.0f;
 
 constexpr float kFingerScale = 0.8f;
 constexpr float kFingerPressedScale = 1.25f;
@@ -97,16 +103,22 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
     removeCourseDialog();
     const eng::Vec2 at(layer->_visibleOrigin.x + layer->_visibleSize.width / 2,
                        layer->_visibleOrigin.y + layer->_visibleSize.height * kDialogHeightShare);
-    eng::Label* label = eng::Label::createWithBMFont(kDialogFont, text, eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
+    const float frameWidth =
+        std::min(kDialogFrameWidth, layer->_visibleSize.width - 2 * textfit::kScreenMargin);
+    eng::Label* label = eng::Label::createWithBMFont(kDialogFont, text, eng::TextHAlignment::CENTER,
+                                                     static_cast<int>(frameWidth - 2 * kDialogPaddingX), eng::Vec2::ZERO);
     label->setPosition(at);
-    label->setScale(kDialogScale);
+    // A word longer than the frame is the only thing that still needs shrinking.
+    label->setScale(textfit::scaleToFit(label, 1.0f, frameWidth - 2 * kDialogPaddingX));
+    const float frameHeight =
+        std::max(kDialogFrameHeight, label->getContentSize().height * label->getScaleY() + 2 * kDialogPaddingY);
 
     eng::Sprite* frame = eng::Sprite::create(kDialogFrame);
     frame->setPosition(at);
     const eng::Size picture = frame->getContentSize();
     if (picture.width > 0 && picture.height > 0) {
-        frame->setScaleX(ScreenAdaptation::getXWithWinScale(kDialogFrameWidth, layer) / picture.width);
-        frame->setScaleY(ScreenAdaptation::getYWithWinScale(kDialogFrameHeight, layer) / picture.height);
+        frame->setScaleX(frameWidth / picture.width);
+        frame->setScaleY(frameHeight / picture.height);
     } else {
         eng::log("%s: the dialog frame has no picture", kDialogFrame);
     }
@@ -149,10 +161,14 @@ eng::Vec2 GameCourse::fingerHighPoint(WarriorIndex warrior) const {
 }
 
 eng::Vec2 GameCourse::fingerEdgePoint(WarriorIndex warrior) const {
-    const float quarter = _PromptFinger ? _PromptFinger->getContentSize().width / 4 : 0.0f;
+    const eng::Size finger = _PromptFinger ? _PromptFinger->getContentSize() : eng::Size::ZERO;
     const float left = _gameLayer->_visibleOrigin.x;
-    const float x = warrior == WARRIOR_NIUZAI ? left + _gameLayer->_visibleSize.width + quarter : left + quarter;
-    return {x, fingerHighPoint(warrior).y};
+    const float right = left + _gameLayer->_visibleSize.width;
+    const float x = warrior == WARRIOR_NIUZAI ? right + finger.width / 4 : left + finger.width / 4;
+    // Pulled in until the finger, at its biggest and most tilted there, is whole on screen.
+    const float tilt = kFingerLiftAngle * static_cast<float>(M_PI) / 180.0f;
+    const float across = kFingerPressedScale * (finger.width * std::cos(tilt) + finger.height * std::sin(tilt));
+    return {textfit::xInside(x, across, left, right), fingerHighPoint(warrior).y};
 }
 
 void GameCourse::coursePrompt() {

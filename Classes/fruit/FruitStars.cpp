@@ -7,8 +7,6 @@
 
 namespace {
 
-const eng::Color3B kPausedTint(169, 169, 169);
-
 void dropStar(FunnySprite* object) {
     if (eng::ParticleSystem* star = object->getAsterism()) {
         star->removeFromParentAndCleanup(true);
@@ -37,14 +35,12 @@ void FunnySpriteManger::removeFruitStar(GameControl* control, FunnySprite* objec
 void FunnySpriteManger::pauseAllFruitStar(GameControl* control) {
     forEachStarred(control, [](FunnySprite*, eng::ParticleSystem* star) {
         star->pause();
-        star->setColor(kPausedTint);
     });
 }
 
 void FunnySpriteManger::resumeAllFruitStar(GameControl* control) {
     forEachStarred(control, [](FunnySprite*, eng::ParticleSystem* star) {
         star->resume();
-        star->setColor(eng::Color3B::WHITE);
     });
 }
 

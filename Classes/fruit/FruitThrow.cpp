@@ -189,6 +189,17 @@ float FunnySpriteManger::runActionWithUpdate(FunnySprite* object, WarriorIndex w
     }
     steps.push_back(eng::Spawn::create({firstLeg, firstSpin}));
     steps.push_back(eng::Spawn::create({secondLeg, secondSpin}));
+    // The flight is over once the centre reaches the edge: nothing judges or lists it from here,
+    // but its picture flies on, spinning, until no part of it is left on screen.
+    steps.push_back(eng::CallFuncN::create([control](eng::Node* node) { forgetFlightOf(control, node); }));
+    const eng::Node* picture = object->getFruit();
+    const float reach = std::hypot(picture->getContentSize().width, picture->getContentSize().height) *
+                        std::max(std::fabs(picture->getScaleX()), std::fabs(picture->getScaleY())) / 2;
+    const Vec2 exitSpeed(bounce.x, bounce.y - acceleration * secondTime);
+    Vec2 offScreen(exitSpeed.x >= 0 ? control->_visibleSize.width + reach : -reach, -reach);
+    float offTime = 0;
+    auto* offLeg = ParabolaMove::create(exitSpeed, bounceEnd, offScreen, acceleration, offTime);
+    steps.push_back(eng::Spawn::create({offLeg, eng::RotateBy::create(offTime, spinRate * offTime)}));
     steps.push_back(eng::CallFuncN::create(
         [control, serial, type](eng::Node* node) { control->spriteActionOverUpdate(node, serial, type); }));
     object->getFruit()->runAction(eng::Sequence::create(steps));

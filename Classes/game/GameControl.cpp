@@ -45,7 +45,6 @@ const char* const kGameMusic = "sound/MD_Music_Backgroud.mp3";
 const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
 
 const eng::Color3B kDimmed(169, 169, 169);
-const eng::Color3B kLit(255, 255, 255);
 
 eng::Array* createRetainedArray() {
     eng::Array* array = eng::Array::create();
@@ -67,19 +66,6 @@ UIManagerAndMenu* menus() {
 void tint(eng::Node* node, const eng::Color3B& color) {
     if (node) {
         node->setColor(color);
-    }
-}
-
-// Greys a picture while the game is paused.
-void greyNode(eng::Node* node, bool paused) {
-    if (node) {
-        node->setColor(paused ? kDimmed : kLit);
-    }
-}
-
-void greyThrownObjects(eng::Array* list, bool paused) {
-    for (const auto& item : list->items()) {
-        greyNode(static_cast<FunnySprite*>(item.get())->getFruit(), paused);
     }
 }
 
@@ -343,16 +329,18 @@ void GameControl::pauseGame() {
     if (_pauseButton) {
         _pauseButton->setEnabled(false);
     }
-    tint(_background, kDimmed);
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().pauseEventListenersForTarget(this);
     director.getScheduler()->pauseTarget(this);
     holdGameNodes(true);
-    for (eng::SkeletonAnimation* cat : _catSkeleton) {
-        tint(cat, kDimmed);
-    }
     callAdEvent(ADVERT_EVENT_PAUSE);
     if (_pauseLayer) {
+        // Over whatever the game added since (the tutorial's dialog and finger share its z-order),
+        // with the main layout's buttons of the pause screen above its shade.
+        reorderChild(_pauseLayer, _pauseLayer->getLocalZOrder());
+        if (_uiLayout) {
+            reorderChild(_uiLayout, _uiLayout->getLocalZOrder());
+        }
         _pauseLayer->setVisible(true);
         _pauseLayer->workIn();
     }
@@ -367,13 +355,9 @@ void GameControl::resumeGame() {
     if (_pauseButton) {
         _pauseButton->setEnabled(true);
     }
-    tint(_background, kLit);
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
     holdGameNodes(false);
-    for (eng::SkeletonAnimation* cat : _catSkeleton) {
-        tint(cat, kLit);
-    }
     director.getScheduler()->resumeTarget(this);
     recountTouches();
     // A lesson frozen before the player paused stays frozen until its fingers answer it.
@@ -396,11 +380,7 @@ void GameControl::holdGameNodes(bool paused) {
             holdTree(child, paused);
         }
     }
-    greyThrownObjects(_fruitArray, paused);
-    greyThrownObjects(_bombArray, paused);
-    for (const auto& piece : _fragmentArray->items()) {
-        greyNode(static_cast<eng::Node*>(piece.get()), paused);
-    }
+    // The pause layer's shade greys the game; nothing is tinted on its own.
     if (paused) {
         FunnySpriteManger::pauseAllFruitStar(this);
     } else {

@@ -20,6 +20,7 @@
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
 #include "ui/SpeciallyEffect.h"
+#include "ui/TextFit.h"
 #include "eng/ui/TextBMFont.h"
 #include "ui/UIManagerAndMenu.h"
 #include "warrior/CatSpriteManager.h"
@@ -438,9 +439,11 @@ void GameModeInterface::modeReadyProc() {
         } else if (count == 2) {
             label->setString("Ready go!");
         }
-        label->setScale(0.5f);
+        // Drawn at most at the font's own size, and never wider than the screen.
+        const float full = textfit::scaleToFit(label, 1.0f, layer->_visibleSize.width - 2 * textfit::kScreenMargin);
+        label->setScale(full / 3);
         label->runAction(eng::Sequence::create(
-            {eng::Show::create(), eng::ScaleTo::create(0.15f, 1.5f), eng::DelayTime::create(0.75f), eng::Hide::create()}));
+            {eng::Show::create(), eng::ScaleTo::create(0.15f, full), eng::DelayTime::create(0.75f), eng::Hide::create()}));
     }
     layer->_modeReadyTimeLeft = count - 1;
 }

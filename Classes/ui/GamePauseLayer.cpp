@@ -7,13 +7,17 @@
 #include "data/GameParams.h"
 #include "game/GameControl.h"
 #include "eng/scene/Label.h"
+#include "eng/scene/Scene.h"
 #include "ui/UIManagerAndMenu.h"
 
 namespace {
 
-const char* const kCountDownFont = "fonts/160.fnt";
+// Digits made at the size they are drawn: 130 points high, to be read at a glance.
+const char* const kCountDownFont = "fonts/digits180.fnt";
 constexpr int kCountDownLineWidth = 24;
-constexpr float kCountDownScale = 0.5f;
+constexpr float kCountDownScale = 1.0f;
+// The shade over the whole game while paused: black at a third, the grey of 169 / 255.
+const eng::Color4B kPauseShade(0, 0, 0, 86);
 
 // Whole seconds of a duration; a negative or unreadable one counts as none rather than
 // wrapping round to billions.
@@ -43,6 +47,12 @@ bool GamePauseLayer::init() {
     _voiceButton = nullptr;
     _musicButton = nullptr;
     _uiLayout = nullptr;
+    // Under the menu and the countdown, over everything the game layer draws before this layer.
+    const eng::Director& director = eng::Director::getInstance();
+    eng::LayerColor* shade = eng::LayerColor::create(kPauseShade, director.getVisibleSize().width,
+                                                     director.getVisibleSize().height);
+    shade->setPosition(director.getVisibleOrigin());
+    addChild(shade, 0);
     CreatBeginStaticElement();
     UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();
     menus->CreateUILayer(this);

@@ -12,22 +12,26 @@
 namespace {
 
 const char* const kBoardName = "RankingBoard";
-const char* const kFont = "fonts/70.fnt";
+// The title in the big font; the rest in the small one at its own size, so that every capital
+// stands at least 18 points high.
+const char* const kTitleFont = "fonts/70.fnt";
+const char* const kFont = "fonts/text28.fnt";
 const char* const kTitleText = "RANKING";
 const char* const kCloseHint = "Tap to close";
 
-// The font's line height in points at scale 1.
-constexpr float kFontLine = 46.0f;
+// The fonts' line heights in points at scale 1.
+constexpr float kTitleLine = 46.0f;
+constexpr float kFontLine = 36.0f;
 constexpr float kTitleScale = 0.85f;
-constexpr float kSectionScale = 0.6f;
-constexpr float kRowScale = 0.48f;
-constexpr float kHintScale = 0.38f;
+constexpr float kSectionScale = 1.0f;
+constexpr float kRowScale = 1.0f;
+constexpr float kHintScale = 1.0f;
 
 constexpr float kPanelWidth = 360.0f;
 constexpr float kScreenMargin = 20.0f;
 constexpr float kPadding = 22.0f;
 constexpr float kSectionGap = 14.0f;
-constexpr float kRowLine = 24.0f;
+constexpr float kRowLine = 30.0f;
 constexpr float kCornerRadius = 18.0f;
 constexpr unsigned kCornerSegments = 6;
 constexpr float kBorderWidth = 4.0f;
@@ -68,8 +72,8 @@ std::vector<eng::Vec2> roundedRect(const eng::Rect& box, float radius) {
     return points;
 }
 
-eng::Label* makeLabel(const std::string& text, float scale, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithBMFont(kFont, text);
+eng::Label* makeLabel(const std::string& text, float scale, const eng::Color3B& color, const char* font = kFont) {
+    eng::Label* label = eng::Label::createWithBMFont(font, text);
     label->setScale(scale);
     label->setColor(color);
     label->setCascadeColorEnabled(true);
@@ -140,7 +144,7 @@ void RankingBoard::buildPanel() {
     const eng::Size visible = director.getVisibleSize();
     const eng::Vec2 origin = director.getVisibleOrigin();
 
-    float contentHeight = kFontLine * kTitleScale + kSectionGap + kFontLine * kHintScale;
+    float contentHeight = kTitleLine * kTitleScale + kSectionGap + kFontLine * kHintScale;
     for (const RankingSection& section : _sections) contentHeight += sectionHeight(section) + kSectionGap;
     const float width = std::min(kPanelWidth, visible.width - 2 * kScreenMargin);
     const float height = std::min(contentHeight + 2 * kPadding, visible.height - 2 * kScreenMargin);
@@ -158,7 +162,7 @@ void RankingBoard::buildPanel() {
         addChild(label, 1);
         top -= lineHeight;
     };
-    place(makeLabel(kTitleText, kTitleScale, kTitleColor), kFontLine * kTitleScale, centreX);
+    place(makeLabel(kTitleText, kTitleScale, kTitleColor, kTitleFont), kTitleLine * kTitleScale, centreX);
     panel->drawSegment({box.origin.x + kPadding, top - kSectionGap / 2},
                        {box.origin.x + box.size.width - kPadding, top - kSectionGap / 2}, 1.0f, kDivider);
     top -= kSectionGap;

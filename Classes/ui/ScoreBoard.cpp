@@ -1,6 +1,7 @@
 // The score labels; the rules and the best scores are in ScoreRules.cpp.
 #include "ui/ScoreBoard.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "eng/action/Actions.h"
@@ -10,6 +11,8 @@
 #include "game/GameControl.h"
 #include "eng/scene/Label.h"
 #include "eng/scene/Sprite.h"
+#include "ui/SpeciallyEffect.h"
+#include "ui/TextFit.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ std::string formatted(const char* format, int32_t value) {
 
 const char* const kScoreFormat = "%d";
 const char* const kBestFormat = "BEST : %d";
+// Points kept free above and below the new-best badge.
+constexpr float kBadgeClearance = 1.0f;
 
 int32_t& modeScore(GameControl* layer, GameMode mode) {
     switch (mode) {
@@ -36,7 +41,9 @@ int32_t& modeScore(GameControl* layer, GameMode mode) {
 }  // namespace
 
 void ScoreBoard::showScore(GameControl* layer, int32_t score) {
-    if (layer->_scoreLable) layer->_scoreLable->setString(formatted(kScoreFormat, score));
+    if (!layer->_scoreLable) return;
+    layer->_scoreLable->setString(formatted(kScoreFormat, score));
+    SpeciallyEffect::placeDoubleBadge(layer);
 }
 
 void ScoreBoard::CreateScoreLable(GameControl* layer, int /*n*/) {
@@ -44,7 +51,7 @@ void ScoreBoard::CreateScoreLable(GameControl* layer, int /*n*/) {
     const eng::Vec2 origin = director.getVisibleOrigin();
     const eng::Size size = director.getVisibleSize();
     eng::Label* label = eng::Label::createWithBMFont("fonts/160.fnt", formatted(kScoreFormat, layer->_classicScore));
-    label->setScale(0.8f);
+    label->setScale(kScoreScale);
     label->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.85f);
     layer->_scoreLable = label;
     initScore(layer);
@@ -101,16 +108,38 @@ void ScoreBoard::ShowMaxScoreLable(GameControl* layer) {
     const eng::Vec2& origin = layer->_visibleOrigin;
     const float y = origin.y + height * 0.7f;
     label->setPosition(0, y);
+    label->setScale(textfit::scaleToFit(label, 1.0f, layer->_visibleSize.width - 2 * textfit::kScreenMargin));
     label->setVisible(true);
     label->runAction(eng::MoveTo::create(0.5f, eng::Vec2(origin.x + layer->_visibleSize.width / 2, y)));
 }
 
+// In the gap between the score and the best-score line, centred: clear of a score of any
+// width, as the score only grows sideways.
+void ScoreBoard::placeNewBestBadge(GameControl* layer, eng::Sprite* badge) {
+    const eng::Vec2& origin = layer->_visibleOrigin;
+    const eng::Size& size = layer->_visibleSize;
+    float scoreBottom = origin.y + size.height * 0.85f;
+    if (const eng::Label* score = layer->_scoreLable) {
+        scoreBottom = score->getPositionY() - score->getContentSize().height * kScoreScale / 2;
+    }
+    float bestTop = origin.y + eng::Director::getInstance().getVisibleSize().height * 0.7f;
+    if (const eng::Label* best = layer->getMaxScoreLable()) {
+        bestTop += best->getContentSize().height / 2;
+    }
+    const eng::Size picture = badge->getContentSize();
+    const float gap = scoreBottom - bestTop - 2 * kBadgeClearance;
+    float scale = textfit::scaleToFit(badge, 1.0f, size.width - 2 * textfit::kScreenMargin);
+    if (picture.height > 0 && gap > 0) scale = std::min(scale, gap / picture.height);
+    badge->setScale(scale);
+    badge->setPosition(origin.x + size.width / 2, (scoreBottom + bestTop) / 2);
+}
+
 void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {
     if (recordBestScore(mode, modeScore(layer, mode))) {
-        eng::Sprite* newHigh = eng::Sprite::create("background/newhigh.png");
-        newHigh->setPosition(layer->_visibleOrigin.x + layer->_visibleSize.width * 0.72f,
-                             layer->_visibleOrigin.y + layer->_visibleSize.height * 0.9f);
-        layer->addChild(newHigh, 4);
+        if (eng::Sprite* newHigh = eng::Sprite::create("background/newhigh.png")) {
+            placeNewBestBadge(layer, newHigh);
+            layer->addChild(newHigh, 4);
+        }
     }
     if (eng::Label* label = layer->getMaxScoreLable()) {
         label->setString(formatted(kBestFormat, bestScore(mode)));

@@ -7,6 +7,9 @@
 #include "common/GameEnums.h"
 
 class GameControl;
+namespace eng {
+class Sprite;
+}
 
 // The score of the game in progress on screen, the scoring rule of each mode, and the best score
 // of each mode at the end of a game (stored, shown, submitted to the mode's leaderboard).
@@ -50,6 +53,11 @@ public:
     static bool recordBestScore(GameMode mode, int32_t score);
 
     static constexpr std::size_t kMaxIdentifierLength = 64;
+    // The score label's resting scale, and the most the double-score pulse blows it up to.
+    static constexpr float kScoreScale = 0.8f;
+    static constexpr float kScorePulseScale = 1.2f;
+    // Puts the new-best badge between the score and the best-score line, clear of both.
+    static void placeNewBestBadge(GameControl* layer, eng::Sprite* badge);
     static std::string _javaScoceNameArr[3];
 
 private:

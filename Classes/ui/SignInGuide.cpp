@@ -17,6 +17,12 @@ void UIManagerAndMenu::guideForSignIn(GameControl* layer) {
     }
     if (eng::ui::Widget* frame = findLayoutWidget(layer->_uiLayout, tagSignInButtom)) {
         frame->setPosition(ScreenAdaptation::adaptNodePostion(frame));
+        // The frame takes the taps that land on it, so the replay and return buttons under it
+        // hear nothing; a tap on it closes the guide.
+        frame->setTouchEnabled(true);
+        frame->addTouchEventListener([layer](eng::Ref*, eng::ui::TouchEventType type) {
+            if (type == eng::ui::TouchEventType::ENDED) layer->clearSignGuid();
+        });
         frame->setVisible(true);
     }
     if (eng::ui::Button* button = findLayoutButton(layer->_uiLayout, uiTagMinimum + MAIN_MENU_TAG_LOGIN_AFTER_COURSE)) {

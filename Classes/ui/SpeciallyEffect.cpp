@@ -5,6 +5,7 @@
 
 #include "eng/action/Actions.h"
 #include "app/ScreenAdaptation.h"
+#include "eng/assets/BMFont.h"
 #include "eng/assets/SpriteFrameCache.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/Containers.h"
@@ -16,6 +17,8 @@
 #include "eng/scene/Scene.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
+#include "ui/ScoreBoard.h"
+#include "ui/TextFit.h"
 
 namespace {
 
@@ -26,12 +29,19 @@ const char* const kDoubleParticles = "specially_effect/double_event/doubleevent.
 const char* const kDoubleTextures[] = {"specially_effect/double_event/texiao_fang.png",
                                        "specially_effect/double_event/texiao_xin.png",
                                        "specially_effect/double_event/texiao_yuan.png"};
-const char* const kTextFont = "fonts/70.fnt";
+// Floating texts: the small print, and the bigger one of the penalty, each drawn at scale 1.
+const char* const kTextFont = "fonts/text28.fnt";
+const char* const kPenaltyFont = "fonts/70.fnt";
 
 constexpr int kEffectZOrder = 3;
+// Above the flying fruit, bombs and pieces, below the menus.
+constexpr int kFloatingTextZOrder = 4;
 constexpr float kFloatRise = 50.0f;
-// The score label's resting scale; the double-score pulse returns to it.
-constexpr float kScoreLabelScale = 0.8f;
+// Points between the score's widest digits and the double badge beside them.
+constexpr float kBadgeGap = 8.0f;
+// Beside the score the badge may shrink to this share of its size; below that it goes under
+// the score instead.
+constexpr float kBadgeSmallest = 0.6f;
 
 struct EffectLook {
     float timeScale;
@@ -47,8 +57,10 @@ const EffectLook kEffectLooks[SpeciallyEffect::kEffectCount] = {
     {0.5f, 1.0f, 1.0f, 0.0f},     // second explosion
 };
 
-const eng::Color3B kPenaltyColor(128, 0, 128);
-const eng::Color3B kLifeColor(0, 255, 0);
+// Light colours: the glyphs' dark rim keeps them readable over sky, scenery and fruit alike.
+const eng::Color3B kPenaltyColor(255, 96, 96);
+const eng::Color3B kNoEnergyColor(150, 220, 255);
+const eng::Color3B kLifeColor(120, 255, 120);
 
 eng::Sprite* frameSprite(const char* frame) {
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
@@ -120,6 +132,9 @@ void SpeciallyEffect::preloadTxtureCache() {
     // Effects start during play, where nothing may wait for the disk.
     eng::ParticleSystem::preload(kJetParticles);
     eng::ParticleSystem::preload(kDoubleParticles);
+    if (const auto font = eng::BMFontCache::getInstance().load(kTextFont)) {
+        for (const std::string& page : font->pages) eng::TextureCache::getInstance().addImage(page);
+    }
     for (int index = 0; index < kEffectCount; ++index) {
         char json[kPathBufferSize] = {};
         char atlas[kPathBufferSize] = {};
@@ -224,8 +239,35 @@ void SpeciallyEffect::createDoubleBM(GameControl* layer) {
     if (!badge) {
         return;
     }
-    badge->setPosition(scoreLabelPosition(layer));
     layer->addChild(badge, 2, kTagDoubleBadge);
+    placeDoubleBadge(layer);
+}
+
+void SpeciallyEffect::placeDoubleBadge(GameControl* layer) {
+    eng::Node* badge = layer->getChildByTag(kTagDoubleBadge);
+    const eng::Label* score = layer->_scoreLable;
+    if (!badge || !score) {
+        return;
+    }
+    const eng::Size picture = badge->getContentSize();
+    if (picture.width <= 0) {
+        return;
+    }
+    // Measured at the top of the score's pulse, so the two never touch.
+    const eng::Vec2 at = score->getPosition();
+    const eng::Size shown(score->getContentSize().width * ScoreBoard::kScorePulseScale,
+                          score->getContentSize().height * ScoreBoard::kScorePulseScale);
+    const float right = layer->_visibleOrigin.x + layer->_visibleSize.width - textfit::kScreenMargin;
+    const float start = at.x + shown.width / 2 + kBadgeGap;
+    const float full = std::min(1.0f, ScreenAdaptation::getUniformScale());
+    const float beside = std::min(full, (right - start) / picture.width);
+    if (beside >= kBadgeSmallest * full) {
+        badge->setScale(beside);
+        badge->setPosition(start + picture.width * beside / 2, at.y);
+    } else {
+        badge->setScale(full);
+        badge->setPosition(at.x, at.y - shown.height / 2 - kBadgeGap - picture.height * full / 2);
+    }
 }
 
 void SpeciallyEffect::removeDoubleBM(GameControl* layer) { layer->removeChildByTag(kTagDoubleBadge, true); }
@@ -236,7 +278,7 @@ void SpeciallyEffect::doubleScoreSpecially(GameControl* layer) {
     }
     if (layer->_scoreLable) {
         layer->_scoreLable->runAction(eng::Sequence::create(
-            {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, kScoreLabelScale)}));
+            {eng::ScaleTo::create(0.1f, ScoreBoard::kScorePulseScale), eng::ScaleTo::create(0.1f, ScoreBoard::kScoreScale)}));
     }
 }
 
@@ -295,17 +337,17 @@ eng::Vec2 SpeciallyEffect::warriorTextPoint(GameControl* layer, WarriorIndex war
     return {origin.x + column, origin.y + 2 * size.height / 7};
 }
 
-void SpeciallyEffect::floatText(GameControl* layer, const char* text, float scale, const eng::Color3B& color,
+void SpeciallyEffect::floatText(GameControl* layer, const char* font, const char* text, const eng::Color3B& color,
                                 const eng::Vec2& start, float rise, float hold) {
-    eng::Label* label = eng::Label::createWithBMFont(kTextFont, text, eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
+    eng::Label* label = eng::Label::createWithBMFont(font, text, eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
     if (!label) {
         return;
     }
-    label->setScale(scale);
     label->setColor(color);
-    layer->addChild(label);
+    layer->addChild(label, kFloatingTextZOrder);
     label->setPosition(start);
-    label->runAction(eng::Sequence::create({eng::MoveTo::create(rise, start + eng::Vec2(0, kFloatRise)),
+    textfit::fitOnScreen(label, 1.0f, layer->_visibleOrigin, layer->_visibleSize);
+    label->runAction(eng::Sequence::create({eng::MoveTo::create(rise, label->getPosition() + eng::Vec2(0, kFloatRise)),
                                             eng::DelayTime::create(hold), eng::RemoveSelf::create()}));
 }
 
@@ -318,22 +360,22 @@ eng::Color3B SpeciallyEffect::comboColor(unsigned count) {
 void SpeciallyEffect::scoringEffect(GameControl* layer, unsigned count, WarriorIndex warrior) {
     char text[64] = {};
     std::snprintf(text, sizeof text, "%u FruitCut Combo!", std::min(count, kMaxComboShown));
-    floatText(layer, text, 0.5f, comboColor(count), warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+    floatText(layer, kTextFont, text, comboColor(count), warriorTextPoint(layer, warrior), 0.2f, 0.8f);
 }
 
 void SpeciallyEffect::loseScoringEffect(GameControl* layer, FunnySpriteType type, WarriorIndex warrior) {
     char text[64] = {};
     const unsigned points = type == FRUIT_BOMB ? uScoreBombDescUnit : uScoreFruitDescUnit;
     std::snprintf(text, sizeof text, "- %u", points);
-    floatText(layer, text, 0.8f, kPenaltyColor, warriorTextPoint(layer, warrior), 0.5f, 1.0f);
+    floatText(layer, kPenaltyFont, text, kPenaltyColor, warriorTextPoint(layer, warrior), 0.5f, 1.0f);
 }
 
 void SpeciallyEffect::addHPEffect(GameControl* layer) {
     const eng::Vec2 start(layer->_visibleOrigin.x + layer->_visibleSize.width / 2,
                           layer->_visibleOrigin.y + 2 * layer->_visibleSize.height / 7);
-    floatText(layer, "+ 1 health!", 0.5f, kLifeColor, start, 0.2f, 0.8f);
+    floatText(layer, kTextFont, "+ 1 health!", kLifeColor, start, 0.2f, 0.8f);
 }
 
 void SpeciallyEffect::energyEffect(GameControl* layer, WarriorIndex warrior) {
-    floatText(layer, "Not Enough Energy", 0.5f, kPenaltyColor, warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+    floatText(layer, kTextFont, "Not Enough Energy", kNoEnergyColor, warriorTextPoint(layer, warrior), 0.2f, 0.8f);
 }

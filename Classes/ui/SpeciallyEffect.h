@@ -46,6 +46,9 @@ public:
     void removeFrozenBM(GameControl* layer);
     void createDoubleBM(GameControl* layer);
     void removeDoubleBM(GameControl* layer);
+    // Puts the double badge beside the score as it stands now (under it when the screen has no
+    // room beside); nothing without a badge.
+    static void placeDoubleBadge(GameControl* layer);
     void doubleScoreSpecially(GameControl* layer);
     void playParticleSpecially(GameControl* layer, const char* texture);
     void jetFruitsSpecially(GameControl* layer);
@@ -72,8 +75,9 @@ public:
 private:
     SpeciallyEffect() = default;
 
-    // A floating text of "fonts/70.fnt" that rises 50 points from `start` and then goes away.
-    static void floatText(GameControl* layer, const char* text, float scale, const eng::Color3B& color,
+    // A floating text drawn at scale 1 above the flying objects, moved in from the side edges as
+    // far as it must to be seen whole; it rises 50 points and then goes away.
+    static void floatText(GameControl* layer, const char* font, const char* text, const eng::Color3B& color,
                           const eng::Vec2& start, float rise, float hold);
     static eng::Vec2 warriorTextPoint(GameControl* layer, WarriorIndex warrior);
     static eng::Vec2 scoreLabelPosition(GameControl* layer);

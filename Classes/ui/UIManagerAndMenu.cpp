@@ -27,6 +27,8 @@ const char* const kPauseLayoutFile = "UI/MelonadeUi_Pause.ExportJson";
 const char* const kBackgroundFile = "background/concept800.png";
 // The ground line of the background picture, in its points above the bottom edge.
 constexpr float kBackgroundGroundLine = 75.0f;
+// The ready countdown pops up from a third of its size.
+constexpr float kReadyStartScale = 1.0f / 3.0f;
 // The most of the visible width the logo may take.
 constexpr float kLogoWidthShare = 0.92f;
 
@@ -181,7 +183,7 @@ void UIManagerAndMenu::createArcadeUI(GameControl* layer) {
     layer->_modeReadyLable = findText(layer->_uiLayout, tagLableTimeModeReady);
     if (eng::ui::TextBMFont* ready = layer->_modeReadyLable) {
         moveToAdaptedPosition(ready);
-        ready->setScale(0.5f);
+        ready->setScale(kReadyStartScale);
         ready->setVisible(false);
         ready->setColor(eng::Color3B(255, 255, 255));
     }

@@ -1,9 +1,9 @@
 #include "harness/BotSpec.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "harness/NumberText.h"
 
 namespace harness {
 
@@ -22,19 +22,6 @@ constexpr Trait kTraits[] = {
     {"hesitate", &HumanTraits::hesitate, 0, 1},    {"bomb", &HumanTraits::bomb, 0, 1},
     {"fingers", nullptr, 1, 2},
 };
-
-std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
-}
 
 std::string traitNames() {
     std::string names;
@@ -63,7 +50,7 @@ bool setTrait(const std::string& item, HumanTraits& traits, std::string& error) 
         error = "unknown human bot setting '" + name + "' (settings: " + traitNames() + ")";
         return false;
     }
-    const auto v = eq == std::string::npos ? std::nullopt : parseNumber(item.substr(eq + 1));
+    const auto v = eq == std::string::npos ? std::nullopt : parseDecimalNumber(item.substr(eq + 1));
     const bool whole = trait->real || (v && *v == std::floor(*v));
     if (!v || !whole || *v < trait->low || *v > trait->high) {
         error = "human bot setting " + name + ": expected " + (trait->real ? "a number" : "a whole number") +

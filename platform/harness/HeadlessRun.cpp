@@ -19,6 +19,7 @@
 #include "eng/audio/MixLevels.h"
 #include "eng/audio/RecordingAudioEngine.h"
 #include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
 #include "data/GameArchive.h"
 #include "game/GameControl.h"
 #include "harness/ResourceLocator.h"
@@ -60,7 +61,8 @@ bool prepareSaveDir(const SaveDirChoice& choice, std::string& error) {
         error = choice.source + ": not writable: " + dir;
         return false;
     }
-    eng::FileUtils::getInstance().setWritablePath(dir);
+    // Absolute, so that the save is never looked for along the resource search paths.
+    eng::FileUtils::getInstance().setWritablePath(fs::absolute(dir, ec).string());
     return true;
 }
 
@@ -129,13 +131,21 @@ HeadlessRun::HeadlessRun(RunOptions options) : _options(std::move(options)) {
 }
 
 HeadlessRun::~HeadlessRun() {
+    if (_recorder) {
+        eng::Director::getInstance().getEventDispatcher().setInputObserver(nullptr);
+    }
     if (_app) {
         eng::Director::reset();
+    }
+    if (!_replaySaveDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(_replaySaveDir, ec);
     }
     if (_backend) {
         JavaInterface::getInstance()->setChannel(nullptr);
     }
     clearFixedRandomSeed();
+    eng::Texture2D::setMaxPictureSide(eng::Texture2D::kDefaultMaxPictureSide);
 }
 
 bool HeadlessRun::start(std::string& error) {
@@ -146,12 +156,21 @@ bool HeadlessRun::start(std::string& error) {
             return false;
         }
         _script = ScriptPlayer(std::move(script.events));
+        _scriptEnd = script.endTime;
+        if (script.header) {
+            applyRecordHeader(*script.header);
+        }
+    }
+    if (!_options.recordPath.empty() && !_options.seed) {
+        // A recording is replayed with the seed it was played with, so it must have one.
+        _options.seed = static_cast<long>(std::time(nullptr));
     }
     if (_options.bot) {
         // Without --seed the bot's play differs from run to run, like the game's.
         const long seed = _options.seed ? *_options.seed : static_cast<long>(std::time(nullptr));
         _bot = makeAutoplayBot(*_options.bot, static_cast<unsigned long>(seed));
     }
+    eng::Texture2D::setMaxPictureSide(_options.maxPictureSide);
     if (!installResourcePaths(_options.resourceDirs, error)) {
         return false;
     }
@@ -160,6 +179,7 @@ bool HeadlessRun::start(std::string& error) {
     if (!prepareSaveDir(saveDir, error)) {
         return false;
     }
+    _saveDir = saveDir.dir;
     // The archive belongs to the save folder of this run.
     GameArchive::getInstance()->readData();
     if (_options.seed) {
@@ -177,8 +197,12 @@ bool HeadlessRun::start(std::string& error) {
         }
     }
 
+    eng::HeadlessBackend* headless = nullptr;
     if (_options.headless) {
-        _backend = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        auto offscreen = std::make_unique<eng::HeadlessBackend>(_options.frameSize.value_or(eng::Size(480, 800)));
+        headless = offscreen.get();
+        headless->setDrawThreads(static_cast<int>(_options.drawThreads));
+        _backend = std::move(offscreen);
     } else {
         auto window = _options.frameSize ? std::make_unique<eng::WindowBackend>(*_options.frameSize)
                                          : std::make_unique<eng::WindowBackend>();
@@ -187,6 +211,16 @@ bool HeadlessRun::start(std::string& error) {
             return false;
         }
         _backend = std::move(window);
+    }
+    _backend->setNoticeHandler([this](eng::WindowNotice notice) {
+        if (notice == eng::WindowNotice::LOST_FOCUS) {
+            background();
+        } else if (notice == eng::WindowNotice::SCREENSHOT) {
+            saveWindowScreenshot();
+        }
+    });
+    if (!_options.recordPath.empty() && !startRecording(error)) {
+        return false;
     }
     // A headless run's host answers on game time, so the run stays a replay.
     auto host = std::make_unique<DesktopHost>(0.5f, _options.headless);
@@ -199,7 +233,82 @@ bool HeadlessRun::start(std::string& error) {
         error = "the game failed to launch";
         return false;
     }
+    if (headless && !_options.videoPath.empty()) {
+        const eng::Size size = headless->getFrameSize();
+        _video = VideoPipe::open(_options.videoPath, static_cast<int>(size.width), static_cast<int>(size.height),
+                                 static_cast<int>(std::lround(1 / kFrameSeconds)), error);
+        if (!_video) {
+            return false;
+        }
+        headless->setDrawEachFrame(true);
+        headless->setFrameSink([this](const uint8_t* pixels, int pitch) { _video->write(pixels, pitch); });
+    }
     return true;
+}
+
+// A recorded run's seed, frame size and stored settings, where the command line does not say
+// otherwise. The replay keeps to a save folder of its own unless one is given, so the player's
+// save never takes the recorded best scores.
+void HeadlessRun::applyRecordHeader(const RecordHeader& header) {
+    if (!_options.seed) {
+        _options.seed = header.seed;
+    }
+    if (!_options.frameSize) {
+        _options.frameSize = header.frameSize;
+    }
+    std::vector<Setting> settings = header.settings;
+    settings.insert(settings.end(), _options.settings.begin(), _options.settings.end());
+    _options.settings = std::move(settings);
+    if (_options.saveDir.empty()) {
+        _replaySaveDir = (fs::temp_directory_path() / ("melonade-replay-" + std::to_string(getpid()))).string();
+        _options.saveDir = _replaySaveDir;
+    }
+}
+
+bool HeadlessRun::startRecording(std::string& error) {
+    RecordHeader header;
+    header.seed = *_options.seed;
+    header.frameSize = _backend->getFrameSize();
+    for (const auto& [key, value] : GameArchive::getInstance()->values()) {
+        header.settings.push_back({key, value});
+    }
+    _recorder = std::make_unique<SessionRecorder>();
+    if (!_recorder->open(_options.recordPath, header, error)) {
+        return false;
+    }
+    eng::Director::getInstance().getEventDispatcher().setInputObserver(_recorder.get());
+    return true;
+}
+
+void HeadlessRun::background() {
+    if (_recorder) {
+        _recorder->onBackground();
+    }
+    if (_app) {
+        _app->applicationDidLoseFocus();
+    }
+}
+
+// Named by the local time, so they sort in the order they were taken; a second one within the
+// same second gets a number. Told on stdout, not in the game's log, so a recorded run's report
+// does not depend on them.
+void HeadlessRun::saveWindowScreenshot() {
+    const fs::path folder = fs::path(_saveDir) / "screenshots";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&t));
+    fs::path path = folder / (std::string("melonade_") + stamp + ".png");
+    for (int n = 2; fs::exists(path, ec); ++n) {
+        path = folder / (std::string("melonade_") + stamp + "_" + std::to_string(n) + ".png");
+    }
+    if (_backend->renderTo(path.string())) {
+        std::printf("melonade: screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "melonade: cannot save a screenshot to %s\n", path.c_str());
+    }
 }
 
 unsigned HeadlessRun::requestedFrameCount() const {
@@ -250,6 +359,10 @@ void HeadlessRun::afterFrame() {
 }
 
 void HeadlessRun::dispatch(const ScriptEvent& event) {
+    if (event.kind == ScriptEvent::Kind::BACKGROUND) {
+        background();
+        return;
+    }
     eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
     if (event.kind == ScriptEvent::Kind::KEY) {
         dispatcher.dispatchKey(event.key, true);
@@ -273,27 +386,52 @@ unsigned HeadlessRun::runFrames(unsigned count) {
     return ran;
 }
 
+bool HeadlessRun::reachedScriptEnd() const {
+    return _scriptEnd && requestedFrameCount() == 0 && now() + kTimeSlack >= *_scriptEnd;
+}
+
 void HeadlessRun::runToEnd() {
     const unsigned requested = requestedFrameCount();
     if (_options.headless) {
+        if (!requested && _scriptEnd) {
+            while (!reachedScriptEnd() && runFrames(1) == 1) {
+            }
+            return;
+        }
         runFrames(requested ? requested : defaultFrameCount());
         return;
     }
-    // The window paces itself; frames are counted as the director runs them.
-    const unsigned start = eng::Director::getInstance().getTotalFrames();
-    while (!_backend->shouldQuit() &&
-           (requested == 0 || eng::Director::getInstance().getTotalFrames() - start < requested)) {
-        const unsigned before = eng::Director::getInstance().getTotalFrames();
-        beforeFrame();
+    // The window paces itself and may run several frames in one turn; timed input still goes in
+    // before the frame it is due at.
+    const unsigned start = _framesRun;
+    _backend->setFrameHooks([this] { beforeFrame(); },
+                            [this] {
+                                ++_framesRun;
+                                afterFrame();
+                            });
+    while (!_backend->shouldQuit() && !reachedScriptEnd() && (requested == 0 || _framesRun - start < requested)) {
         _backend->tick();
-        _framesRun += eng::Director::getInstance().getTotalFrames() - before;
-        afterFrame();
     }
+    _backend->setFrameHooks(nullptr, nullptr);
 }
 
 bool HeadlessRun::finish(std::string& error) {
     if (!_runError.empty()) {
         error = _runError;
+        return false;
+    }
+    if (_video) {
+        const bool written = _video->close(error);
+        _video.reset();
+        if (!written) {
+            return false;
+        }
+    }
+    if (_recorder) {
+        _recorder->onEnd();
+    }
+    if (_recorder && _recorder->failed()) {
+        error = "--record: cannot write " + _options.recordPath;
         return false;
     }
     if (_nextShot < _options.screenshots.size()) {

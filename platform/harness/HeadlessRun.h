@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "harness/AutoplayBot.h"
 #include "harness/InputScript.h"
 #include "harness/RunOptions.h"
+#include "harness/VideoPipe.h"
+#include "harness/SessionRecorder.h"
 
 namespace eng {
 class Backend;
@@ -46,16 +49,28 @@ public:
     const std::string& runError() const { return _runError; }
 
 private:
+    void applyRecordHeader(const RecordHeader& header);
+    bool startRecording(std::string& error);
+    bool reachedScriptEnd() const;
     void beforeFrame();
     void afterFrame();
     void dispatch(const ScriptEvent& event);
+    // The window lost focus, or a script says it did.
+    void background();
+    // F12 in the window: the frame shown, into the save folder's screenshots/.
+    void saveWindowScreenshot();
     bool writeMix(std::string& error) const;
 
     RunOptions _options;
     std::unique_ptr<eng::Backend> _backend;
     std::unique_ptr<GameApplication> _app;
     ScriptPlayer _script{{}};
+    std::optional<double> _scriptEnd;  // a recorded run ends where its recording did
     std::unique_ptr<AutoplayBot> _bot;
+    std::unique_ptr<VideoPipe> _video;
+    std::unique_ptr<SessionRecorder> _recorder;
+    std::string _saveDir;
+    std::string _replaySaveDir;  // a save folder of our own for a replay, removed at the end
     // The game-time host of a headless run, owned by the host bridge while the run lasts.
     DesktopHost* _host = nullptr;
     std::size_t _nextShot = 0;

@@ -15,7 +15,8 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--frames", "N", "how long the run lasts, in frames of 1/60 s (instead of --seconds)"},
         {"--mode", "classic|arcade|zen", "once the title screen is up, press that mode's button"},
         {"--set", "KEY=VALUE", "store a setting (true, false, an integer or \"text\") before the game reads it"},
-        {"--script", "FILE", "timed input, one JSON object per line"},
+        {"--script", "FILE", "timed input, one JSON object per line; a file written by --record plays that run again"},
+        {"--record", "FILE", "write the seed, frame size, settings and every touch and key of the run to FILE"},
         {"--screenshot", "FILE", "save the frame shown at the time of the following --at as PNG (repeatable)"},
         {"--at", "S", "the time in seconds of the --screenshot before it"},
         {"--report", "FILE", "write the game's state as JSON when the run ends"},
@@ -23,6 +24,10 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--dump-save", "FILE", "print the decoded text of the save file FILE and exit"},
         {"--bot", "greedy|random|human[:NAME=VALUE,...]", "let an autoplay bot touch the screen (human takes settings, e.g. human:reaction=0.3,error=0.05)"},
         {"--simulate", "N", "with --bot: play N headless games (seeds 1..N), print the score statistics"},
+        {"--jobs", "N", "worker processes of --simulate (default: one per core)"},
+        {"--video", "FILE", "with --headless: every frame of the run as a clip, .mp4 or .gif (needs ffmpeg)"},
+        {"--draw-threads", "N", "paint each off-screen frame in N bands at once (default 1)"},
+        {"--max-picture-side", "N", "refuse pictures wider or higher than N pixels (default 8192)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},
     };
@@ -35,6 +40,8 @@ const std::vector<KeyDoc>& keyDocs() {
         {"A (held)", "a finger held on the left half: the samurai attacks"},
         {"L (held)", "a finger held on the right half: the cowboy attacks"},
         {"Escape", "the back key: pauses a game, returns from the result screen, leaves on the title screen"},
+        {"F11, Alt+Enter", "switch between a window and full screen"},
+        {"F12", "save a screenshot into the save folder's screenshots/ and print where"},
     };
     return keys;
 }

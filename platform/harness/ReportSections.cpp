@@ -190,10 +190,19 @@ void hostSection(Json::Value& report) {
     }
 }
 
+// The recent past is what explains a run's end; with lines cut at kMaxLogLineLength this keeps
+// the section near 1 MB at most.
+constexpr std::size_t kReportLogLines = 1000;
+
 void logSection(Json::Value& report) {
     Json::Value& log = report["log"] = Json::Value(Json::arrayValue);
-    for (const std::string& line : eng::LogBook::getInstance().lines()) {
-        log.append(line);
+    const std::vector<std::string>& lines = eng::LogBook::getInstance().lines();
+    const std::size_t first = lines.size() > kReportLogLines ? lines.size() - kReportLogLines : 0;
+    if (first > 0) {
+        log.append("[" + std::to_string(first) + " earlier lines left out]");
+    }
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        log.append(lines[i]);
     }
 }
 

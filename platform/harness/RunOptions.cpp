@@ -6,6 +6,7 @@
 #include <map>
 
 #include "harness/NumberText.h"
+#include "harness/VideoPipe.h"
 
 namespace harness {
 
@@ -110,10 +111,15 @@ private:
             {"--screenshot", &Parser::screenshot},
             {"--at", &Parser::at},
             {"--report", &Parser::report},
+            {"--record", &Parser::record},
             {"--mix-out", &Parser::mixOut},
             {"--dump-save", &Parser::dumpSave},
             {"--bot", &Parser::bot},
             {"--simulate", &Parser::simulate},
+            {"--jobs", &Parser::jobs},
+            {"--video", &Parser::video},
+            {"--draw-threads", &Parser::drawThreads},
+            {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
     }
@@ -304,6 +310,17 @@ private:
         }
     }
 
+    void jobs(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n > 0 && *n <= 1024) {
+                opts().jobs = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of worker processes from 1 to 1024");
+            }
+        }
+    }
+
     // A file the run writes: its folder must be there now.
     void outputFile(const std::string& flag, std::string& into) {
         if (const auto v = value(flag)) {
@@ -315,16 +332,53 @@ private:
         }
     }
 
+    void maxPictureSide(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 65535) {
+                opts().maxPictureSide = static_cast<int>(*n);
+            } else {
+                badValue(flag, *v, "a number of pixels from 1 to 65535");
+            }
+        }
+    }
+
     void report(const std::string& flag) { outputFile(flag, opts().reportPath); }
     void mixOut(const std::string& flag) { outputFile(flag, opts().mixOutPath); }
+
+    void video(const std::string& flag) {
+        outputFile(flag, opts().videoPath);
+        if (!opts().videoPath.empty() && !VideoPipe::knownExtension(opts().videoPath)) {
+            badValue(flag, opts().videoPath, "a file name ending in .mp4 or .gif");
+        }
+    }
+
+    void drawThreads(const std::string& flag) {
+        if (const auto v = value(flag)) {
+            const auto n = parseDecimalInteger(*v);
+            if (n && *n >= 1 && *n <= 64) {
+                opts().drawThreads = static_cast<unsigned>(*n);
+            } else {
+                badValue(flag, *v, "a number of threads from 1 to 64");
+            }
+        }
+    }
+
+    void record(const std::string& flag) { outputFile(flag, opts().recordPath); }
 
     void finish() {
         if (_pendingShot) {
             fail("--screenshot " + *_pendingShot + " needs --at S");
         } else if (opts().seconds && opts().frames) {
             fail("--seconds and --frames: give only one");
+        } else if (!opts().videoPath.empty() && !opts().headless) {
+            fail("--video needs --headless");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random|human");
+        } else if (opts().jobs && !opts().simulate) {
+            fail("--jobs needs --simulate N");
+        } else if (opts().simulate && !opts().recordPath.empty()) {
+            fail("--record records one run, not a --simulate");
         } else if (!opts().mixOutPath.empty() && (!opts().headless || opts().simulate)) {
             fail("--mix-out needs --headless and no --simulate");
         }

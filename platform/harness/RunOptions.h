@@ -36,10 +36,15 @@ struct RunOptions {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportPath;
+    std::string videoPath;   // a headless run's every frame, as a clip made by ffmpeg
+    unsigned drawThreads = 1;  // threads painting each off-screen frame
+    std::string recordPath;  // where the run's input goes, for --script to play again
     std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
     std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
+    unsigned jobs = 0;           // worker processes of a simulation; 0: one per core
+    int maxPictureSide = 8192;   // pictures wider or higher are refused
     bool help = false;
     bool version = false;
 };

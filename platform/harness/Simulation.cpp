@@ -15,6 +15,7 @@
 #include "game/GameControl.h"
 #include "harness/HeadlessRun.h"
 #include "harness/ScoreHistogram.h"
+#include "harness/SimulationPool.h"
 #include "harness/SimulationStats.h"
 
 namespace harness {
@@ -77,10 +78,32 @@ bool writeFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// A save folder of the simulation's own, so the player's best scores stay untouched.
-std::string privateSaveDir() {
+// A folder of the simulation's own, so the player's best scores stay untouched.
+std::string privateFolder() {
     std::string pattern = (fs::temp_directory_path() / "melonade-sim-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Every game starts from the same save, whichever worker plays it and whatever it played
+// before: the files of `start` (none when empty) in a folder emptied first.
+bool resetSaveFolder(const fs::path& folder, const std::string& start, std::string& error) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create the save folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    if (start.empty() || !fs::is_directory(start, ec)) {
+        return true;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(start, ec)) {
+        if (entry.is_regular_file(ec) && !fs::copy_file(entry.path(), folder / entry.path().filename(), ec)) {
+            error = "cannot copy " + entry.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -138,41 +161,53 @@ int runSimulation(const RunOptions& options) {
     if (options.mode) {
         modes = {*options.mode};
     }
-    RunOptions base = options;
-    if (base.saveDir.empty()) {
-        base.saveDir = privateSaveDir();
-        if (base.saveDir.empty()) {
-            std::fprintf(stderr, "melonade: --simulate: cannot create a save folder in %s\n",
-                         fs::temp_directory_path().c_str());
-            return 1;
+    std::vector<GameTask> tasks;
+    for (const GameMode mode : modes) {
+        for (unsigned seed = 1; seed <= options.simulate; ++seed) {
+            tasks.push_back({mode, static_cast<long>(seed)});
         }
+    }
+    const std::string folder = privateFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "melonade: --simulate: cannot create a folder in %s\n", fs::temp_directory_path().c_str());
+        return 1;
     }
     eng::LogBook::getInstance().setEcho(false);
-    std::vector<ModeSummary> summaries;
-    for (const GameMode mode : modes) {
-        ModeSummary summary;
-        summary.mode = mode;
-        for (unsigned seed = 1; seed <= options.simulate; ++seed) {
-            std::fprintf(stderr, "\r%s %s: game %u/%u", gameModeName(mode), botKindName(options.bot->kind), seed,
-                         options.simulate);
-            GameRecord record;
-            std::string error;
-            if (!simulateGame(base, mode, seed, record, error)) {
-                std::fprintf(stderr, "\nmelonade: --simulate: seed %u: %s\n", seed, error.c_str());
-                return 1;
-            }
-            summary.games.push_back(record);
-        }
-        std::fprintf(stderr, "\n");
-        summaries.push_back(std::move(summary));
+    const char* bot = botKindName(options.bot->kind);
+    const PlayGame play = [&](const GameTask& task, unsigned worker, GameRecord& record, std::string& error) {
+        RunOptions base = options;
+        base.saveDir = (fs::path(folder) / ("worker-" + std::to_string(worker))).string();
+        return resetSaveFolder(base.saveDir, options.saveDir, error) &&
+               simulateGame(base, task.mode, task.seed, record, error);
+    };
+    const GameDone done = [&](const GameTask& task, std::size_t count) {
+        std::fprintf(stderr, "\r%s %s: game %zu/%zu", gameModeName(task.mode), bot, count, tasks.size());
+    };
+    const unsigned jobs = options.jobs ? options.jobs : availableCores();
+    std::vector<GameRecord> records;
+    std::string error;
+    const bool played = playGames(tasks, jobs, play, done, records, error);
+    std::fprintf(stderr, "\n");
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (!played) {
+        std::fprintf(stderr, "melonade: --simulate: %s\n", error.c_str());
+        return 1;
     }
-    if (options.saveDir.empty()) {
-        std::error_code ec;
-        fs::remove_all(base.saveDir, ec);
+    std::vector<ModeSummary> summaries;
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        ModeSummary summary;
+        summary.mode = modes[m];
+        summary.games.assign(records.begin() + static_cast<std::ptrdiff_t>(m * options.simulate),
+                             records.begin() + static_cast<std::ptrdiff_t>((m + 1) * options.simulate));
+        summaries.push_back(std::move(summary));
     }
 
     Json::Value json;
-    json["bot"] = botKindName(options.bot->kind);
+    json["bot"] = bot;
+    if (options.bot->kind == BotKind::HUMAN) {
+        json["human"] = humanTraitsText(options.bot->human);
+    }
     json["seeds"] = "1.." + std::to_string(options.simulate);
     Json::Value& perMode = json["modes"] = Json::Value(Json::arrayValue);
     for (const ModeSummary& summary : summaries) {
@@ -183,7 +218,7 @@ int runSimulation(const RunOptions& options) {
     const std::string svgPath = fs::path(jsonPath).replace_extension(".svg").string();
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
-    const std::string title = std::string("Scores of the ") + botKindName(options.bot->kind) + " bot, seeds 1.." +
+    const std::string title = std::string("Scores of the ") + bot + " bot, seeds 1.." +
                               std::to_string(options.simulate);
     if (!writeFile(jsonPath, Json::writeString(builder, json) + "\n") ||
         !writeFile(svgPath, scoreHistogramSvg(summaries, title))) {

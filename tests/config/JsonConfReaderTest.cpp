@@ -49,6 +49,7 @@ TEST_F(ConfReaderTest, LookupsAreStrictAboutKinds) {
         SCOPED_TRACE(c.path);
         LogCapture log;
         const int i = reader()->getIntegerData(CONFIG_TYPE_BASE, c.path, "/", kNoInt);
+        eng::log("--");  // two identical lines in a row would be counted as one
         const float f = reader()->getFloatData(CONFIG_TYPE_BASE, c.path, "/", kNoFloat);
         EXPECT_EQ(i, c.isInt ? c.intValue : kNoInt);
         EXPECT_FLOAT_EQ(f, c.isFloat ? c.floatValue : kNoFloat);

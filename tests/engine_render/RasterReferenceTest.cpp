@@ -99,19 +99,42 @@ uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
     return h;
 }
 
+// The scene painted band by band: each band's rasterizer sees every shape and paints its rows only.
+std::vector<uint8_t> paintScene(const Scene& scene, const std::vector<eng::RowBand>& bands) {
+    std::vector<uint8_t> canvas(static_cast<std::size_t>(scene.width * scene.height * 4));
+    const eng::PixelBuffer target{canvas.data(), scene.width, scene.height, scene.width * 4};
+    eng::SoftRasterizer(target).clear(Color4B(20, 40, 60, 255));
+    for (const eng::RowBand& band : bands) {
+        Dice dice(scene.seed);
+        const int pw = 37 + static_cast<int>(dice.below(60)), ph = 29 + static_cast<int>(dice.below(60));
+        const std::vector<uint8_t> texels = makePicture(pw, ph, dice);
+        const eng::TexelBuffer picture{texels.data(), pw, ph, pw * 4};
+        eng::SoftRasterizer r(target, band);
+        for (int i = 0; i < scene.shapes; ++i) drawShape(r, picture, scene.width, scene.height, dice);
+    }
+    return canvas;
+}
+
 class RasterReferenceTest : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(RasterReferenceTest, SameBytesAsTheReference) {
     const Scene& scene = GetParam();
-    Dice dice(scene.seed);
-    const int pw = 37 + static_cast<int>(dice.below(60)), ph = 29 + static_cast<int>(dice.below(60));
-    const std::vector<uint8_t> texels = makePicture(pw, ph, dice);
-    const eng::TexelBuffer picture{texels.data(), pw, ph, pw * 4};
-    std::vector<uint8_t> canvas(static_cast<std::size_t>(scene.width * scene.height * 4));
-    eng::SoftRasterizer r(eng::PixelBuffer{canvas.data(), scene.width, scene.height, scene.width * 4});
-    r.clear(Color4B(20, 40, 60, 255));
-    for (int i = 0; i < scene.shapes; ++i) drawShape(r, picture, scene.width, scene.height, dice);
+    const std::vector<uint8_t> canvas = paintScene(scene, {eng::RowBand()});
     EXPECT_EQ(fnv1a(canvas), scene.hash) << std::hex << "got 0x" << fnv1a(canvas);
+}
+
+// Uneven bands, one row high, and bands reaching past the canvas.
+TEST_P(RasterReferenceTest, BandsTogetherGiveTheSameBytes) {
+    const Scene& scene = GetParam();
+    const int h = scene.height;
+    const std::vector<eng::RowBand> splits[] = {
+        {{0, h / 3}, {h / 3 + 1, h / 3 + 1}, {h / 3 + 2, h - 1}},
+        {{-5, 0}, {1, h / 2}, {h / 2 + 1, h + 10}},
+    };
+    for (const auto& bands : splits) {
+        const std::vector<uint8_t> canvas = paintScene(scene, bands);
+        EXPECT_EQ(fnv1a(canvas), scene.hash) << std::hex << "got 0x" << fnv1a(canvas);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -176,6 +176,45 @@ TEST_F(WindowBackendTest, FocusLossCancelsEveryTouch) {
     EXPECT_EQ(phases, (std::vector<std::string>{"began", "began", "cancelled", "cancelled", "began"}));
 }
 
+// However the window is resized, a click lands on the frame pixel drawn under it.
+TEST_F(WindowBackendTest, ClicksMapThroughTheLetterboxAfterAResize) {
+    const eng::Size frame = backend->getFrameSize();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1280, 1024);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != 1280 || h != 1024) GTEST_SKIP() << "the video driver does not resize windows";
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 512);  // the window's centre is the frame's
+    mouse(SDL_MOUSEBUTTONUP, 10, 512);     // over the left bar: the frame's left edge
+    backend->pollInput();
+    ASSERT_EQ(heard.size(), 2u);
+    const eng::GLView& view = *eng::Director::getInstance().getOpenGLView();
+    const eng::Vec2 centre = view.pixelToWorld(eng::Vec2(frame.width / 2, frame.height / 2));
+    EXPECT_NEAR(heard[0].at.x, centre.x, 1e-2);
+    EXPECT_NEAR(heard[0].at.y, centre.y, 1e-2);
+    const eng::Vec2 edge = view.pixelToWorld(eng::Vec2(0, frame.height / 2));
+    EXPECT_NEAR(heard[1].at.x, edge.x, 1e-2);
+    EXPECT_NEAR(heard[1].at.y, edge.y, 1e-2);
+}
+
+// F11, Alt+Enter and F12 belong to the window; the game hears none of them.
+TEST_F(WindowBackendTest, WindowKeysAreNotTheGames) {
+    std::vector<eng::WindowNotice> notices;
+    backend->setNoticeHandler([&](eng::WindowNotice n) { notices.push_back(n); });
+    key(SDL_KEYDOWN, SDLK_F12);
+    key(SDL_KEYUP, SDLK_F12);
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    backend->pollInput();
+    EXPECT_TRUE(keysDown.empty());
+    EXPECT_EQ(notices, (std::vector<eng::WindowNotice>{eng::WindowNotice::SCREENSHOT, eng::WindowNotice::LOST_FOCUS}));
+}
+
 TEST_F(WindowBackendTest, LifecycleAndQuitEvents) {
     SDL_Event e{};
     e.type = SDL_APP_DIDENTERBACKGROUND;

@@ -217,6 +217,7 @@ TEST_F(SkeletonTest, UnknownAnimationOrSkinLogsAndChangesNothing) {
     SkeletonAnimation* hero = makeHero();
     TrackEntry* turn = hero->setAnimation(0, "turn", true);
     EXPECT_EQ(hero->setAnimation(0, "dance", true), nullptr);
+    eng::log("--");  // two identical lines in a row would be counted as one
     EXPECT_EQ(hero->addAnimation(0, "dance", true), nullptr);
     EXPECT_EQ(hero->getCurrent(0), turn);
     EXPECT_EQ(logLinesWith("dance"), 2);

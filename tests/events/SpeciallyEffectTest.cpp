@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameParams.h"
+#include "fruit/FunnySpriteManger.h"
 #include "support/EventsFixture.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 
@@ -99,8 +100,11 @@ TEST_F(SpeciallyEffectTest, ComboTextIsCappedAtSixAndWarmsWithTheCount) {
         EXPECT_EQ(label->getColor().r, 255);
         EXPECT_EQ(label->getColor().g, c.green);
         EXPECT_EQ(label->getColor().b, 0);
-        // Over the cowboy's column.
-        EXPECT_FLOAT_EQ(label->getPositionX(), layer->_visibleOrigin.x + layer->_visibleSize.width * 3 / 4);
+        // Over the cowboy's column, moved in as far as it takes to be seen whole.
+        const eng::Rect box = label->getBoundingBox();
+        EXPECT_GT(box.getMidX(), layer->_visibleOrigin.x + layer->_visibleSize.width / 2);
+        EXPECT_LE(box.getMidX(), layer->_visibleOrigin.x + layer->_visibleSize.width * 3 / 4);
+        EXPECT_LE(box.getMaxX(), layer->_visibleOrigin.x + layer->_visibleSize.width);
     }
 }
 
@@ -116,10 +120,10 @@ TEST_F(SpeciallyEffectTest, FloatingTextsRiseAndLeave) {
     };
     const std::string bomb = "- " + std::to_string(uScoreBombDescUnit);
     const std::string fruit = "- " + std::to_string(uScoreFruitDescUnit);
-    const Case cases[] = {{bomb.c_str(), {128, 0, 128}},
-                          {fruit.c_str(), {128, 0, 128}},
-                          {"+ 1 health!", {0, 255, 0}},
-                          {"Not Enough Energy", {128, 0, 128}}};
+    const Case cases[] = {{bomb.c_str(), {255, 96, 96}},
+                          {fruit.c_str(), {255, 96, 96}},
+                          {"+ 1 health!", {120, 255, 120}},
+                          {"Not Enough Energy", {150, 220, 255}}};
     std::vector<float> startY;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -128,6 +132,11 @@ TEST_F(SpeciallyEffectTest, FloatingTextsRiseAndLeave) {
         EXPECT_EQ(label->getColor().r, c.color.r);
         EXPECT_EQ(label->getColor().g, c.color.g);
         EXPECT_EQ(label->getColor().b, c.color.b);
+        // Drawn over the fruit and bombs (z-order 3), and whole on screen.
+        EXPECT_GT(label->getLocalZOrder(), FunnySpriteManger::kPieceZOrder);
+        const eng::Rect box = label->getBoundingBox();
+        EXPECT_GE(box.getMinX(), layer->_visibleOrigin.x);
+        EXPECT_LE(box.getMaxX(), layer->_visibleOrigin.x + layer->_visibleSize.width);
         startY.push_back(label->getPositionY());
     }
     step(36);  // past the longest rise of 0.5 s

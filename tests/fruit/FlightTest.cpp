@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "eng/action/Actions.h"
 #include "eng/base/Containers.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
@@ -84,12 +86,19 @@ TEST_F(FlightTest, AStarNeverOutlivesItsSpriteOnScreen) {
     EXPECT_EQ(layer->_starArray->count(), 0u);
 }
 
-TEST_F(FlightTest, PausingTintsAndStoppingRemovesEveryStar) {
+TEST_F(FlightTest, PausingFreezesStarsUntintedAndStoppingRemovesEveryStar) {
     FunnySprite* first = flyingSuperFruit();
     FunnySprite* second = flyingSuperFruit();
+    first->getAsterism()->setPosition(200, 300);
     FunnySpriteManger::pauseAllFruitStar(layer);
-    EXPECT_EQ(first->getAsterism()->getColor(), eng::Color3B(169, 169, 169));
+    first->getAsterism()->runAction(eng::MoveBy::create(0.1f, eng::Vec2(50, 0)));
+    step(12);
+    EXPECT_EQ(first->getAsterism()->getPosition(), eng::Vec2(200, 300));
+    // The pause layer's shade greys the stars with everything else.
+    EXPECT_EQ(first->getAsterism()->getColor(), eng::Color3B::WHITE);
     FunnySpriteManger::resumeAllFruitStar(layer);
+    step(12);
+    EXPECT_EQ(first->getAsterism()->getPosition(), eng::Vec2(250, 300));
     EXPECT_EQ(second->getAsterism()->getColor(), eng::Color3B::WHITE);
 
     eng::RefPtr<eng::ParticleSystem> stars[] = {first->getAsterism(), second->getAsterism()};
@@ -147,5 +156,49 @@ TEST_F(FlightTest, TheTutorialThrowsOneScriptedObjectAtATime) {
         EXPECT_EQ(layer->_starArray->count(), 0u);
         step(600);
         EXPECT_EQ(list->count(), 0u);
+    }
+}
+
+TEST_F(FlightTest, APictureFliesOnUntilWhollyOffScreenAfterItsFlightEnds) {
+    srand48(4);
+    FunnySpriteManger::getInstance()->addFruits(WARRIOR_NIUZAI, layer, 3);
+    FunnySpriteManger::getInstance()->addFruits(WARRIOR_WUSHI, layer, 3);
+    struct Tracked {
+        eng::RefPtr<eng::Node> picture;
+        bool listed = true;
+        bool onScreenWhenUnlisted = false;
+    };
+    std::vector<Tracked> tracked;
+    for (eng::Array* list : {layer->_fruitArray, layer->_bombArray}) {
+        for (const auto& item : list->items()) tracked.push_back({static_cast<FunnySprite*>(item.get())->getFruit()});
+    }
+    ASSERT_GE(tracked.size(), 2u);
+    const eng::Rect screen(layer->_visibleOrigin.x, layer->_visibleOrigin.y, layer->_visibleSize.width,
+                           layer->_visibleSize.height);
+    const auto listed = [this](const eng::Node* picture) {
+        for (eng::Array* list : {layer->_fruitArray, layer->_bombArray}) {
+            for (const auto& item : list->items()) {
+                if (static_cast<FunnySprite*>(item.get())->getFruit() == picture) return true;
+            }
+        }
+        return false;
+    };
+    for (int frame = 0; frame < 600; ++frame) {
+        step();
+        for (Tracked& t : tracked) {
+            if (t.listed && !listed(t.picture.get())) {
+                t.listed = false;
+                // Out of the lists when its centre reaches the edge, as before, but still drawn.
+                t.onScreenWhenUnlisted = t.picture->getParent() == layer &&
+                                         t.picture->getBoundingBox().intersectsRect(screen);
+            }
+        }
+    }
+    for (const Tracked& t : tracked) {
+        EXPECT_FALSE(t.listed);
+        EXPECT_TRUE(t.onScreenWhenUnlisted);
+        EXPECT_EQ(t.picture->getParent(), nullptr);
+        // Taken away only where no part of it shows.
+        EXPECT_FALSE(t.picture->getBoundingBox().intersectsRect(screen));
     }
 }

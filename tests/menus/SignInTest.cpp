@@ -59,6 +59,27 @@ TEST_F(SignInGuide, ATapInsideTheFrameClosesItAndReturnWorksAgain) {
     EXPECT_TRUE(GameControl::isInLogo());
 }
 
+TEST_F(SignInGuide, TheFrameTakesTapsMeantForTheButtonsUnderIt) {
+    start();
+    openGuide();
+    GameControl* before = layer();
+    const eng::Rect frame = worldRectOf(guideFrame());
+    const eng::Rect guideButton = worldRectOf(button(MAIN_MENU_TAG_LOGIN_AFTER_COURSE));
+    const eng::Rect replay = worldRectOf(button(MAIN_MENU_TAG_REPLAY));
+    // On the replay button where the frame covers it, above the guide's own button.
+    const eng::Vec2 point(replay.getMidX(), (replay.getMaxY() + guideButton.getMaxY()) / 2);
+    ASSERT_TRUE(frame.containsPoint(point));
+    ASSERT_TRUE(replay.containsPoint(point));
+    ASSERT_FALSE(guideButton.containsPoint(point));
+    tapAt(point);
+    run->runFrames(2);
+    EXPECT_FALSE(UIManagerAndMenu::_isInSignInGuid);
+    // The replay under the frame neither clicked nor started a new game once the guide closed.
+    EXPECT_EQ(layer(), before);
+    EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_TRUE(effectsHeard().empty());
+}
+
 TEST_F(SignInGuide, ATapOutsideTheFrameLeavesItOpen) {
     start();
     openGuide();

@@ -51,7 +51,9 @@ TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
     EXPECT_EQ(director.getRunningScene()->getChildren()[0], GameControl::getCurLayer());
 }
 
-TEST_F(AppLifecycle, BackgroundFreezesTheFrameLoopWithoutPausingTheGame) {
+// Going to the background pauses a running game, as the back key would, and freezes the frame
+// loop; coming back runs frames again and leaves the game paused for the player to resume.
+TEST_F(AppLifecycle, BackgroundPausesARunningGameAndFreezesTheFrameLoop) {
     ASSERT_TRUE(app.launch(backend));
     backend.runFrame();
     GameControl::getCurLayer()->startGame();
@@ -60,12 +62,27 @@ TEST_F(AppLifecycle, BackgroundFreezesTheFrameLoopWithoutPausingTheGame) {
     app.applicationDidEnterBackground();
     for (int i = 0; i < 5; ++i) backend.runFrame();
     EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames);
-    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_EQ(GameControl::_gameState, GAME_STATE_PAUSE);
 
     app.applicationWillEnterForeground();
     backend.runFrame();
     EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames + 1);
-    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_EQ(GameControl::_gameState, GAME_STATE_PAUSE);
+}
+
+// Losing focus pauses only a running game; the frames go on.
+TEST_F(AppLifecycle, LosingFocusPausesARunningGameOnly) {
+    ASSERT_TRUE(app.launch(backend));
+    backend.runFrame();
+    app.applicationDidLoseFocus();
+    EXPECT_EQ(GameControl::_gameState, GAME_STATE_OUT);
+
+    GameControl::getCurLayer()->startGame();
+    app.applicationDidLoseFocus();
+    EXPECT_EQ(GameControl::_gameState, GAME_STATE_PAUSE);
+    const unsigned frames = eng::Director::getInstance().getTotalFrames();
+    backend.runFrame();
+    EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames + 1);
 }
 
 }  // namespace

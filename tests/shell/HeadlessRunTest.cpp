@@ -1,17 +1,21 @@
 #include "ShellFixture.h"
 
 #include <json/json.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 #include "data/GameParams.h"
 #include "data/GameArchive.h"
+#include "eng/base/Log.h"
+#include "eng/render/Texture2D.h"
 #include "fruit/FruitTally.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +88,19 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
     EXPECT_TRUE(report["log"].isArray());
 }
 
+TEST_F(HeadlessRunTest, TheReportCopiesOnlyTheRecentLog) {
+    harness::RunOptions options = baseOptions();
+    options.reportPath = (saveDir / "report.json").string();
+    start(options);
+    for (int i = 0; i < 5000; ++i) eng::log("line %d", i);
+    std::string error;
+    ASSERT_TRUE(run->finish(error)) << error;
+    const Json::Value log = parseJson(readFile(saveDir / "report.json"))["log"];
+    ASSERT_EQ(log.size(), 1001u);
+    EXPECT_NE(log[0].asString().find(" earlier lines left out]"), std::string::npos) << log[0].asString();
+    EXPECT_EQ(log[1000].asString(), "line 4999");
+}
+
 TEST_F(HeadlessRunTest, LengthInSecondsOrFrames) {
     struct Case {
         std::optional<double> seconds;
@@ -145,6 +162,15 @@ TEST_F(HeadlessRunTest, AModeThatCannotStartEndsAHeadlessRunWithAnError) {
     EXPECT_LT(run->framesRun(), 60u) << "nothing is left to wait for";
 }
 
+TEST_F(HeadlessRunTest, ThePictureLimitHoldsForTheRunOnly) {
+    harness::RunOptions options = baseOptions();
+    options.maxPictureSide = 64;
+    start(options);
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), 64);
+    run.reset();
+    EXPECT_EQ(eng::Texture2D::maxPictureSide(), eng::Texture2D::kDefaultMaxPictureSide);
+}
+
 TEST_F(HeadlessRunTest, ABrokenScriptStopsTheStart) {
     const fs::path script = saveDir / "bad.jsonl";
     std::ofstream(script) << "{\"t\":1,\"touch\":\"poke\",\"id\":1,\"x\":0,\"y\":0}\n";
@@ -156,22 +182,36 @@ TEST_F(HeadlessRunTest, ABrokenScriptStopsTheStart) {
     EXPECT_NE(error.find("bad.jsonl:1:"), std::string::npos) << error;
 }
 
+struct ShellRun {
+    int status = -1;
+    std::string err;  // what the command wrote to stderr
+};
+
+// Runs a shell command with its stdout thrown away.
+ShellRun runShell(const std::string& command) {
+    ShellRun run;
+    FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.err += buffer.data();
+    run.status = pclose(pipe);
+    return run;
+}
+
+bool exitedWith(const ShellRun& run, bool success) {
+    return WIFEXITED(run.status) && (WEXITSTATUS(run.status) == 0) == success;
+}
+
 // The program itself: a bad command line is one line on stderr and a non-zero exit.
 TEST(MelonadeProgram, BadCommandLinesExitNonZeroWithOneLine) {
     const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
     ASSERT_TRUE(fs::exists(program));
     for (const char* args : {"--bogus", "--seed x", "--mode story", "--script /nonexistent.jsonl",
                              "--screenshot a.png"}) {
-        const std::string command = program + " " + args + " 2>&1 >/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        std::array<char, 256> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << args;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << args << ": " << out;
-        EXPECT_EQ(out.rfind("melonade: ", 0), 0u) << out;
+        const ShellRun run = runShell(program + " " + args);
+        EXPECT_TRUE(exitedWith(run, false)) << args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("melonade: ", 0), 0u) << run.err;
     }
 }
 
@@ -194,16 +234,36 @@ TEST(MelonadeProgram, RunsThatCannotDoWhatWasAskedExitNonZero) {
          "melonade: XDG_DATA_HOME: cannot create directory: /proc/no-such-place/melonade"},
     };
     for (const auto& [command, expected] : cases) {
-        FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::array<char, 512> buffer{};
-        std::string last;
-        while (fgets(buffer.data(), buffer.size(), pipe)) last = buffer.data();
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << command;
+        const ShellRun run = runShell(command);
+        EXPECT_TRUE(exitedWith(run, false)) << command;
+        const std::size_t lastLine = run.err.rfind('\n', run.err.size() >= 2 ? run.err.size() - 2 : 0);
+        const std::string last = lastLine == std::string::npos ? run.err : run.err.substr(lastLine + 1);
         EXPECT_NE(last.find(expected), std::string::npos) << command << ": " << last;
     }
     EXPECT_FALSE(fs::exists(dir / "late.png"));
+}
+
+// A FIFO blocked the start for ever, a link to /dev/zero was read until memory ran out.
+TEST(MelonadeProgram, ASaveThatIsNoRegularFileIsNamedAndTheGameGoesOn) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_special_saves";
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"is a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"is a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"is a directory", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& [why, make] : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+        make(dir / "save" / "datasv");
+        // A save folder given relative to the working directory, as a player types it.
+        const ShellRun run =
+            runShell("cd " + dir.string() + " && timeout 60 " + program + " --headless --save-dir save --seconds 0.2");
+        EXPECT_TRUE(exitedWith(run, true)) << why << ": " << run.err;
+        EXPECT_NE(run.err.find("FileUtils: [" + (dir / "save" / "datasv").string() + "] " + why + ", not read"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 TEST_F(HeadlessRunTest, SettingsAreStoredBeforeTheFirstLayerReadsThem) {

@@ -48,6 +48,8 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
         {"{\"t\":1,\"key\":3}", "\"key\""},
         {"{\"t\":1}", "exactly one"},
         {"{\"t\":1,\"key\":\"back\",\"touch\":\"began\"}", "exactly one"},
+        {"{\"t\":1,\"app\":\"sleep\"}", "\"app\""},
+        {"{\"seed\":1,\"frameSize\":[480,800]}", "\"t\""},  // a header only on the first line
         {"{\"t\":1,\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}", "not valid JSON"},
     };
     for (const auto& [line, what] : cases) {
@@ -56,6 +58,67 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
         EXPECT_EQ(r.error.rfind("in.jsonl:2: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(what), std::string::npos) << r.error;
         EXPECT_TRUE(r.events.empty());
+    }
+}
+
+// What --record writes reads back as the same events, to the last bit of every time and point.
+TEST(InputScript, RecordedLinesReadBackExactly) {
+    ScriptEvent touch;
+    touch.t = 1034 * (1.0 / 60.0);
+    touch.phase = eng::TouchPhase::MOVED;
+    touch.id = 1000;
+    touch.position = eng::Vec2(112.5f / 3.0f, 799.99f);
+    ScriptEvent key;
+    key.t = 20.1;
+    key.kind = ScriptEvent::Kind::KEY;
+    key.key = eng::KeyCode::KEY_BACK;
+    ScriptEvent away;
+    away.t = 21;
+    away.kind = ScriptEvent::Kind::BACKGROUND;
+    harness::RecordHeader header;
+    header.seed = -42;
+    header.frameSize = eng::Size(1080, 2340);
+    header.settings = {{"IsFirstRun", eng::Value(false)}, {"LeaderboardZen", eng::Value("Cgk\"zen\"")},
+                       {"MaxScore", eng::Value(31)}};
+    const std::string text = harness::formatRecordHeader(header) + "\n" + harness::formatScriptEvent(touch) + "\n" +
+                             harness::formatScriptEvent(key) + "\n" + harness::formatScriptEvent(away) + "\n" +
+                             harness::formatScriptEnd(30.25) + "\n";
+    const auto r = parseInputScript(text, "rec.jsonl");
+    ASSERT_TRUE(r.ok()) << r.error << "\n" << text;
+    ASSERT_TRUE(r.header);
+    EXPECT_EQ(r.header->seed, -42);
+    EXPECT_EQ(r.header->frameSize, eng::Size(1080, 2340));
+    ASSERT_EQ(r.header->settings.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.header->settings[i].key, header.settings[i].key);
+        EXPECT_EQ(r.header->settings[i].value, header.settings[i].value);
+    }
+    ASSERT_EQ(r.events.size(), 3u);
+    EXPECT_EQ(r.events[0].t, touch.t);
+    EXPECT_EQ(r.events[0].phase, touch.phase);
+    EXPECT_EQ(r.events[0].id, 1000);
+    EXPECT_EQ(r.events[0].position, touch.position);
+    EXPECT_EQ(r.events[1].kind, ScriptEvent::Kind::KEY);
+    EXPECT_EQ(r.events[1].t, 20.1);
+    EXPECT_EQ(r.events[2].kind, ScriptEvent::Kind::BACKGROUND);
+    EXPECT_EQ(r.endTime.value_or(0), 30.25);
+}
+
+TEST(InputScript, AHeaderOrAnEndOutOfPlaceIsRefused) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"seed\":1.5,\"frameSize\":[480,800]}\n", "1: \"seed\""},
+        {"{\"seed\":1,\"frameSize\":[480]}\n", "1: \"frameSize\""},
+        {"{\"seed\":1,\"frameSize\":[0,800]}\n", "1: \"frameSize\""},
+        {"{\"seed\":1,\"frameSize\":[480,800],\"settings\":{\"MaxScore\":[1]}}\n", "1: setting \"MaxScore\""},
+        {"{\"t\":5,\"app\":\"end\"}\n{\"t\":6,\"key\":\"back\"}\n", "2: nothing may follow the end"},
+        {"{\"t\":5,\"key\":\"back\"}\n{\"t\":4,\"app\":\"end\"}\n", "2: time goes backwards"},
+    };
+    for (const auto& [text, what] : cases) {
+        const auto r = parseInputScript(text, "rec.jsonl");
+        ASSERT_FALSE(r.ok()) << text;
+        EXPECT_NE(r.error.find("rec.jsonl:" + what), std::string::npos) << r.error;
+        EXPECT_FALSE(r.header);
+        EXPECT_FALSE(r.endTime);
     }
 }
 

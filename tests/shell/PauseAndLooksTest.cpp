@@ -1,16 +1,20 @@
 #include "ShellFixture.h"
 
+#include <algorithm>
+
 #include "eng/action/Actions.h"
 #include "eng/app/Backend.h"
 #include "fruit/FunnySprite.h"
+#include "eng/scene/Label.h"
+#include "eng/scene/Scene.h"
 #include "eng/scene/Sprite.h"
+#include "eng/ui/Layout.h"
+#include "ui/GamePauseLayer.h"
 #include "eng/schedule/Scheduler.h"
 
 namespace {
 
 using PauseAndLooks = ShellFixture;
-
-const eng::Color3B kGrey(169, 169, 169);
 
 // A thrown object on the layer, flying to the right.
 eng::Sprite* throwTestFruit(GameControl* layer, eng::Array* list) {
@@ -23,7 +27,21 @@ eng::Sprite* throwTestFruit(GameControl* layer, eng::Array* list) {
     return picture;
 }
 
-TEST_F(PauseAndLooks, PauseFreezesAndGreysEveryFlyingThingAndResumeThawsIt) {
+// Where a child is drawn among the layer's children: later is on top.
+std::size_t drawOrderOf(const eng::Node* parent, const eng::Node* child) {
+    const auto& children = parent->getChildren();
+    return static_cast<std::size_t>(std::find(children.begin(), children.end(), child) - children.begin());
+}
+
+// The pause layer's shade: a colour layer over the whole visible area.
+const eng::LayerColor* pauseShade(const GameControl* layer) {
+    for (eng::Node* child : layer->_pauseLayer->getChildren()) {
+        if (auto* shade = dynamic_cast<eng::LayerColor*>(child)) return shade;
+    }
+    return nullptr;
+}
+
+TEST_F(PauseAndLooks, PauseFreezesAndGreysTheWholeGameAlikeAndResumeThawsIt) {
     start();
     harness::pressModeButton(GAME_MODE_ARCADE);
     GameControl* layer = GameControl::getCurLayer();
@@ -32,25 +50,37 @@ TEST_F(PauseAndLooks, PauseFreezesAndGreysEveryFlyingThingAndResumeThawsIt) {
     eng::Sprite* piece = eng::Sprite::create();
     layer->addChild(piece);
     layer->_fragmentArray->addObject(piece);
+    // Added after the pause layer at its z-order, as the tutorial's dialog and finger are.
+    eng::Sprite* lessonFinger = eng::Sprite::create();
+    layer->addChild(lessonFinger, layer->_pauseLayer->getLocalZOrder());
     run->runFrames(2);
 
     layer->pauseGame();
     const float fruitX = fruit->getPositionX();
     run->runFrames(20);
     EXPECT_FLOAT_EQ(fruit->getPositionX(), fruitX);
-    for (eng::Node* node : {static_cast<eng::Node*>(fruit), static_cast<eng::Node*>(bomb),
-                            static_cast<eng::Node*>(piece)}) {
-        EXPECT_EQ(node->getColor(), kGrey);
-    }
     EXPECT_TRUE(eng::Director::getInstance().getScheduler()->isTargetPaused(layer));
+    // One shade in the pause layer greys everything drawn before it by the same amount; no
+    // picture is tinted on its own (it would be greyed twice).
+    const eng::LayerColor* shade = pauseShade(layer);
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getOpacity(), 255 - 169);
+    EXPECT_TRUE(shade->isVisible() && layer->_pauseLayer->isVisible());
+    EXPECT_EQ(shade->getContentSize(), eng::Director::getInstance().getVisibleSize());
+    const std::size_t shadeAt = drawOrderOf(layer, layer->_pauseLayer);
+    for (eng::Node* node : {static_cast<eng::Node*>(fruit), static_cast<eng::Node*>(bomb),
+                            static_cast<eng::Node*>(piece), static_cast<eng::Node*>(layer->_background),
+                            static_cast<eng::Node*>(lessonFinger), static_cast<eng::Node*>(layer->_scoreLable)}) {
+        EXPECT_EQ(node->getColor(), eng::Color3B::WHITE);
+        EXPECT_LT(drawOrderOf(layer, node), shadeAt);
+    }
+    // The main layout's buttons of the pause screen stay bright above it.
+    EXPECT_GT(drawOrderOf(layer, layer->_uiLayout), shadeAt);
 
     layer->resumeGame();
     run->runFrames(20);
     EXPECT_GT(fruit->getPositionX(), fruitX);
-    for (eng::Node* node : {static_cast<eng::Node*>(fruit), static_cast<eng::Node*>(bomb),
-                            static_cast<eng::Node*>(piece)}) {
-        EXPECT_EQ(node->getColor(), eng::Color3B::WHITE);
-    }
+    EXPECT_FALSE(layer->_pauseLayer->isVisible());
 }
 
 TEST_F(PauseAndLooks, TouchesDoNothingWhilePaused) {

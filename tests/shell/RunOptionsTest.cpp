@@ -78,6 +78,7 @@ TEST_F(RunOptionsTest, TheBoundsThemselvesAreAccepted) {
         {"--set", "Name=\"" + std::string(1024, 'n') + "\""},
         {"--set", std::string(64, 'k') + "=1"},
         {"--seed", "-9223372036854775808"},
+        {"--max-picture-side", "65535"},
     };
     for (const auto& args : good) {
         const auto r = parseRunOptions(args);
@@ -89,6 +90,13 @@ TEST_F(RunOptionsTest, FramesInsteadOfSeconds) {
     const auto r = parseRunOptions({"--frames", "90"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.frames.value_or(0), 90u);
+}
+
+TEST_F(RunOptionsTest, AClipOfAHeadlessRunDrawnInBands) {
+    const auto r = parseRunOptions({"--headless", "--video", (dir / "clip.GIF").string(), "--draw-threads", "6"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.videoPath, (dir / "clip.GIF").string());
+    EXPECT_EQ(r.options.drawThreads, 6u);
 }
 
 // --help and the manual page come from one table; every flag in it must be one the parser knows.
@@ -141,6 +149,11 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--dump-save", ""}, "--dump-save"},
         {{"--dump-save", missing}, missing.c_str()},
         {{"--dump-save", folder}, folder.c_str()},
+        {{"--video", "clip.mp4"}, "--headless"},
+        {{"--headless", "--video", "clip.avi"}, "clip.avi"},
+        {{"--headless", "--video", missing + "/clip.mp4"}, missing.c_str()},
+        {{"--draw-threads", "0"}, "--draw-threads"},
+        {{"--draw-threads", "many"}, "many"},
         // One strict number syntax: no spaces, no hexadecimal, no infinities.
         {{"--seed", " 5"}, " 5"},
         {{"--seed", "5 "}, "5 "},
@@ -166,6 +179,8 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--set", "Name=\"" + std::string(1025, 'n') + "\""}, "at most 1024 characters"},
         {{"--set", std::string(65, 'k') + "=1"}, "1 to 64 characters"},
         {{"--script", folder}, "not a regular file"},
+        {{"--max-picture-side", "0"}, "--max-picture-side"},
+        {{"--max-picture-side", "65536"}, "65536"},
     };
     for (const BadCase& c : cases) {
         const auto r = parseRunOptions(c.args);

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "eng/render/Texture2D.h"
+#include "eng/scene/Label.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Widget.h"
 #include "harness/MenuReport.h"
 #include "harness/ScreenTour.h"
 #include "ui/MenuButtons.h"
+#include "ui/ScoreBoard.h"
+#include "ui/SpeciallyEffect.h"
 
 namespace {
 
@@ -32,6 +36,33 @@ const TourScreen kScreens[] = {TourScreen::TITLE, TourScreen::GAME, TourScreen::
 // The background picture's ground line, in its points above the bottom edge.
 constexpr float kPictureGround = 75.0f;
 constexpr float kEdgeSlack = 0.01f;
+// DejaVu Sans Bold's capitals are 0.56 of the line height of our atlases (size, descent, rim).
+constexpr float kCapsPerLine = 0.56f;
+constexpr float kSmallestCaps = 18.0f;
+
+float worldScaleY(const eng::Node* node) {
+    float scale = 1;
+    for (; node; node = node->getParent()) scale *= node->getScaleY();
+    return scale;
+}
+
+void collectLabels(eng::Node* node, std::vector<eng::Label*>& out) {
+    if (!node->isVisible()) return;
+    if (auto* label = dynamic_cast<eng::Label*>(node)) out.push_back(label);
+    for (eng::Node* child : node->getChildren()) collectLabels(child, out);
+}
+
+eng::Sprite* childWithPicture(eng::Node* parent, const std::string& path) {
+    for (eng::Node* child : parent->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().size() >= path.size() &&
+            sprite->getTexture()->getPath().compare(sprite->getTexture()->getPath().size() - path.size(), path.size(),
+                                                   path) == 0) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
 
 struct Box {
     std::string name;
@@ -126,6 +157,75 @@ TEST_P(ScreenShapes, LogoWholeBackgroundUniformCatsOnTheGround) {
         const float feet = cat->getPositionY() - cat->getContentSize().height * cat->getScaleY() / 2;
         EXPECT_NEAR(feet, ground, 0.01f);
     }
+}
+
+TEST_P(ScreenShapes, EveryTextIsWholeAndTallEnough) {
+    for (TourScreen screen : harness::allTourScreens()) {
+        SCOPED_TRACE(harness::tourScreenName(screen));
+        ASSERT_NO_FATAL_FAILURE(enter(screen));
+        std::vector<eng::Label*> labels;
+        collectLabels(eng::Director::getInstance().getRunningScene(), labels);
+        // The title is all pictures; every other screen shows at least its score.
+        EXPECT_EQ(labels.empty(), screen == TourScreen::TITLE);
+        for (eng::Label* label : labels) {
+            if (label->getString().empty()) continue;
+            SCOPED_TRACE(label->getString());
+            const eng::Rect box = worldRectOf(label);
+            EXPECT_GE(box.getMinX(), origin.x - kEdgeSlack);
+            EXPECT_LE(box.getMaxX(), origin.x + visible.width + kEdgeSlack);
+            EXPECT_GE(label->getLineHeight() * kCapsPerLine * worldScaleY(label), kSmallestCaps);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ScreenShapes, NewBestBadgeClearsScoresOfUpToSixDigits) {
+    ASSERT_NO_FATAL_FAILURE(enter(TourScreen::RESULT));
+    eng::Sprite* badge = childWithPicture(layer, "background/newhigh.png");
+    ASSERT_NE(badge, nullptr);
+    for (const char* score : {"7", "42", "123", "9999", "88888", "123456"}) {
+        SCOPED_TRACE(score);
+        layer->_scoreLable->setString(score);
+        ScoreBoard::placeNewBestBadge(layer, badge);
+        const eng::Rect mark = badge->getBoundingBox();
+        EXPECT_FALSE(mark.intersectsRect(layer->_scoreLable->getBoundingBox()));
+        EXPECT_FALSE(mark.intersectsRect(layer->getMaxScoreLable()->getBoundingBox()));
+        expectInside(mark, "badge");
+        expectInside(layer->_scoreLable->getBoundingBox(), "score");
+    }
+}
+
+TEST_P(ScreenShapes, DoubleBadgeSitsBesideTheScoreNotOnIt) {
+    ASSERT_NO_FATAL_FAILURE(enter(TourScreen::GAME));
+    SpeciallyEffect::getInstance()->createDoubleBM(layer);
+    eng::Node* badge = layer->getChildByTag(SpeciallyEffect::kTagDoubleBadge);
+    ASSERT_NE(badge, nullptr);
+    for (const char* score : {"2", "42", "123", "9999", "88888", "123456"}) {
+        SCOPED_TRACE(score);
+        layer->_scoreLable->setString(score);
+        SpeciallyEffect::placeDoubleBadge(layer);
+        // Clear of the digits even at the top of the score's pulse.
+        layer->_scoreLable->setScale(ScoreBoard::kScorePulseScale);
+        EXPECT_FALSE(badge->getBoundingBox().intersectsRect(layer->_scoreLable->getBoundingBox()));
+        layer->_scoreLable->setScale(ScoreBoard::kScoreScale);
+        EXPECT_FLOAT_EQ(badge->getScaleX(), badge->getScaleY());
+        expectInside(badge->getBoundingBox(), "badge");
+    }
+}
+
+TEST_P(ScreenShapes, TheTutorialHandStaysWholeOnScreen) {
+    ASSERT_NO_FATAL_FAILURE(enter(TourScreen::TUTORIAL));
+    unsigned seen = 0;
+    // Two prompt cycles, each from the screen's edge up to the cat and back.
+    for (int frame = 0; frame < 240; ++frame) {
+        run->runFrames(1);
+        const eng::Sprite* finger = GameCourse::getInstance(layer)->getPromptFinger();
+        if (!finger || !finger->getParent() || !finger->isVisible()) continue;
+        ++seen;
+        expectInside(finger->getBoundingBox(), "finger");
+    }
+    EXPECT_GT(seen, 60u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),

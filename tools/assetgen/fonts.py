@@ -1,4 +1,7 @@
-"""Bitmap fonts rasterised from DejaVu Sans Bold: white glyphs with a dark rim, BMFont text."""
+"""Bitmap fonts rasterised from DejaVu Sans Bold: white glyphs with a dark rim, BMFont text.
+
+Each atlas is made at the size the game draws it (one font point per design point at scale 1),
+so no text is shrunk from a bigger atlas."""
 import os
 
 from PIL import Image, ImageDraw, ImageFont
@@ -7,23 +10,30 @@ from .draw import FONT_BOLD
 from .pack import save_png, shelf_pack
 
 
-def build_font(res, name, size, rim, page_w):
+PRINTABLE = [chr(c) for c in range(32, 127)]
+RIM = (40, 30, 40, 235)
+
+
+def build_font(res, name, size, rim, page_w, chars=PRINTABLE, shadow=0):
+    """shadow: a drop shadow that many pixels below the glyph, for text over busy scenery."""
     f = ImageFont.truetype(FONT_BOLD, size)
     ascent, descent = f.getmetrics()
     pad = rim + 1
     glyphs = []
-    for code in range(32, 127):
-        ch = chr(code)
+    for ch in chars:
+        code = ord(ch)
         adv = int(round(f.getlength(ch)))
         box = f.getbbox(ch, stroke_width=rim)
         if code == 32 or box[2] <= box[0]:
             glyphs.append((code, None, 0, 0, adv))
             continue
-        w, h = box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad
+        w, h = box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad + shadow
         img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
         d = ImageDraw.Draw(img)
         ox, oy = pad - box[0], pad - box[1]
-        d.text((ox, oy), ch, font=f, fill=(255, 255, 255, 255), stroke_width=rim, stroke_fill=(40, 30, 40, 235))
+        if shadow:
+            d.text((ox, oy + shadow), ch, font=f, fill=RIM[:3] + (150,), stroke_width=rim, stroke_fill=RIM[:3] + (150,))
+        d.text((ox, oy), ch, font=f, fill=(255, 255, 255, 255), stroke_width=rim, stroke_fill=RIM)
         glyphs.append((code, img, box[0] - pad, box[1] - pad, adv))
     sizes = [g[1].size for g in glyphs if g[1] is not None]
     pos, used = shelf_pack(sizes, page_w, 2)
@@ -51,6 +61,15 @@ def build_font(res, name, size, rim, page_w):
         fh.write("\n".join(lines) + "\n")
 
 
+# Name, pixel size (= design points at scale 1), rim, page width, characters, shadow.
+FONTS = [
+    ("70", 36, 3, 512, PRINTABLE, 0),           # best score, clocks, ranking titles
+    ("160", 72, 5, 1024, PRINTABLE, 0),         # the score and the ready countdown
+    ("text28", 28, 3, 512, PRINTABLE, 2),       # tutorial dialogs, floating texts, small print
+    ("digits180", 180, 9, 1024, list("0123456789"), 5),  # the resume countdown
+]
+
+
 def build(res):
-    build_font(res, "70", 36, 3, 512)
-    build_font(res, "160", 72, 5, 1024)
+    for name, size, rim, page_w, chars, shadow in FONTS:
+        build_font(res, name, size, rim, page_w, chars, shadow)

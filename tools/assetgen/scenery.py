@@ -199,17 +199,18 @@ def heart(full):
 
 
 def new_best():
-    cv = Canvas(200, 90, 3)
-    st = polygon_mask(cv, star_points(36, 45, 34, 15, 5))
+    """A star and a ribbon, flat enough to sit in the gap between the score and the best score."""
+    cv = Canvas(230, 60, 3)
+    st = polygon_mask(cv, star_points(28, 30, 26, 11.5, 5))
     cv.paste(outline_layer(st, 2.5 * cv.s, (140, 70, 0, 255)))
     cv.paste(sphere_shading(cv, st, (255, 250, 170), (255, 200, 40), (210, 120, 0)))
     rib = cv.new_mask()
-    ImageDraw.Draw(rib).rounded_rectangle(cv.sc(58, 24, 196, 66), 12 * cv.s, fill=255)
+    ImageDraw.Draw(rib).rounded_rectangle(cv.sc(50, 9, 226, 51), 12 * cv.s, fill=255)
     cv.paste(outline_layer(rib, 2.5 * cv.s, (120, 10, 30, 255)))
-    cv.paste(linear(rib.size, (0, 24 * cv.s), (0, 66 * cv.s), [(0, (255, 90, 110)), (1, (200, 20, 50))], rib))
+    cv.paste(linear(rib.size, (0, 9 * cv.s), (0, 51 * cv.s), [(0, (255, 90, 110)), (1, (200, 20, 50))], rib))
     img = cv.result()
-    t = text_image("NEW BEST!", font(24), (255, 255, 255, 255), (120, 10, 30, 255), 2)
-    img.alpha_composite(t, (127 - t.width // 2, 45 - t.height // 2))
+    t = text_image("NEW BEST!", font(26), (255, 255, 255, 255), (120, 10, 30, 255), 2)
+    img.alpha_composite(t, (138 - t.width // 2, 30 - t.height // 2))
     return img
 
 

@@ -34,9 +34,9 @@ def install(candidate, path, kind):
     """Moves `candidate` to `path` when it passes the checks for `kind` ("music" or "effect")."""
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     result = subprocess.run([checker(), "--" + kind, candidate], env=env, capture_output=True, text=True)
-    report = result.stdout.strip().splitlines()[0] if result.stdout.strip() else result.stderr.strip()
+    report = (result.stdout + result.stderr).replace(candidate, os.path.relpath(path, ROOT)).strip()
     if result.returncode != 0:
-        raise SoundRejected(f"{path} fails the sound check:\n{result.stdout}{result.stderr}")
+        raise SoundRejected("a sound fails the check:\n" + report)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     shutil.move(candidate, path)
-    return report
+    return report.splitlines()[0]

@@ -1,5 +1,5 @@
 // Decodes sound files through SDL_mixer and judges their levels, so no broken sound is shipped.
-//   melonade_sound_check [--resources DIR]            every file under DIR/sound (default: Resources)
+//   melonade_sound_check [--resources DIR]            every file under DIR/sound (default: the game's own)
 //   melonade_sound_check --music|--effect FILE...     the files given, as music or as effects
 #include <cstdio>
 #include <string>

@@ -28,6 +28,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The window lost focus: the player looks elsewhere, though the app keeps running.
+    virtual void applicationDidLoseFocus() {}
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "eng/math/Math.h"
@@ -7,6 +8,12 @@
 namespace eng {
 
 class Renderer;
+
+// What a window tells the program that runs it, beyond touches and keys.
+enum class WindowNotice {
+    LOST_FOCUS,  // focus went elsewhere or the window was minimised
+    SCREENSHOT,  // the player asked for a screenshot of the frame shown
+};
 
 // Where frames are shown and input comes from: a desktop window or an off-screen surface.
 class Backend {
@@ -28,6 +35,29 @@ public:
 
     virtual bool shouldQuit() const = 0;
     virtual void requestQuit() = 0;
+
+    // Called around each fixed frame the backend runs on its own (tick), so timed input lands on
+    // the frame it was meant for even when several frames run in one turn.
+    void setFrameHooks(std::function<void()> before, std::function<void()> after) {
+        _beforeFrame = std::move(before);
+        _afterFrame = std::move(after);
+    }
+    void setNoticeHandler(std::function<void(WindowNotice)> handler) { _onNotice = std::move(handler); }
+
+protected:
+    void beforeFrame() const {
+        if (_beforeFrame) _beforeFrame();
+    }
+    void afterFrame() const {
+        if (_afterFrame) _afterFrame();
+    }
+    void notify(WindowNotice notice) const {
+        if (_onNotice) _onNotice(notice);
+    }
+
+private:
+    std::function<void()> _beforeFrame, _afterFrame;
+    std::function<void(WindowNotice)> _onNotice;
 };
 
 }  // namespace eng

@@ -81,7 +81,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     if (!_nextScene) return;
     // Fingers down belong to the old screen; its listeners hear them cancelled before it goes.
-    _dispatcher.cancelAllTouches();
+    _dispatcher.cancelAllTouches(InputSource::ENGINE);
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();

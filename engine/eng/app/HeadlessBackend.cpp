@@ -23,10 +23,15 @@ HeadlessBackend::~HeadlessBackend() {
 
 Renderer& HeadlessBackend::getRenderer() { return *_renderer; }
 
+void HeadlessBackend::setDrawThreads(int threads) {
+    if (_renderer) _renderer->setDrawThreads(threads);
+}
+
 void HeadlessBackend::runFrame() {
     Director& director = Director::getInstance();
     director.setRenderer(_drawEachFrame ? _renderer.get() : nullptr);
     director.mainLoop();
+    if (_drawEachFrame && _frameSink && _renderer) _renderer->readFrame(_frameSink);
 }
 
 bool HeadlessBackend::renderTo(const std::string& pngPath) {

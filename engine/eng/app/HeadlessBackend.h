@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,11 +32,16 @@ public:
     void requestQuit() override { _quit = true; }
 
     void setDrawEachFrame(bool on) { _drawEachFrame = on; }
+    // Frames are painted in that many bands at once (1: on this thread alone); same pixels.
+    void setDrawThreads(int threads);
+    // Told every frame drawn by setDrawEachFrame, as RGBA rows.
+    void setFrameSink(std::function<void(const uint8_t* pixels, int pitch)> sink) { _frameSink = std::move(sink); }
 
 private:
     Size _frameSize;
     std::unique_ptr<SdlRenderer> _renderer;
     bool _drawEachFrame = false;
+    std::function<void(const uint8_t*, int)> _frameSink;
     bool _quit = false;
 };
 

@@ -8,6 +8,7 @@
 #include "eng/app/Application.h"
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
+#include "eng/app/Letterbox.h"
 #include "eng/app/SceneSnapshot.h"
 #include "eng/audio/RecordingAudioEngine.h"
 #include "eng/audio/SdlMixerAudioEngine.h"
@@ -36,6 +37,9 @@ Size fitToDesktop(Size preferred) {
     return Size(std::floor(preferred.width * scale), std::floor(preferred.height * scale));
 }
 
+// Smaller than this the buttons could not be hit.
+constexpr SDL_Point kMinimumWindow{180, 320};
+
 KeyCode keyFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
@@ -62,11 +66,12 @@ WindowBackend::WindowBackend(Size preferred)
     _frameSize = fitToDesktop(preferred);
     _window->window = SDL_CreateWindow("Melonade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
-                                       SDL_WINDOW_SHOWN);
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!_window->window) {
         log("WindowBackend: cannot open a window: %s", SDL_GetError());
         return;
     }
+    SDL_SetWindowMinimumSize(_window->window, kMinimumWindow.x, kMinimumWindow.y);
     _renderer = SdlRenderer::createForWindow(_window->window);
     if (!_renderer) return;
     // Sounds are recorded for run reports and played through the mixer.
@@ -116,6 +121,7 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
             _quit = true;
             break;
         case SDL_APP_DIDENTERBACKGROUND:
+            notify(WindowNotice::LOST_FOCUS);
             if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             break;
         case SDL_APP_WILLENTERFOREGROUND:
@@ -124,7 +130,9 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelTouches();
+                notify(WindowNotice::LOST_FOCUS);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                notify(WindowNotice::LOST_FOCUS);
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
@@ -133,6 +141,7 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool pressed = e.type == SDL_KEYDOWN;
+            if (handleWindowKey(e.key.keysym.sym, e.key.keysym.mod, pressed && !e.key.repeat)) break;
             const KeyCode key = keyFor(e.key.keysym.sym);
             if (key == KeyCode::KEY_LEFT_FINGER || key == KeyCode::KEY_RIGHT_FINGER) {
                 if (view) _keyFingers.handleKey(key, pressed, *view, dispatcher);
@@ -149,15 +158,15 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
             if (e.type == SDL_MOUSEMOTION) {
                 if (!_mouseDown) break;
                 dispatcher.dispatchTouches(TouchPhase::MOVED,
-                                           {{0, view->pixelToWorld(Vec2(static_cast<float>(e.motion.x),
-                                                                        static_cast<float>(e.motion.y)))}});
+                                           {{0, toWorld(*view, Vec2(static_cast<float>(e.motion.x),
+                                                                    static_cast<float>(e.motion.y)))}});
                 break;
             }
             if (e.button.button != SDL_BUTTON_LEFT) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == _mouseDown) break;
             _mouseDown = down;
-            const Vec2 at = view->pixelToWorld(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            const Vec2 at = toWorld(*view, Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             dispatcher.dispatchTouches(down ? TouchPhase::BEGAN : TouchPhase::ENDED, {{0, at}});
             break;
         }
@@ -167,7 +176,8 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
             if (!view) break;
             const int id = fingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
             if (id < 0) break;
-            const Vec2 at = view->pixelToWorld(Vec2(e.tfinger.x * _frameSize.width, e.tfinger.y * _frameSize.height));
+            const Size window = windowSize();
+            const Vec2 at = toWorld(*view, Vec2(e.tfinger.x * window.width, e.tfinger.y * window.height));
             const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
                                      : e.type == SDL_FINGERUP ? TouchPhase::ENDED
                                                               : TouchPhase::MOVED;
@@ -178,6 +188,32 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
         default:
             break;
     }
+}
+
+Size WindowBackend::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window->window, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 WindowBackend::toWorld(const GLView& view, const Vec2& windowPoint) const {
+    return view.pixelToWorld(Letterbox(_frameSize, windowSize()).toFrame(windowPoint));
+}
+
+// F11 and Alt+Enter switch full screen, F12 asks for a screenshot; the game never hears them.
+bool WindowBackend::handleWindowKey(int sym, int mod, bool pressed) {
+    const bool fullScreenKey = sym == SDLK_F11 || (sym == SDLK_RETURN && (mod & KMOD_ALT) != 0);
+    if (!fullScreenKey && sym != SDLK_F12) return false;
+    if (!pressed) return true;
+    if (sym == SDLK_F12) {
+        notify(WindowNotice::SCREENSHOT);
+        return true;
+    }
+    const bool full = (SDL_GetWindowFlags(_window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(_window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log("WindowBackend: cannot switch full screen: %s", SDL_GetError());
+    }
+    return true;
 }
 
 void WindowBackend::pollInput() {
@@ -207,11 +243,16 @@ void WindowBackend::tick() {
     if (frames > 0) {
         Director& director = Director::getInstance();
         director.setRenderer(_renderer.get());
-        for (int i = 0; i < frames; ++i) director.mainLoop();
+        for (int i = 0; i < frames; ++i) {
+            beforeFrame();
+            director.mainLoop();
+            afterFrame();
+        }
         _renderer->present();
     }
+    // Sleep to the next frame, never spin: a millisecond late is caught up by the clock.
     const double wait = _clock.untilNextFrame();
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }
 
 bool WindowBackend::renderTo(const std::string& pngPath) {

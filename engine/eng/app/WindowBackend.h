@@ -10,10 +10,13 @@
 
 namespace eng {
 
+class GLView;
 class SdlRenderer;
 
 // A desktop window with an accelerated renderer, mouse and multi-touch input, keys and sound.
 // Mouse = touch 0; A holds a finger on the left half, L on the right half; Escape is the back key.
+// The window can be resized or made full screen (F11, Alt+Enter): the frame keeps its size and
+// shape for the game and is shown letterboxed. F12 asks for a screenshot.
 class WindowBackend : public Backend {
 public:
     // The window is `preferred` pixels big, scaled down (keeping its shape) to fit the desktop.
@@ -37,6 +40,10 @@ public:
 private:
     struct Window;
     void handleEvent(const void* sdlEvent);
+    bool handleWindowKey(int sym, int mod, bool pressed);
+    Size windowSize() const;
+    // A point of the window (mouse or finger) in world points.
+    Vec2 toWorld(const GLView& view, const Vec2& windowPoint) const;
     void cancelTouches();
     int fingerId(long long sdlFinger, bool allocate);
 

@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <vector>
+
+#include "eng/assets/FileUtils.h"
 
 namespace eng {
 
@@ -31,12 +34,14 @@ SoundDecoder::~SoundDecoder() {
 }
 
 bool SoundDecoder::decode(const std::string& fullPath, Pcm& out, std::string& error) const {
-    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    if (!file) {
-        error = SDL_GetError();
+    bool read = false;
+    const std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(fullPath, &read);
+    if (!read) {
+        error = "cannot read " + fullPath;
         return false;
     }
-    // The file is closed here: SDL_mixer leaves it open when it knows no decoder for it.
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    // Closed here: SDL_mixer leaves it open when it knows no decoder for it.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
     SDL_RWclose(file);
     if (!chunk) {

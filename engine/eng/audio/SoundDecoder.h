@@ -16,7 +16,8 @@ struct Pcm {
 };
 
 // Decodes sound files with SDL_mixer, the library the game plays them with, into the float
-// stereo format of the mix. Needs no sound card: it opens SDL's dummy driver when no device is open.
+// stereo format of the mix. Needs no sound card: it opens SDL_mixer on SDL's dummy driver, so it
+// is for tools, tests and headless runs, never beside the game's own open mixer.
 class SoundDecoder {
 public:
     static constexpr int kRate = MixLevels::kRate;

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "eng/base/LogBound.h"
+
 namespace eng {
 
 namespace {
@@ -18,17 +20,40 @@ LogBook& LogBook::getInstance() {
 void LogBook::clear() {
     std::lock_guard<std::mutex> lock(_mutex);
     _lines.clear();
+    _repeats.reset();
 }
 
 void LogBook::setSink(std::function<void(const std::string&)> sink) {
     std::lock_guard<std::mutex> lock(_mutex);
     _sink = std::move(sink);
+    // A new listener sees the next line even when it repeats the last one.
+    _repeats.reset();
 }
 
 void LogBook::append(std::string line) {
+    line = boundedLogLine(std::move(line));
     std::lock_guard<std::mutex> lock(_mutex);
+    const std::string endedRun = _repeats.count() > 0 ? _repeats.countLine() : std::string();
+    if (_repeats.isRepeat(line)) {
+        // One count line after the line, kept up to date; it is printed when the run ends.
+        if (_repeats.count() == 1) {
+            keep(_repeats.countLine());
+        } else {
+            _lines.back() = _repeats.countLine();
+        }
+        return;
+    }
+    if (!endedRun.empty()) pass(endedRun);
+    pass(line);
+    keep(std::move(line));
+}
+
+void LogBook::pass(const std::string& line) {
     if (_echo) std::fprintf(stderr, "%s\n", line.c_str());
     if (_sink) _sink(line);
+}
+
+void LogBook::keep(std::string line) {
     if (_lines.size() >= kMaxKeptLines) {
         _lines.erase(_lines.begin(), _lines.begin() + static_cast<std::ptrdiff_t>(kMaxKeptLines / 2));
     }

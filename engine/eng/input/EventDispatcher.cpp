@@ -128,6 +128,11 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInDispatchOrder(Eve
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
+    if (_observer && !touches.empty()) _observer->onTouches(phase, touches);
+    deliverTouches(phase, touches);
+}
+
+void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
     std::vector<RefPtr<Touch>> involved;
     for (const auto& [id, location] : touches) {
         auto active = std::find_if(_activeTouches.begin(), _activeTouches.end(),
@@ -220,6 +225,7 @@ void EventDispatcher::dispatchAllAtOnce(TouchPhase phase, const std::vector<Touc
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (_observer) _observer->onKey(key, pressed);
     const auto listeners = listenersInDispatchOrder(EventListener::Type::KEYBOARD);
     Event event;
     for (const auto& listenerRef : listeners) {
@@ -231,10 +237,14 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     }
 }
 
-void EventDispatcher::cancelAllTouches() {
+void EventDispatcher::cancelAllTouches(InputSource source) {
     std::vector<std::pair<int, Vec2>> fingers;
     for (const auto& touch : _activeTouches) fingers.emplace_back(touch->getId(), touch->getLocation());
-    dispatchTouches(TouchPhase::CANCELLED, fingers);
+    if (source == InputSource::OUTSIDE) {
+        dispatchTouches(TouchPhase::CANCELLED, fingers);
+    } else {
+        deliverTouches(TouchPhase::CANCELLED, fingers);
+    }
 }
 
 std::vector<Touch*> EventDispatcher::getSharedTouches() const {

@@ -11,6 +11,18 @@ class Node;
 
 enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 
+// Hears the input that comes from outside (a backend, a script, a bot), before the listeners do;
+// not the cancels the engine makes itself when the scene changes.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void onTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) = 0;
+    virtual void onKey(KeyCode key, bool pressed) = 0;
+};
+
+// Who asks for a cancel of every finger: outside input is observed, the engine's own is not.
+enum class InputSource { OUTSIDE, ENGINE };
+
 // Delivers touches and keys to the listeners of the running scene. Retains registered listeners.
 class EventDispatcher {
 public:
@@ -31,7 +43,9 @@ public:
     void dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches);
     void dispatchKey(KeyCode key, bool pressed);
     // Cancels every finger still down (the window lost focus, the scene changed).
-    void cancelAllTouches();
+    void cancelAllTouches(InputSource source = InputSource::OUTSIDE);
+    // Not owned; null to stop observing.
+    void setInputObserver(InputObserver* observer) { _observer = observer; }
     // Fingers down now that the all-at-once listeners hear, paused or not: those no swallowing
     // listener took. A listener paused for a while counts its fingers afresh from these.
     std::vector<Touch*> getSharedTouches() const;
@@ -44,6 +58,7 @@ private:
                           std::vector<Touch*>& remaining);
     void dispatchAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches);
     void dropClaimsOf(const EventListener* listener);
+    void deliverTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches);
 
     std::vector<RefPtr<EventListener>> _listeners;  // in order of registration
     std::vector<RefPtr<Touch>> _activeTouches;
@@ -52,6 +67,7 @@ private:
     // Fingers a swallowing listener took at their start: hidden from the all-at-once listeners for
     // their whole life, even if that listener goes away before the finger lifts.
     std::vector<int> _swallowedTouches;
+    InputObserver* _observer = nullptr;
 };
 
 }  // namespace eng

@@ -20,4 +20,18 @@ std::optional<PngSize> pngHeaderSize(const unsigned char* data, std::size_t size
     return PngSize{readBe32(data + 16), readBe32(data + 20)};
 }
 
+bool pngChunksAreWhole(const unsigned char* data, std::size_t size) {
+    if (!data || size < sizeof kSignature) return false;
+    constexpr std::size_t kFraming = 12;  // length, type and CRC around each chunk's data
+    std::size_t at = sizeof kSignature;
+    while (size - at >= kFraming) {
+        const std::size_t length = readBe32(data + at);
+        if (length > size - at - kFraming) return false;
+        const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        at += kFraming + length;
+        if (end) return true;
+    }
+    return false;
+}
+
 }  // namespace eng

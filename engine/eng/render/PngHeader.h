@@ -15,4 +15,8 @@ struct PngSize {
 // start like a PNG. Reads 24 bytes at most, so it can judge a file before anything is decoded.
 std::optional<PngSize> pngHeaderSize(const unsigned char* data, std::size_t size);
 
+// Whether every chunk after the signature lies wholly inside the bytes, up to and including IEND.
+// The decoder is never handed a chunk that runs past the end: on some it loops for ever.
+bool pngChunksAreWhole(const unsigned char* data, std::size_t size);
+
 }  // namespace eng

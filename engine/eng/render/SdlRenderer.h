@@ -1,23 +1,27 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "eng/render/Renderer.h"
 
-struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
 
 namespace eng {
 
-// The one drawing backend: an SDL renderer over a window, or our own rasterizer over an RGBA surface.
+class BandWorkers;
+
+// The one drawing backend: our own rasterizer over an RGBA surface, off-screen or shown in a window.
 // World points map to pixels through the director's view (y flipped, the visible area fills the output).
 class SdlRenderer : public Renderer {
 public:
     // Off-screen: needs no video device. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
-    // For a window: accelerated when possible, software otherwise. Null (logged) on failure.
+    // For a window: frames drawn as large as the view's frame fits into the window, keeping its
+    // shape, and shown between black bars. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -35,24 +39,28 @@ public:
     int getOutputHeight() const { return _height; }
     // Triangles drawn since beginFrame (after clipping).
     unsigned getTrianglesDrawn() const { return _trianglesDrawn; }
+    // Frames are painted at endFrame in that many horizontal bands at once, or, with 1,
+    // as they are drawn. The pixels are the same either way.
+    void setDrawThreads(int threads);
+    // Hands the finished frame's RGBA rows to `reader`.
+    void readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const;
 
 private:
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int width, int height);
+    explicit SdlRenderer(SDL_Surface* target);
     void updateMapping();
-    // Off-screen frames are drawn straight into the surface; SDL's software triangles are too slow.
+    void fitWindow();
     void drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, BlendMode blend);
-    void drawThroughSdl(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount, BlendMode blend);
+    void paintQueuedInBands();
 
-    SDL_Renderer* _renderer;
-    SDL_Surface* _target;  // owned; null for a window
+    SDL_Surface* _target;  // owned
     int _width, _height;
-    bool _software = false;
+    SDL_Window* _window = nullptr;  // not owned; where present shows the frame
     AffineTransform _worldToPixel;
     unsigned _trianglesDrawn = 0;
     struct Scratch;
-    std::unique_ptr<Scratch> _scratch;  // SDL vertices of the current batch
+    std::unique_ptr<Scratch> _scratch;  // triangles waiting for the bands
+    std::unique_ptr<BandWorkers> _bands;
 };
 
 }  // namespace eng

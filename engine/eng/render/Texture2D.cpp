@@ -12,26 +12,9 @@
 
 namespace eng {
 
-std::set<Texture2D::Impl*>& Texture2D::Impl::live() {
-    // Never destroyed: cached textures die during static destruction and still unregister.
-    static auto* textures = new std::set<Impl*>();
-    return *textures;
-}
-
-void forgetTexturesOf(SDL_Renderer* renderer) {
-    for (Texture2D::Impl* impl : Texture2D::Impl::live()) {
-        auto it = impl->gpuCopies.find(renderer);
-        if (it == impl->gpuCopies.end()) continue;
-        SDL_DestroyTexture(it->second);
-        impl->gpuCopies.erase(it);
-    }
-}
-
-Texture2D::Texture2D() : _impl(std::make_unique<Impl>()) { Impl::live().insert(_impl.get()); }
+Texture2D::Texture2D() : _impl(std::make_unique<Impl>()) {}
 
 Texture2D::~Texture2D() {
-    Impl::live().erase(_impl.get());
-    for (auto& copy : _impl->gpuCopies) SDL_DestroyTexture(copy.second);
     if (_impl->surface) SDL_FreeSurface(_impl->surface);
 }
 
@@ -65,6 +48,10 @@ Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, c
     if (size->width > limit || size->height > limit) {
         log("Texture2D: picture \"%s\" refused: %ux%u is above the limit of %d pixels a side", name.c_str(),
             size->width, size->height, maxSide);
+        return nullptr;
+    }
+    if (!pngChunksAreWhole(png.data(), png.size())) {
+        log("Texture2D: cannot load picture \"%s\": the file is cut short or a chunk runs past its end", name.c_str());
         return nullptr;
     }
     SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");

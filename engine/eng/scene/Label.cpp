@@ -85,6 +85,10 @@ Sprite* Label::getLetter(int index) const {
     return _letters[index];
 }
 
+float Label::getLineHeight() const {
+    return _font ? _font->lineHeight : 0.0f;
+}
+
 void Label::relayout() {
     for (Sprite* letter : _letters)
         if (letter) removeChild(letter, true);

@@ -39,6 +39,8 @@ public:
     // The sprite of the character at `index`; null out of range and for characters that draw nothing.
     Sprite* getLetter(int index) const;
     bool hasFont() const { return _font != nullptr; }
+    // The font's line height in its own units (0 without a font).
+    float getLineHeight() const;
 
 protected:
     Label() = default;

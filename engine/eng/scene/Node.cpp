@@ -114,6 +114,14 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = nextArrival();
+    _childrenDirty = true;
+    sortChildrenIfNeeded();
+}
+
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : _children) {
         if (child->_tag == tag) return child;

@@ -51,6 +51,9 @@ public:
 
     int getLocalZOrder() const { return _localZOrder; }
     void setLocalZOrder(int z);
+    // Gives a child of this node the z-order and puts it after every sibling of that z-order,
+    // as if it had just been added.
+    void reorderChild(Node* child, int localZOrder);
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
     const std::string& getName() const { return _name; }

@@ -76,6 +76,7 @@ void SkeletonAnimation::setMix(const std::string& from, const std::string& to, f
 }
 
 bool SkeletonAnimation::setSkin(const std::string& name) {
+    _poseBounds.known = false;
     if (!_skeleton->setSkin(name)) {
         log("Skeleton: skin not found: %s", name.c_str());
         return false;
@@ -103,6 +104,7 @@ void SkeletonAnimation::onExit() {
 
 void SkeletonAnimation::update(float dt) {
     RefPtr<SkeletonAnimation> keepAlive(this);
+    _poseBounds.known = false;
     _state.update(dt * _timeScale, _skeleton.get());
     _state.apply(*_skeleton);
     _skeleton->updateWorldTransform();
@@ -110,28 +112,47 @@ void SkeletonAnimation::update(float dt) {
 
 Vec2 SkeletonAnimation::toNode(const Vec2& p) const { return p - _skeleton->data().box.origin; }
 
-Rect SkeletonAnimation::getBoundingBox() const {
-    const AffineTransform toParent = getNodeToParentTransform();
-    // Asked many times a frame (the mouths), so the corners are gathered without a heap.
-    Vec2 low, high;
-    bool any = false;
+const SkeletonAnimation::PoseBounds& SkeletonAnimation::poseBounds() const {
+    if (!_poseBounds.known) {
+        _poseBounds = cornerBounds(AffineTransform::IDENTITY);
+        _poseBounds.known = true;
+    }
+    return _poseBounds;
+}
+
+SkeletonAnimation::PoseBounds SkeletonAnimation::cornerBounds(const AffineTransform& map) const {
+    PoseBounds bounds;
     for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
         Vec2 corners[4];
         _skeleton->quadCorners(static_cast<int>(i), *a, corners);
         for (const Vec2& corner : corners) {
-            const Vec2 c = toParent.apply(toNode(corner));
-            low = any ? Vec2(std::min(low.x, c.x), std::min(low.y, c.y)) : c;
-            high = any ? Vec2(std::max(high.x, c.x), std::max(high.y, c.y)) : c;
-            any = true;
+            const Vec2 c = map.apply(toNode(corner));
+            bounds.low = bounds.any ? Vec2(std::min(bounds.low.x, c.x), std::min(bounds.low.y, c.y)) : c;
+            bounds.high = bounds.any ? Vec2(std::max(bounds.high.x, c.x), std::max(bounds.high.y, c.y)) : c;
+            bounds.any = true;
         }
     }
-    if (!any) {
+    return bounds;
+}
+
+Rect SkeletonAnimation::getBoundingBox() const {
+    const AffineTransform toParent = getNodeToParentTransform();
+    const PoseBounds& pose = poseBounds();
+    if (!pose.any) {
         Vec2 p = toParent.apply(toNode(Vec2::ZERO));
         return Rect(p.x, p.y, 0, 0);
     }
-    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    if (toParent.b == 0 && toParent.c == 0) {
+        // Unturned: each axis maps on its own and in order (rounding keeps order), so the extreme
+        // corners map to the extremes, exactly as if every corner were mapped.
+        const Vec2 p = toParent.apply(pose.low), q = toParent.apply(pose.high);
+        const float minX = std::min(p.x, q.x), minY = std::min(p.y, q.y);
+        return Rect(minX, minY, std::max(p.x, q.x) - minX, std::max(p.y, q.y) - minY);
+    }
+    const PoseBounds turned = cornerBounds(toParent);
+    return Rect(turned.low.x, turned.low.y, turned.high.x - turned.low.x, turned.high.y - turned.low.y);
 }
 
 const AtlasRegion* SkeletonAnimation::regionFor(std::size_t slot, const RegionAttachment& attachment) {

@@ -49,7 +49,6 @@ public:
     // Bounds of the current pose's pictures in the parent's coordinates.
     Rect getBoundingBox() const override;
 
-    Skeleton& getSkeleton() { return *_skeleton; }
     const Skeleton& getSkeleton() const { return *_skeleton; }
 
     void onEnter() override;
@@ -71,6 +70,16 @@ private:
         const AtlasRegion* region = nullptr;
     };
     std::vector<SlotRegion> _slotRegions;
+    // The lowest and highest corner coordinates of the pose in node space, found once per pose:
+    // the bounds are asked for many times a frame.
+    struct PoseBounds {
+        bool known = false, any = false;
+        Vec2 low, high;
+    };
+    const PoseBounds& poseBounds() const;
+    // Extremes of every shown corner, mapped from node space by `map`.
+    PoseBounds cornerBounds(const AffineTransform& map) const;
+    mutable PoseBounds _poseBounds;
 
     std::unique_ptr<Skeleton> _skeleton;
     std::shared_ptr<const Atlas> _atlas;
