@@ -105,7 +105,7 @@ public:
     static void resumeAfterPlayerPause(GameControl* layer);
     void startFunnySpriteWitchCourse();
     void stopFunnySpriteWitchCourse();
-    // The throw interval of the course at a difficulty, at least fMinSendInterval.
+    // The throw interval of the course at a difficulty, at least minSendInterval().
     static float courseSendInterval(float difficulty);
 
     // Overlays.

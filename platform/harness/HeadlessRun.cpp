@@ -234,7 +234,9 @@ bool HeadlessRun::start(std::string& error) {
     if (!_options.recordPath.empty() && !startRecording(error)) {
         return false;
     }
-    auto host = std::make_unique<DesktopHost>();
+    // A headless run's host answers on game time, so the run stays a replay.
+    auto host = std::make_unique<DesktopHost>(0.5f, _options.headless);
+    _host = _options.headless ? host.get() : nullptr;
     host->setQuitCallback([this] { _backend->requestQuit(); });
     JavaInterface::getInstance()->setChannel(std::move(host));
 
@@ -337,6 +339,9 @@ unsigned HeadlessRun::defaultFrameCount() const {
 }
 
 void HeadlessRun::beforeFrame() {
+    if (_host) {
+        _host->answerDue(now());
+    }
     for (const ScriptEvent& event : _script.take(now() + kTimeSlack)) {
         dispatch(event);
     }

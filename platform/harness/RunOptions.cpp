@@ -250,7 +250,8 @@ private:
             } else if (!fs::is_regular_file(*v, ec)) {
                 fail(flag + ": not a regular file: " + *v);
             } else {
-                into = *v;
+                // Absolute, since the engine resolves relative names through its resource folders.
+                into = fs::absolute(*v, ec).string();
             }
         }
     }

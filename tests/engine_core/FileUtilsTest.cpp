@@ -45,6 +45,26 @@ protected:
     std::vector<std::string> savedPaths;
 };
 
+// A file of the same name in the current folder used to win over the search paths (a mod given
+// with --resources lost to whatever the player's shell was sitting in).
+TEST_F(FileUtilsTest, RelativeNamesAreResolvedOnlyThroughTheSearchPaths) {
+    fs::create_directories(root / "mod" / "res");
+    fs::create_directories(root / "cwd" / "res");
+    writeText(root / "mod" / "res" / "both.txt", "mod");
+    writeText(root / "cwd" / "res" / "both.txt", "cwd");
+    writeText(root / "cwd" / "res" / "cwd-only.txt", "cwd");
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "cwd");
+    files().setSearchPaths({(root / "mod").string()});
+    const std::string both = files().getStringFromFile("res/both.txt");
+    const bool cwdOnlyFound = files().isFileExist("res/cwd-only.txt");
+    const std::string absolute = files().getStringFromFile((root / "cwd" / "res" / "cwd-only.txt").string());
+    fs::current_path(before);
+    EXPECT_EQ(both, "mod");
+    EXPECT_FALSE(cwdOnlyFound);
+    EXPECT_EQ(absolute, "cwd");
+}
+
 TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
     fs::create_directories(root / "a" / "res");
     fs::create_directories(root / "b" / "res");

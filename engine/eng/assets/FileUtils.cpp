@@ -124,7 +124,8 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
-    if (filename.front() == '/' || isRegularFile(filename)) return filename;
+    // A relative name means a resource: the folder the program was started from has no say.
+    if (filename.front() == '/') return filename;
     for (const std::string& directory : _searchPaths) {
         std::string candidate = joinPath(directory, filename);
         if (isRegularFile(candidate)) return candidate;
