@@ -2,17 +2,20 @@
 # Installs the Debian packages that are missing, for what the caller is about to do:
 #   scripts/deps.sh          building and running the game
 #   scripts/deps.sh test     that, and building and running the tests and benchmarks
+#   scripts/deps.sh package  that, and making and checking the Debian package
 # MELONADE_ASSET_TOOLS=1 adds what the asset generator in tools/ needs.
 set -euo pipefail
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libjsoncpp-dev libpugixml-dev zlib1g-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless ffmpeg)
+package_pkgs=(lintian dpkg-dev file)
 asset_pkgs=(python3 python3-pil sox lame fonts-dejavu-core)
 pkgs=("${run_pkgs[@]}")
 case "${1:-run}" in
   run) ;;
   test) pkgs+=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  package) pkgs+=("${package_pkgs[@]}") ;;
+  *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
 esac
 if [ "${MELONADE_ASSET_TOOLS:-0}" = 1 ]; then
   pkgs+=("${asset_pkgs[@]}")

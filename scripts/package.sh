@@ -4,19 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-package}"
-"$root/scripts/deps.sh"
-# Only packaging needs these; the game and its tests do not.
-missing=()
-for p in lintian dpkg-dev file; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+"$root/scripts/deps.sh" package
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMELONADE_TESTS=OFF -DMELONADE_SANITIZE=OFF \
       -DMELONADE_INSTALL_BINDIR=games
 cmake --build "$build" -j"$(nproc)" --target melonade melonade_docs

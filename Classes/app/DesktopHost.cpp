@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/HostSignIn.h"
+#include "eng/app/Director.h"
 #include "eng/assets/FileUtils.h"
 #include "eng/base/Log.h"
 #include "common/GameEnums.h"
@@ -30,7 +31,8 @@ bool isPlainName(const std::string& id) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(float signInDelaySeconds) : _delay(std::max(0.0f, signInDelaySeconds)) {}
+DesktopHost::DesktopHost(float signInDelaySeconds, bool onGameTime)
+    : _delay(std::max(0.0f, signInDelaySeconds)), _onGameTime(onGameTime) {}
 
 DesktopHost::~DesktopHost() {
     {
@@ -72,6 +74,10 @@ bool DesktopHost::callStaticVoid(const HostMethod& method, int id) {
 }
 
 void DesktopHost::answerLater(int state) {
+    if (_onGameTime) {
+        _dueAnswers.push_back({state, eng::Director::getInstance().getTotalTime() + _delay});
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _pending.push_back(state);
@@ -97,6 +103,14 @@ void DesktopHost::answerLoop() {
         lock.lock();
         _answering = false;
         _wake.notify_all();
+    }
+}
+
+void DesktopHost::answerDue(double now) {
+    while (!_dueAnswers.empty() && _dueAnswers.front().at <= now) {
+        const int state = _dueAnswers.front().state;
+        _dueAnswers.pop_front();
+        hostGameCall(0, state);
     }
 }
 

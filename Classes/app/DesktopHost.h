@@ -11,14 +11,16 @@
 #include "app/HostChannel.h"
 
 // Stands in for the Java host when the game runs on a desktop: answers sign-in and sign-out
-// from its own thread after a short delay (through the same entry as the Java host), keeps a
+// after a short delay (through the same entry as the Java host), keeps a
 // local leaderboard file per leaderboard in the writable directory, shows and logs rankings,
 // logs adverts, and asks the application to quit on the exit advert.
 class DesktopHost : public HostChannel {
 public:
     static constexpr int kMaxLeaderboardEntries = 10;
 
-    explicit DesktopHost(float signInDelaySeconds = 0.5f);
+    // On wall-clock time the answers come from a thread of the host's own. On game time they wait
+    // for answerDue, so a headless run gets them at the same frame however fast the machine is.
+    explicit DesktopHost(float signInDelaySeconds = 0.5f, bool onGameTime = false);
     ~DesktopHost() override;
 
     bool callStaticVoid(const HostMethod& method, int id, const char* text, int value) override;
@@ -29,6 +31,8 @@ public:
 
     // Waits until every sign-in answer already asked for has been handed over, in order.
     void waitForAnswers();
+    // On game time: hands over, in order, the answers due at `now` seconds of game time.
+    void answerDue(double now);
 
     // The scores kept for a leaderboard, best first; empty for an unknown or unsafe identifier.
     // Lines that are no score are skipped with a log line.
@@ -44,7 +48,14 @@ private:
     // Every mode's leaderboard for an empty identifier, else that one, on a board over the scene.
     void showRanking(const std::string& leaderboardId);
 
+    struct DueAnswer {
+        int state;
+        double at;  // game time
+    };
+
     float _delay;
+    bool _onGameTime;
+    std::deque<DueAnswer> _dueAnswers;  // game time only; main thread
     std::function<void()> _quit;
     std::mutex _mutex;
     std::condition_variable _wake;

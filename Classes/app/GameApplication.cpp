@@ -2,11 +2,13 @@
 
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
+#include "eng/assets/FileUtils.h"
+#include "app/GameIdentity.h"
 #include "app/ScreenAdaptation.h"
 #include "game/GameControl.h"
 
-namespace {
-const char* const kWindowTitle = "MelonadeCpp";
+GameApplication::GameApplication() {
+    eng::FileUtils::getInstance().setDataFolderName(gameidentity::kDataFolderName);
 }
 
 void GameApplication::initGLContextAttrs() {
@@ -23,7 +25,7 @@ void GameApplication::initGLContextAttrs() {
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::getInstance();
     if (!director.getOpenGLView()) {
-        director.setOpenGLView(createGLView(kWindowTitle));
+        director.setOpenGLView(createGLView(gameidentity::kWindowTitle));
     }
     director.setAnimationInterval(1.0f / 60.0f);
 

@@ -5,7 +5,8 @@
 // The application object the engine drives at launch and across background and foreground.
 class GameApplication : public eng::Application {
 public:
-    GameApplication() = default;
+    // Names the save's folder, so the engine's default writable path is the game's.
+    GameApplication();
     ~GameApplication() override = default;
 
     void initGLContextAttrs() override;

@@ -13,6 +13,7 @@ const char* const kAnimStand = "stand";
 const char* const kAnimBruise1 = "bruise1";
 const char* const kAnimBruise2 = "bruise2";
 const char* const kSkinDead = "1";
+const char* const kSkinDefault = "default";
 
 const char* const kCourseAttackPrompt = "Touch the screen to attack\n   attack : 0/3";
 const char* const kCourseAttackExplain = "OK! Touch the screen to continue\n   ATTACK : 3/3";

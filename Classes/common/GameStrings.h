@@ -17,6 +17,7 @@ extern const char* const kAnimStand;    // "stand"
 extern const char* const kAnimBruise1;  // "bruise1"
 extern const char* const kAnimBruise2;  // "bruise2"
 extern const char* const kSkinDead;     // "1"
+extern const char* const kSkinDefault;  // "default"
 
 // Tutorial dialogs. The counters' digits sit at fixed indexes (see GameCourse).
 extern const char* const kCourseAttackPrompt;   // "Touch the screen to attack\n   attack : 0/3"

@@ -312,8 +312,9 @@ void GameCourse::createAttackFruitCourseMaskLayer(WarriorIndex warrior) {
 void GameCourse::createAvoidBombCourseMaskLayer(WarriorIndex warrior) {
     if (!liveLayer()) return;
     eng::Sprite* ring = createRangeRing(warrior, eng::Color3B(255, 0, 0), kAvoidRingOpacity);
+    // The pulse comes back to the ring's own size, which marks the attack range.
     ring->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({eng::ScaleBy::create(0.05f, 0.95f), eng::ScaleTo::create(0.125f, 1.0f)})));
+        eng::Sequence::create({eng::ScaleBy::create(0.05f, 0.95f), eng::ScaleTo::create(0.125f, ring->getScale())})));
 }
 
 void GameCourse::removeMaskClip(int tag) {

@@ -160,6 +160,8 @@ void GameCourse::courseAvoidBombExplain() {
 void GameCourse::coursefirstPeriodOver() {
     stopFunnySpriteWitchCourse();
     _courseStep = COURSE_STEP_PERIOD_OVER;
+    // The lessons are passed: a restart from here on goes straight to normal play.
+    GameArchive::getInstance()->setValueByKey(kKeyIsFirstRun, eng::Value(false));
     GameControl* layer = liveLayer();
     if (layer && GameControl::isGameRunning()) {
         playSound(kGameStartSound);
@@ -317,7 +319,7 @@ float GameCourse::courseSendInterval(float difficulty) {
     if (difficulty >= fStandardDifficulty && span > 0) {
         interval = (1 - (difficulty - fStandardDifficulty) / span) * fSendIntervalOnce;
     }
-    return std::max(interval, fMinSendInterval);
+    return std::max(interval, minSendInterval());
 }
 
 void GameCourse::startFunnySpriteWitchCourse() {

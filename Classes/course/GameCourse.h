@@ -16,7 +16,7 @@ class Sprite;
 class FunnySprite;
 class GameControl;
 
-// The tutorial's steps, kept as a plain number; 12 to 18 are not used.
+// The tutorial's steps, kept as a plain number; 12 to 16 and 18 are not used.
 enum CourseStep : uint32_t {
     COURSE_STEP_NONE = 0,
     COURSE_STEP_ATTACK_PROMPT = 1,
@@ -30,6 +30,8 @@ enum CourseStep : uint32_t {
     COURSE_STEP_AVOID_EXPLAIN = 9,
     COURSE_STEP_FIRST_PERIOD_OVER = 10,
     COURSE_STEP_PERIOD_OVER = 11,
+    // No step leads here; the fruit code still throws an apple for it, as at COURSE_STEP_CUT_RIGHT.
+    COURSE_STEP_SPARE_APPLE = 17,
     COURSE_STEP_OVER = 19,
 };
 
@@ -103,7 +105,7 @@ public:
     static void resumeAfterPlayerPause(GameControl* layer);
     void startFunnySpriteWitchCourse();
     void stopFunnySpriteWitchCourse();
-    // The throw interval of the course at a difficulty, at least fMinSendInterval.
+    // The throw interval of the course at a difficulty, at least minSendInterval().
     static float courseSendInterval(float difficulty);
 
     // Overlays.

@@ -10,15 +10,16 @@
 GameArchive::GameArchive() : _values(10) {}
 
 GameArchive* GameArchive::getInstance() {
-    static GameArchive* instance = [] {
-        GameArchive* archive = new (std::nothrow) GameArchive();
-        if (archive) archive->readData();
-        return archive;
-    }();
+    static GameArchive* instance = new (std::nothrow) GameArchive();
     return instance;
 }
 
+void GameArchive::readOnce() {
+    if (!_read) readData();
+}
+
 void GameArchive::readData() {
+    _read = true;
     _values.clear();
     const std::string path = saveFilePath();
     SaveDecodeResult decoded = decodeSaveFile(path);
@@ -39,6 +40,8 @@ void GameArchive::readData() {
 }
 
 bool GameArchive::writeDataToFile() {
+    // Never a map that was not read over the file it came from.
+    readOnce();
     std::string text = saveTextFromValues(_values);
     KoStatus status = KoStatus::OK;
     KoBuffer bytes = KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
@@ -56,15 +59,23 @@ bool GameArchive::writeDataToFile() {
 }
 
 void GameArchive::setValueByKey(const std::string& key, const eng::Value& value) {
+    readOnce();
     _values[key] = value;
     writeDataToFile();
 }
 
 bool GameArchive::setValuesByKey(const eng::ValueMap& values) {
+    readOnce();
     for (const auto& [key, value] : values) _values[key] = value;
     return writeDataToFile();
 }
 
 eng::Value GameArchive::getValueByKey(const std::string& key) {
+    readOnce();
     return _values[key];
+}
+
+const eng::ValueMap& GameArchive::values() {
+    readOnce();
+    return _values;
 }

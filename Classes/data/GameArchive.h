@@ -4,14 +4,15 @@
 
 #include "eng/base/Value.h"
 
-// The stored settings: one key/value map loaded from "datasv" in the writable directory on
-// first use and written back in full after every change.
+// The stored settings: one key/value map loaded from "datasv" in the writable directory once,
+// when first needed, and written back in full after every change.
 class GameArchive {
 public:
-    // Created, and the file read, on the first call.
     static GameArchive* getInstance();
 
-    // Empties the map and loads it from the file; a missing or broken file leaves it empty.
+    // Empties the map and loads it from the file; a missing or broken file leaves it empty. The
+    // start-up calls it once the writable directory is known; without that call the first use
+    // of a value reads the file.
     void readData();
     // Replaces the file with the whole map. On failure the previous file stays as it was and a
     // line is logged; returns whether the new file is in place.
@@ -23,9 +24,11 @@ public:
     // A value of kind none for a key that was never stored.
     eng::Value getValueByKey(const std::string& key);
 
-    const eng::ValueMap& values() const { return _values; }
+    const eng::ValueMap& values();
 
 private:
     GameArchive();
+    void readOnce();
     eng::ValueMap _values;
+    bool _read = false;
 };

@@ -1,6 +1,7 @@
 #include "data/GameParams.h"
 
 #include "data/JsonConfReader.h"
+#include "eng/base/Log.h"
 
 float fSenderdelay = 2.0f;
 float fMinSendInterval = 0.75f;
@@ -93,12 +94,25 @@ int readInteger(const char* keyPath) {
 
 }  // namespace
 
+float minSendInterval() {
+    constexpr float kSendIntervalFloor = 0.5f;
+    return fMinSendInterval > kSendIntervalFloor ? fMinSendInterval : kSendIntervalFloor;
+}
+
 void readTunable(float& param, const char* keyPath) {
     param = JsonConfReader::getInstance()->getFloatData(CONFIG_TYPE_BASE, keyPath, kSeparator, 0.0f);
 }
 
 void readTunable(uint32_t& param, const char* keyPath) {
     param = static_cast<uint32_t>(readInteger(keyPath));
+}
+
+void readSeconds(uint32_t& param, const char* keyPath) {
+    const int value = readInteger(keyPath);
+    if (value < 0) {
+        eng::logWarning("%s is %d; a negative time counts as 0", keyPath, value);
+    }
+    param = value < 0 ? 0u : static_cast<uint32_t>(value);
 }
 
 void readTunable(uint16_t& param, const char* keyPath) {

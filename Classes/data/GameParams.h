@@ -10,6 +10,9 @@
 // gameControl
 extern float fSenderdelay;
 extern float fMinSendInterval;
+// The lower bound of every throw interval: fMinSendInterval, but never below a positive floor, so
+// a missing or broken key cannot make a batch every frame.
+float minSendInterval();
 extern float fMaxAccelerate;
 extern float fStandardDifficulty;
 extern float fAcceleration;
@@ -101,6 +104,9 @@ void readTunable(float& param, const char* keyPath);
 void readTunable(uint32_t& param, const char* keyPath);
 void readTunable(uint16_t& param, const char* keyPath);
 void readTunable(int32_t& param, const char* keyPath);
+// A duration in whole seconds: a negative value in the file counts as 0 (with a log line) instead
+// of wrapping round to billions.
+void readSeconds(uint32_t& param, const char* keyPath);
 
 enum class TunableKind { FLOAT, U32, U16, I32 };
 

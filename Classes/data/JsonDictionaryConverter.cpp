@@ -28,7 +28,25 @@ eng::Ref* scalarBox(const Json::Value& v) {
     }
 }
 
+// A stored number out of the 32-bit range is held at the nearest end of it, never wrapped: a
+// best score of 5e9 stays the highest there is, not a negative one.
+int32_t clampedInt32(const Json::Value& v) {
+    if (v.type() == Json::uintValue) {
+        const uint64_t u = v.asLargestUInt();
+        return u > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(u);
+    }
+    const int64_t i = v.asLargestInt();
+    return i > INT32_MAX ? INT32_MAX : i < INT32_MIN ? INT32_MIN : static_cast<int32_t>(i);
+}
+
 }  // namespace
+
+int32_t JsonDictionaryConverter::clampToInt32(double value) {
+    if (!(value == value)) return 0;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 void JsonDictionaryConverter::parseJsonToDic(eng::Dictionary* dictionary, Json::Value value) {
     dictionary->removeAllObjects();
@@ -78,7 +96,7 @@ void JsonDictionaryConverter::parseMemberToValueMap(eng::ValueMap& valueMap, Jso
         switch (member.type()) {
         case Json::intValue:
         case Json::uintValue:
-            valueMap[name] = eng::Value(static_cast<int>(lowBits(member)));
+            valueMap[name] = eng::Value(static_cast<int>(clampedInt32(member)));
             break;
         case Json::realValue:
             valueMap[name] = eng::Value(member.asDouble());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <json/json.h>
 
 #include "eng/base/Containers.h"
@@ -12,6 +14,9 @@ public:
     static void parseJsonToDic(eng::Dictionary* dictionary, Json::Value value);
     static void parseMemberToDic(eng::Dictionary* dictionary, Json::Value value);
     static void parseMemberToArray(eng::Array* array, Json::Value value);
-    // Scalars only (integers, reals as doubles, strings, booleans); nulls, arrays and objects skipped.
+    // Scalars only (integers clamped to 32 bits, reals as doubles, strings, booleans); nulls,
+    // arrays and objects skipped.
     static void parseMemberToValueMap(eng::ValueMap& valueMap, Json::Value value);
+    // A number as a 32-bit integer, held at the nearest end of the range when outside it; NaN is 0.
+    static int32_t clampToInt32(double value);
 };

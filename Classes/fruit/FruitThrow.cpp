@@ -6,6 +6,7 @@
 #include "eng/action/Actions.h"
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"
+#include "course/GameCourse.h"
 #include "data/GameParams.h"
 #include "fruit/FruitAim.h"
 #include "fruit/FruitBatch.h"
@@ -71,13 +72,13 @@ void FunnySpriteManger::addFruits(WarriorIndex warrior, GameControl* control, in
 
 FunnySpriteType FunnySpriteManger::courseFruitType(int courseStep) {
     switch (courseStep) {
-        case 3:
-        case 17:
+        case COURSE_STEP_CUT_RIGHT:
+        case COURSE_STEP_SPARE_APPLE:
             return FRUIT_APPLE;
-        case 4:
+        case COURSE_STEP_CUT_LEFT:
             return FRUIT_WATERMELON;
-        case 6:
-        case 7:
+        case COURSE_STEP_AVOID_RIGHT:
+        case COURSE_STEP_AVOID_LEFT:
             return FRUIT_BOMB;
         default:
             return FRUIT_NONE;

@@ -20,8 +20,8 @@ constexpr float kFirstBatchDelay = 3.0f;
 void ArcadeModeInterface::setGameModeParam() {
     readTunable(fSendIntervalOnce, "gameControl/arcadeMode/fSendIntervalOnce");
     readTunable(uMaxDelayTime, "gameControl/arcadeMode/uMaxDelayTime");
-    readTunable(uModeTimePerRound, "gameControl/arcadeMode/uModeTimePerRound");
-    readTunable(uModeReadyTime, "gameControl/arcadeMode/uModeReadyTime");
+    readSeconds(uModeTimePerRound, "gameControl/arcadeMode/uModeTimePerRound");
+    readSeconds(uModeReadyTime, "gameControl/arcadeMode/uModeReadyTime");
     readTunable(fInitDifficulty, "gameControl/arcadeMode/fInitDifficulty");
     readTunable(uMaxFruitNumOnce, "gameControl/arcadeMode/uMaxFruitNumOnce");
     readTunable(uMinFruitNumOnce, "gameControl/arcadeMode/uMinFruitNumOnce");

@@ -147,7 +147,9 @@ public:
     void setSpuerEventOff(SuperEventType e) { _superEventOn[e] = false; }
     bool isInSpuerEvent(SuperEventType e) const { return _superEventOn[e]; }
     void generalAttakInfo(WarriorIndex warrior);
+    // Credits n cuts to the warrior's window, opening one when none is open.
     void adjustAttakInfo(WarriorIndex warrior, int n);
+    void openAttakWindow(WarriorIndex warrior);
     void balanceAttakInfo(WarriorIndex warrior);
     void attakInfoWushiTimeOut(float dt);
     void attakInfoNiuzaiTimeOut(float dt);
@@ -244,6 +246,8 @@ public:
     int32_t _modeReadyTimeLeft = 0, _modeTimeLeft = 0;
     int32_t _superEventCounter[SUPER_EVENT_SLOTS] = {};
     bool _playerPause = false;
+    // The zen mode has refused the attack of the fingers holding the side now.
+    bool _energyRefused[WARRIOR_COUNT] = {};
 
 protected:
     GameControl() = default;

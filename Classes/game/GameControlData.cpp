@@ -4,6 +4,7 @@
 #include "data/GameArchive.h"
 #include "data/GameParams.h"
 #include "data/JsonConfReader.h"
+#include "data/JsonDictionaryConverter.h"
 #include "game/GameControl.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
@@ -17,7 +18,10 @@ bool storedBool(const char* key, bool absent) {
 
 int32_t storedInt(const char* key, int32_t absent) {
     eng::Value v = GameArchive::getInstance()->getValueByKey(key);
-    return v.isNull() ? absent : v.asInt();
+    if (v.isNull()) return absent;
+    // A real such as 1e300 is clamped, not wrapped into a negative best score.
+    const bool real = v.getType() == eng::Value::Type::DOUBLE || v.getType() == eng::Value::Type::FLOAT;
+    return real ? JsonDictionaryConverter::clampToInt32(v.asDouble()) : v.asInt();
 }
 
 }  // namespace

@@ -101,6 +101,11 @@ void GameControl::generalAttakInfo(WarriorIndex warrior) {
     if (info._isOpen) balanceAttakInfo(warrior);
     info._attackCount += 1;
     if (info._attackCount > kMaxAttackCount) info._attackCount = 0;
+    openAttakWindow(warrior);
+}
+
+void GameControl::openAttakWindow(WarriorIndex warrior) {
+    AttackInfo& info = *_attackInfo[warrior];
     info._cutCount = 0;
     info._isOpen = true;
     scheduleOnce(warrior == WARRIOR_WUSHI ? eng::selector(&GameControl::attakInfoWushiTimeOut)
@@ -110,7 +115,10 @@ void GameControl::generalAttakInfo(WarriorIndex warrior) {
 
 void GameControl::adjustAttakInfo(WarriorIndex warrior, int n) {
     AttackInfo& info = *_attackInfo[warrior];
-    if (info._isOpen) info._cutCount += n;
+    // A cut late in a held attack, or by a finger slid into the half, still scores: it opens a
+    // window of its own that groups the cuts following it.
+    if (!info._isOpen) openAttakWindow(warrior);
+    info._cutCount += n;
 }
 
 void GameControl::balanceAttakInfo(WarriorIndex warrior) {

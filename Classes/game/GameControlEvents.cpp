@@ -25,8 +25,12 @@ bool GameControl::zenNoEnergyProc(WarriorIndex warrior) {
     if (_excetingValue[warrior] >= fLowExcetingValue) {
         return false;
     }
-    SpeciallyEffect::getInstance()->energyEffect(this, warrior);
-    GameSound::getInstance()->playWarriorEffect(warrior, "sound/fruitevent/noenergy.mp3");
+    // Once per refused attack: the moves of the finger that was refused repeat nothing.
+    if (!_energyRefused[warrior]) {
+        _energyRefused[warrior] = true;
+        SpeciallyEffect::getInstance()->energyEffect(this, warrior);
+        GameSound::getInstance()->playWarriorEffect(warrior, "sound/fruitevent/noenergy.mp3");
+    }
     return true;
 }
 

@@ -136,7 +136,10 @@ void GameControl::recountTouches() {
     uint16_t* held[WARRIOR_COUNT] = {&_leftTouchCount, &_rightTouchCount};
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
         // A side first held while nobody listened starts its attack now.
-        if (*held[w] == 0 && counts[w] != 0) generalAttakInfo(static_cast<WarriorIndex>(w));
+        if (*held[w] == 0 && counts[w] != 0) {
+            _energyRefused[w] = false;
+            generalAttakInfo(static_cast<WarriorIndex>(w));
+        }
         *held[w] = counts[w];
     }
     updateBothWarriors(this);

@@ -28,22 +28,29 @@
 namespace {
 
 constexpr int kThrowZOrder = 3;
+// The energy bar's full scale. It stays 100 when fMaxExcetingValue is tuned: that moves only the
+// point where a warrior turns monster, and the bar still shows energy as a percentage.
 constexpr float kMaxEnergy = 100.0f;
 
 bool isHeld(const GameControl* layer, WarriorIndex warrior) {
     return (warrior == WARRIOR_WUSHI ? layer->_leftTouchCount : layer->_rightTouchCount) != 0;
 }
 
-// Flashes the time label `times` times, waiting `hold` seconds in its colour each time.
+const eng::Color3B kTimeLabelRest(255, 255, 255);
+const eng::Color3B kTimeLabelWarning(255, 128, 0);
+
+// Flashes the time label `times` times between its resting colour and orange, waiting `hold`
+// seconds in the resting colour each time. The resting colour is fixed: the label may still be
+// orange from the flash before.
 void flashTimeLabel(GameControl* layer, unsigned times, float hold) {
     eng::ui::TextBMFont* label = layer->_modeTimeLable;
     if (!label) {
         return;
     }
     label->stopAllActions();
-    const eng::Color3B color = label->getColor();
-    auto* flash = eng::Sequence::create({eng::TintTo::create(0.1f, color.r, color.g, color.b),
-                                         eng::DelayTime::create(hold), eng::TintTo::create(0.1f, 255, 128, 0)});
+    auto* flash = eng::Sequence::create(
+        {eng::TintTo::create(0.1f, kTimeLabelRest.r, kTimeLabelRest.g, kTimeLabelRest.b), eng::DelayTime::create(hold),
+         eng::TintTo::create(0.1f, kTimeLabelWarning.r, kTimeLabelWarning.g, kTimeLabelWarning.b)});
     label->runAction(eng::Repeat::create(flash, times));
 }
 
@@ -61,7 +68,13 @@ bool GameModeInterface::hasPassedMouth(WarriorIndex warrior, float x, float mout
     return warrior == WARRIOR_WUSHI ? x < mouthX : x > mouthX;
 }
 
-float GameModeInterface::perFrame(float rate, float divisor) { return divisor > 0 ? rate / divisor : 0.0f; }
+float GameModeInterface::perFrame(float rate, float divisor) {
+    if (divisor > 0) {
+        return rate / divisor;
+    }
+    // What rate / divisor tends to as the divisor falls to 0, clamped to a whole bar of energy.
+    return rate > 0 ? kMaxEnergy : rate < 0 ? -kMaxEnergy : 0.0f;
+}
 
 float GameModeInterface::classicSendInterval(float difficulty) {
     const float standard = fStandardDifficulty;
@@ -71,7 +84,8 @@ float GameModeInterface::classicSendInterval(float difficulty) {
         factor = standard - (difficulty - standard) / span;
     }
     const float interval = factor * fSendIntervalOnce;
-    return interval < fMinSendInterval ? fMinSendInterval : interval;
+    const float least = minSendInterval();
+    return interval < least ? least : interval;
 }
 
 void GameModeInterface::setGameModeParam() {

@@ -36,13 +36,14 @@ public:
     virtual void modeReadyProc();
     virtual void modeTimerProc(float dt);
 
-    // The classic throw interval at a difficulty, at least fMinSendInterval.
+    // The classic throw interval at a difficulty, at least minSendInterval().
     static float classicSendInterval(float difficulty);
     // Whether an object whose box is centred at x has passed warrior w's mouth at mouthX.
     static bool hasPassedMouth(WarriorIndex warrior, float x, float mouthX);
     // Per-frame energy: a held side loses `dec`, a free one gains `inc`; kept within 0..100.
     static void applyExcitement(GameControl* layer, float inc, float dec);
-    // rate / divisor, or 0 when the divisor (a tunable, possibly 0 in a broken file) is not positive.
+    // rate / divisor; when the divisor (a tunable, possibly 0 in a broken file) is not positive,
+    // what that tends to: a whole bar of energy per frame, signed as the rate.
     static float perFrame(float rate, float divisor);
     // The end of play every mode shares: no pause button, no bars, the stop state, no music, no
     // more touches, then the mode's end sound.

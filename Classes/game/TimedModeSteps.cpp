@@ -103,9 +103,8 @@ void applyStandardExcitement(GameControl* layer) {
 void scheduleBatches(GameControl* layer, float firstDelay) {
     float interval = fSendIntervalOnce;
     if (interval <= 0) {
-        eng::logWarning("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce,
-                        fMinSendInterval);
-        interval = fMinSendInterval;
+        interval = minSendInterval();
+        eng::logWarning("send interval %.2f is not positive, throwing every %.2f s", fSendIntervalOnce, interval);
     }
     layer->schedule(eng::selector(&GameControl::sendABatchFruits), interval, eng::kRepeatForever, firstDelay);
 }
@@ -127,6 +126,9 @@ void throwAtBoth(GameControl* layer) {
 void stopContent(GameControl* layer) {
     GameModeInterface::haltPlay(layer, "sound/fruitevent/arcade_over.mp3");
     FunnySpriteManger::endAllSuperEvents(layer);
+    // A game that stops before its clock ran out (a zero round) stops its clock and throws too.
+    layer->unschedule(eng::selector(&GameControl::modeTimerProc));
+    layer->stopSendFruits();
 
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     cats->changeWarriorAnimation(layer, WARRIOR_WUSHI, ANIMATION_STAND);

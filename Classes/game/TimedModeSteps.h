@@ -27,7 +27,7 @@ bool cutFruitPerAttack(GameModeInterface& mode);
 // frame the game ends.
 bool frameGoesOn(GameModeInterface& mode, GameControl* layer);
 // Schedules the batches every fSendIntervalOnce seconds (a broken interval is raised to
-// fMinSendInterval), the first after firstDelay seconds.
+// minSendInterval()), the first after firstDelay seconds.
 void scheduleBatches(GameControl* layer, float firstDelay);
 // True, with the batches unscheduled, once the game has stopped.
 bool throwingIsOver(GameControl* layer);

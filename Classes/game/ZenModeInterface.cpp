@@ -14,7 +14,7 @@ constexpr float kFirstBatchDelay = 0.5f;
 void ZenModeInterface::setGameModeParam() {
     readTunable(fSendIntervalOnce, "gameControl/zenMode/fSendIntervalOnce");
     readTunable(uMaxDelayTime, "gameControl/zenMode/uMaxDelayTime");
-    readTunable(uModeTimePerRound, "gameControl/zenMode/uModeTimePerRound");
+    readSeconds(uModeTimePerRound, "gameControl/zenMode/uModeTimePerRound");
     // Zen has no difficulty key of its own.
     readTunable(fInitDifficulty, "gameControl/arcadeMode/fInitDifficulty");
     readTunable(uMaxFruitNumOnce, "gameControl/zenMode/uMaxFruitNumOnce");

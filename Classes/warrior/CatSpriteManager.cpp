@@ -67,12 +67,15 @@ void CatSpriteManager::changeWarriorAnimation(GameControl* control, WarriorIndex
     eng::SkeletonAnimation* skeleton = control->_catSkeleton[warrior];
     if (!skeleton) return;
     switch (index) {
-        case ANIMATION_BRUISE1:
+        case ANIMATION_BRUISE1: {
             skeleton->setMix(kAnimBruise1, kAnimStand, kBruiseMixSeconds);
-            skeleton->setAnimation(0, kAnimBruise1, false);
-            skeleton->addAnimation(0, kAnimStand, true, 0);
+            const eng::TrackEntry* bruise = skeleton->setAnimation(0, kAnimBruise1, false);
+            // Queued with no delay, stand would take over before the bruise shows (it is no
+            // longer than the mix); it follows once the bruise has played through.
+            skeleton->addAnimation(0, kAnimStand, true, bruise ? bruise->getAnimation().duration : 0);
             control->_catAnimation[warrior] = ANIMATION_STAND;
             break;
+        }
         case ANIMATION_BRUISE2:
             skeleton->setAnimation(0, kAnimBruise2, true);
             control->_catAnimation[warrior] = ANIMATION_BRUISE2;
@@ -99,6 +102,10 @@ bool CatSpriteManager::registerAllStateFun() {
 }
 
 void CatSpriteManager::changeCatState(GameControl* control, WarriorIndex warrior, CatSpriteState state) {
+    // The dead skin goes with the dead state.
+    if (control->_catState[warrior] == CAT_STATE_DIE && state != CAT_STATE_DIE && control->_catSkeleton[warrior]) {
+        control->_catSkeleton[warrior]->setSkin(kSkinDefault);
+    }
     control->_catState[warrior] = state;
     (this->*_stateFun[state])(control, warrior);
 }
@@ -169,9 +176,16 @@ eng::Rect CatSpriteManager::getMouthRect(GameControl* control, WarriorIndex warr
 
 const char* CatSpriteManager::getWarriorByIndex(WarriorIndex warrior) { return _warriorNameArr[warrior]; }
 
-void CatSpriteManager::addLeftTouch(GameControl* control) { ++control->_leftTouchCount; }
+// A finger that starts holding a side is a new attack, which the zen mode may refuse again.
+void CatSpriteManager::addLeftTouch(GameControl* control) {
+    ++control->_leftTouchCount;
+    control->_energyRefused[WARRIOR_WUSHI] = false;
+}
 
-void CatSpriteManager::addRightTouch(GameControl* control) { ++control->_rightTouchCount; }
+void CatSpriteManager::addRightTouch(GameControl* control) {
+    ++control->_rightTouchCount;
+    control->_energyRefused[WARRIOR_NIUZAI] = false;
+}
 
 void CatSpriteManager::subLeftTouch(GameControl* control) {
     if (control->_leftTouchCount == 0) {

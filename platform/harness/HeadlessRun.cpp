@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include <unistd.h>
 
 #include "app/DesktopHost.h"
 #include "eng/app/Director.h"
 #include "app/GameApplication.h"
+#include "app/GameIdentity.h"
 #include "eng/app/HeadlessBackend.h"
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
@@ -210,8 +212,12 @@ bool HeadlessRun::start(std::string& error) {
         headless->setDrawThreads(static_cast<int>(_options.drawThreads));
         _backend = std::move(offscreen);
     } else {
-        auto window = _options.frameSize ? std::make_unique<eng::WindowBackend>(*_options.frameSize)
-                                         : std::make_unique<eng::WindowBackend>();
+        eng::WindowSettings settings;
+        if (_options.frameSize) settings.preferred = *_options.frameSize;
+        settings.title = gameidentity::kWindowTitle;
+        settings.leftFingerKey = gameidentity::kLeftFingerKey;
+        settings.rightFingerKey = gameidentity::kRightFingerKey;
+        auto window = std::make_unique<eng::WindowBackend>(std::move(settings));
         if (!window->isOpen()) {
             error = "cannot open a window (try --headless)";
             return false;
@@ -228,7 +234,9 @@ bool HeadlessRun::start(std::string& error) {
     if (!_options.recordPath.empty() && !startRecording(error)) {
         return false;
     }
-    auto host = std::make_unique<DesktopHost>();
+    // A headless run's host answers on game time, so the run stays a replay.
+    auto host = std::make_unique<DesktopHost>(0.5f, _options.headless);
+    _host = _options.headless ? host.get() : nullptr;
     host->setQuitCallback([this] { _backend->requestQuit(); });
     JavaInterface::getInstance()->setChannel(std::move(host));
 
@@ -331,6 +339,9 @@ unsigned HeadlessRun::defaultFrameCount() const {
 }
 
 void HeadlessRun::beforeFrame() {
+    if (_host) {
+        _host->answerDue(now());
+    }
     for (const ScriptEvent& event : _script.take(now() + kTimeSlack)) {
         dispatch(event);
     }

@@ -13,6 +13,7 @@
 namespace eng {
 class Backend;
 }
+class DesktopHost;
 class GameApplication;
 
 namespace harness {
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<SessionRecorder> _recorder;
     std::string _saveDir;
     std::string _replaySaveDir;  // a save folder of our own for a replay, removed at the end
+    // The game-time host of a headless run, owned by the host bridge while the run lasts.
+    DesktopHost* _host = nullptr;
     std::size_t _nextShot = 0;
     bool _modePressed = false;
     unsigned _framesRun = 0;

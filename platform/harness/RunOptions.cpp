@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "app/GameIdentity.h"
 #include "harness/NumberText.h"
 #include "harness/VideoPipe.h"
 
@@ -249,7 +250,8 @@ private:
             } else if (!fs::is_regular_file(*v, ec)) {
                 fail(flag + ": not a regular file: " + *v);
             } else {
-                into = *v;
+                // Absolute, since the engine resolves relative names through its resource folders.
+                into = fs::absolute(*v, ec).string();
             }
         }
     }
@@ -414,12 +416,12 @@ const char* gameModeName(GameMode mode) {
 
 SaveDirChoice defaultSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return {(fs::path(xdg) / "melonade").string(), "XDG_DATA_HOME"};
+        return {(fs::path(xdg) / gameidentity::kDataFolderName).string(), "XDG_DATA_HOME"};
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return {(fs::path(home) / ".local" / "share" / "melonade").string(), "HOME"};
+        return {(fs::path(home) / ".local" / "share" / gameidentity::kDataFolderName).string(), "HOME"};
     }
-    return {(fs::temp_directory_path() / "melonade").string(), "the temporary folder"};
+    return {(fs::temp_directory_path() / gameidentity::kDataFolderName).string(), "the temporary folder"};
 }
 
 }  // namespace harness

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/GameParams.h"
+#include "data/JsonConfReader.h"
 #include "support/EventsFixture.h"
 #include "fruit/FruitRandom.h"
 #include "ui/ScoreBoard.h"
@@ -115,4 +121,111 @@ TEST_F(ArcadeRulesTest, EachBatchGoesToBothCatsAndCountsTheBatchEventsDown) {
     mode->sendABatchFruits(0);
     EXPECT_EQ(FruitTally::current().thrown, before);
     EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
+}
+
+// Timed modes score through attack windows; a cut by a cat whose window has closed (a held side,
+// a finger slid in) used to score nothing.
+TEST_F(ArcadeRulesTest, EveryCutScoresInTheTimedModes) {
+    for (const GameMode m : {GAME_MODE_ARCADE, GAME_MODE_ZEN}) {
+        SCOPED_TRACE(m);
+        startMode(m);
+        layer->_arcadeScore = layer->_zenScore = 0;
+        setState(WARRIOR_NIUZAI, CAT_STATE_ACT);
+        ASSERT_FALSE(layer->_attackInfo[WARRIOR_NIUZAI]->_isOpen);
+        place(FRUIT_APPLE, WARRIOR_NIUZAI, 5);
+        ASSERT_TRUE(layer->isCutFruit());
+        EXPECT_EQ(layer->_fruitArray->count(), 0u);
+        step(10);
+        EXPECT_GT(m == GAME_MODE_ARCADE ? layer->_arcadeScore : layer->_zenScore, 0);
+    }
+}
+
+// The five-second flash used to tint from orange to orange, as the ten-second one ended there.
+TEST_F(ArcadeRulesTest, BothTimeWarningsVisiblyAlternate) {
+    layer->_modeReadyTimeLeft = 0;
+    layer->_modeTimeLeft = 11;
+    for (const int32_t from : {10, 5}) {
+        SCOPED_TRACE(from);
+        while (layer->_modeTimeLeft > from) mode->modeTimerProc(1.0f);
+        bool rest = false;
+        bool warning = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            step();
+            const eng::Color3B c = timeLabel->getColor();
+            rest |= c.g > 240 && c.b > 240;
+            warning |= c.g < 140 && c.b < 15;
+        }
+        EXPECT_TRUE(rest);
+        EXPECT_TRUE(warning);
+        for (int frame = 0; frame < 4 * 60; ++frame) step();
+    }
+}
+
+namespace {
+
+// The shipped configuration with some of its lines replaced, read in place of it.
+void loadEditedConfig(const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::ifstream in(MELONADE_RESOURCE_DIR "/res/config/baseConfig");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = config.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        config.replace(at, from.size(), to);
+    }
+    const std::string path = std::string(MELONADE_BINARY_DIR) + "/edited_config_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+    std::ofstream(path) << config;
+    JsonConfReader::getInstance()->removeAllConfig();
+    JsonConfReader::getInstance()->readConfigToDictionary(path, CONFIG_TYPE_BASE);
+}
+
+}  // namespace
+
+// A negative round gave a clock reading "-2:-35" that never ended; a round of 0 left the
+// one-second timer running over the stopped game.
+TEST_F(ArcadeRulesTest, ANegativeOrZeroRoundEndsAtOnceAndStopsItsTimers) {
+    for (const char* round : {"-155", "0"}) {
+        SCOPED_TRACE(round);
+        startMode(GAME_MODE_ARCADE);
+        loadEditedConfig({{"\"uModeTimePerRound\": 90,", std::string("\"uModeTimePerRound\": ") + round + ","},
+                          {"\"uModeReadyTime\": 3", "\"uModeReadyTime\": -4"}});
+        layer->startGame();
+        EXPECT_EQ(layer->_modeTimeLeft, 0);
+        EXPECT_EQ(layer->_modeReadyTimeLeft, 0);
+        EXPECT_EQ(layer->_modeTimeLable->getString(), "0:00");
+        step(3);
+        EXPECT_TRUE(GameControl::isGameStoped());
+        EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::modeTimerProc)));
+        EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
+        for (int frame = 0; frame < 5 * 60; ++frame) {
+            step();
+            ASSERT_FALSE(layer->_modeReadyLable && layer->_modeReadyLable->isVisible()) << "frame " << frame;
+        }
+        JsonConfReader::getInstance()->removeAllConfig();
+    }
+}
+
+// Without both send intervals a batch came every frame; without fFps energy never moved.
+TEST_F(ArcadeRulesTest, MissingIntervalsAndFrameRateKeepTheGamePlayable) {
+    loadEditedConfig({{"\"fMinSendInterval\": 0.75,", ""},
+                      {"\"fFps\": 60.0,", ""},
+                      {"\"arcadeMode\": {\n      \"fSendIntervalOnce\": 1.5,", "\"arcadeMode\": {"}});
+    layer->setStaticData();
+    layer->startGame();
+    ASSERT_FLOAT_EQ(fSendIntervalOnce, 0.0f);
+    ASSERT_FLOAT_EQ(fFps, 0.0f);
+    const uint32_t before = FruitTally::current().thrown;
+    for (int frame = 0; frame < 10 * 60; ++frame) step();
+    const uint32_t batches = FruitTally::current().thrown - before;
+    EXPECT_GT(batches, 0u);
+    EXPECT_LE(batches, 2u * 4u * 20u) << "at most a batch of each kind per half second";
+    // The energy saturates: a free side is full, a held side empty at once.
+    layer->_leftTouchCount = 1;
+    layer->_rightTouchCount = 0;
+    layer->warriorExcitingProc();
+    EXPECT_FLOAT_EQ(layer->_excetingValue[WARRIOR_WUSHI], 0.0f);
+    EXPECT_FLOAT_EQ(layer->_excetingValue[WARRIOR_NIUZAI], 100.0f);
+    JsonConfReader::getInstance()->removeAllConfig();
 }

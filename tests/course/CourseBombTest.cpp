@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <cmath>
+
 #include "CourseFixture.h"
+#include "common/GameStrings.h"
+#include "data/GameArchive.h"
+#include "eng/base/Value.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -22,6 +28,8 @@ protected:
 };
 
 TEST_F(CourseBombTest, LeftAloneBothBombsPassAndTheFreeGameBegins) {
+    // The archive of a first run, whatever an earlier run left in this test's folder.
+    GameArchive::getInstance()->setValueByKey(kKeyIsFirstRun, eng::Value(true));
     struct Lesson {
         uint32_t step;
         WarriorIndex target;
@@ -58,6 +66,10 @@ TEST_F(CourseBombTest, LeftAloneBothBombsPassAndTheFreeGameBegins) {
     EXPECT_TRUE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruits)));
     EXPECT_FALSE(layer->isScheduled(eng::selector(&GameControl::sendABatchFruitsCourse)));
     EXPECT_TRUE(GameControl::isFirstRun());
+    // Remembered at once, so closing the program now does not bring the lessons back.
+    const eng::Value stored = GameArchive::getInstance()->getValueByKey(kKeyIsFirstRun);
+    EXPECT_EQ(stored.getType(), eng::Value::Type::BOOLEAN);
+    EXPECT_FALSE(stored.asBool());
 }
 
 TEST_F(CourseBombTest, AFingerKeptDownKeepsThePromptLoopingAndLiftingItResumes) {
@@ -133,5 +145,28 @@ INSTANTIATE_TEST_SUITE_P(BothWarriors, CourseBombFailTest,
                          ::testing::Values(Failure{COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI},
                                            Failure{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI}),
                          PrintedCaseName());
+
+}  // namespace
+
+namespace {
+
+// The ring is sized to the tuned attack range; its pulse used to snap it to scale 1.
+TEST_F(CourseBombTest, TheRedRingPulsesAroundItsOwnSize) {
+    ParamOverride<float> width(fAttackRangeWidth, 150.0f);
+    course()->createAvoidBombCourseMaskLayer(WARRIOR_NIUZAI);
+    const eng::Node* ring = layer->getChildByTag(tagAttackRangeYuan);
+    ASSERT_NE(ring, nullptr);
+    const float size = ring->getScale();
+    ASSERT_GT(std::fabs(size - 1.0f), 0.1f);
+    float smallest = size;
+    float largest = size;
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        smallest = std::min(smallest, ring->getScale());
+        largest = std::max(largest, ring->getScale());
+    }
+    EXPECT_NEAR(largest, size, 1e-4f);
+    EXPECT_NEAR(smallest, 0.95f * size, 0.01f * size);
+}
 
 }  // namespace

@@ -81,13 +81,21 @@ TEST_F(AttackWindow, ASecondAttackSettlesTheFirstWindowAtOnce) {
     EXPECT_FALSE(timing(WARRIOR_NIUZAI));
 }
 
-TEST_F(AttackWindow, CutsOutsideAWindowAreNotCredited) {
+// A held side cuts long after its attack's window closed, and a finger slid into a half opens
+// none: those cuts open a window of their own and score when it closes.
+TEST_F(AttackWindow, CutsOutsideAWindowOpenOneThatScoresThem) {
     open(GAME_MODE_ARCADE);
-    layer->adjustAttakInfo(WARRIOR_WUSHI, 3);
-    EXPECT_EQ(info(WARRIOR_WUSHI)._cutCount, 0);
-    layer->generalAttakInfo(WARRIOR_WUSHI);
-    layer->adjustAttakInfo(WARRIOR_NIUZAI, 2);
-    EXPECT_EQ(info(WARRIOR_NIUZAI)._cutCount, 0) << "windows are per warrior";
+    layer->adjustAttakInfo(WARRIOR_WUSHI, 2);
+    EXPECT_TRUE(info(WARRIOR_WUSHI)._isOpen);
+    EXPECT_EQ(info(WARRIOR_WUSHI)._cutCount, 2);
+    EXPECT_EQ(info(WARRIOR_WUSHI)._attackCount, 0u) << "no attack was started";
+    EXPECT_FALSE(info(WARRIOR_NIUZAI)._isOpen) << "windows are per warrior";
+    step(2);
+    layer->adjustAttakInfo(WARRIOR_WUSHI, 1);
+    step(6);
+    EXPECT_FALSE(info(WARRIOR_WUSHI)._isOpen);
+    EXPECT_EQ(layer->_arcadeScore, ScoreBoard::arcadePoints(WARRIOR_CUT_CALM, 3, false, false));
+    EXPECT_EQ(timesHeard(kCombo), 1);
 }
 
 TEST_F(AttackWindow, TheClassicModeNeverScoresAWindow) {

@@ -45,6 +45,26 @@ protected:
     std::vector<std::string> savedPaths;
 };
 
+// A file of the same name in the current folder used to win over the search paths (a mod given
+// with --resources lost to whatever the player's shell was sitting in).
+TEST_F(FileUtilsTest, RelativeNamesAreResolvedOnlyThroughTheSearchPaths) {
+    fs::create_directories(root / "mod" / "res");
+    fs::create_directories(root / "cwd" / "res");
+    writeText(root / "mod" / "res" / "both.txt", "mod");
+    writeText(root / "cwd" / "res" / "both.txt", "cwd");
+    writeText(root / "cwd" / "res" / "cwd-only.txt", "cwd");
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "cwd");
+    files().setSearchPaths({(root / "mod").string()});
+    const std::string both = files().getStringFromFile("res/both.txt");
+    const bool cwdOnlyFound = files().isFileExist("res/cwd-only.txt");
+    const std::string absolute = files().getStringFromFile((root / "cwd" / "res" / "cwd-only.txt").string());
+    fs::current_path(before);
+    EXPECT_EQ(both, "mod");
+    EXPECT_FALSE(cwdOnlyFound);
+    EXPECT_EQ(absolute, "cwd");
+}
+
 TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
     fs::create_directories(root / "a" / "res");
     fs::create_directories(root / "b" / "res");
@@ -144,18 +164,20 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemandAndEndsWithASlash) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
-TEST_F(FileUtilsTest, DefaultWritablePathFollowsXdgDataHome) {
+TEST_F(FileUtilsTest, DefaultWritablePathIsTheGivenFolderUnderXdgDataHome) {
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
     ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    files().setDataFolderName("some-game");
     const std::string path = files().getWritablePath();
+    files().setDataFolderName("");
     if (previous) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_EQ(path, (root / "melonade").string() + "/");
-    EXPECT_TRUE(fs::is_directory(root / "melonade"));
+    EXPECT_EQ(path, (root / "some-game").string() + "/");
+    EXPECT_TRUE(fs::is_directory(root / "some-game"));
 }
 
 }  // namespace

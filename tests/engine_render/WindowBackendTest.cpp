@@ -30,8 +30,13 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         // Without a display SDL would probe every video driver, and the probes leak inside system libraries.
         if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        backend = std::make_unique<eng::WindowBackend>();
+        eng::WindowSettings settings;
+        settings.title = "Given title";
+        settings.leftFingerKey = 'j';
+        settings.rightFingerKey = 'k';
+        backend = std::make_unique<eng::WindowBackend>(settings);
         if (!backend->isOpen()) GTEST_SKIP() << "no video driver";
+        openedTitle = SDL_GetWindowTitle(SDL_GetWindowFromID(1));
         ASSERT_TRUE(app.launch(*backend));
         auto view = app.createGLView("test");
         view->setDesignResolutionSize(480, 800, eng::ResolutionPolicy::FIXED_HEIGHT);
@@ -96,6 +101,7 @@ protected:
     };
     LifecycleApp app;
     std::unique_ptr<eng::WindowBackend> backend;
+    std::string openedTitle;
     eng::Scene* scene = nullptr;
     std::vector<Heard> heard;
     std::vector<eng::KeyCode> keysDown;
@@ -142,11 +148,18 @@ TEST_F(WindowBackendTest, FingersAreSeparateTouches) {
                                eng::Vec2(0.25f * frame.width, 0.5f * frame.height)));
 }
 
+TEST_F(WindowBackendTest, WindowOpensWithTheGivenTitle) {
+    EXPECT_EQ(openedTitle, "Given title");
+}
+
+// Only the keys the settings name hold fingers; the engine has none of its own.
 TEST_F(WindowBackendTest, KeysHoldFingersAndEscapeIsBack) {
     key(SDL_KEYDOWN, SDLK_a);
-    key(SDL_KEYDOWN, SDLK_a, true);
-    key(SDL_KEYUP, SDLK_a);
     key(SDL_KEYDOWN, SDLK_l);
+    key(SDL_KEYDOWN, SDLK_j);
+    key(SDL_KEYDOWN, SDLK_j, true);
+    key(SDL_KEYUP, SDLK_j);
+    key(SDL_KEYDOWN, SDLK_k);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
     key(SDL_KEYDOWN, SDLK_AC_BACK);
     backend->pollInput();
@@ -158,18 +171,19 @@ TEST_F(WindowBackendTest, KeysHoldFingersAndEscapeIsBack) {
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     EXPECT_FLOAT_EQ(heard[0].at.x, origin.x + visible.width / 4);
     EXPECT_FLOAT_EQ(heard[2].at.x, origin.x + visible.width * 3 / 4);
-    EXPECT_EQ(keysDown, (std::vector<eng::KeyCode>{eng::KeyCode::KEY_BACK, eng::KeyCode::KEY_BACK}));
+    EXPECT_EQ(keysDown, (std::vector<eng::KeyCode>{eng::KeyCode::KEY_OTHER, eng::KeyCode::KEY_OTHER,
+                                                   eng::KeyCode::KEY_BACK, eng::KeyCode::KEY_BACK}));
 }
 
 TEST_F(WindowBackendTest, FocusLossCancelsEveryTouch) {
     mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
-    key(SDL_KEYDOWN, SDLK_l);
+    key(SDL_KEYDOWN, SDLK_k);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(e);
     mouse(SDL_MOUSEMOTION, 30, 40);  // the button is no longer held as far as the game knows
-    key(SDL_KEYDOWN, SDLK_l);        // a fresh press after the cancel starts a new touch
+    key(SDL_KEYDOWN, SDLK_k);        // a fresh press after the cancel starts a new touch
     backend->pollInput();
     std::vector<std::string> phases;
     for (const Heard& h : heard) phases.push_back(h.phase);

@@ -5,6 +5,7 @@
 
 #include "eng/action/Actions.h"
 #include "eng/base/Containers.h"
+#include "course/GameCourse.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
@@ -138,8 +139,10 @@ TEST_F(FlightTest, TheTutorialThrowsOneScriptedObjectAtATime) {
         int step;
         FunnySpriteType type;
     };
-    for (const Case& c : {Case{3, FRUIT_APPLE}, Case{4, FRUIT_WATERMELON}, Case{6, FRUIT_BOMB}, Case{7, FRUIT_BOMB},
-                          Case{17, FRUIT_APPLE}, Case{5, FRUIT_NONE}, Case{11, FRUIT_NONE}}) {
+    for (const Case& c : {Case{COURSE_STEP_CUT_RIGHT, FRUIT_APPLE}, Case{COURSE_STEP_CUT_LEFT, FRUIT_WATERMELON},
+                          Case{COURSE_STEP_AVOID_RIGHT, FRUIT_BOMB}, Case{COURSE_STEP_AVOID_LEFT, FRUIT_BOMB},
+                          Case{COURSE_STEP_SPARE_APPLE, FRUIT_APPLE}, Case{COURSE_STEP_CUT_EXPLAIN, FRUIT_NONE},
+                          Case{COURSE_STEP_PERIOD_OVER, FRUIT_NONE}}) {
         SCOPED_TRACE(c.step);
         srand48(c.step);
         FunnySpriteManger* manager = FunnySpriteManger::getInstance();

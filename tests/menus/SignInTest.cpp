@@ -148,3 +148,19 @@ TEST_F(SignIn, ASignedInPlayerSeesADimButtonOnTheNextTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// On wall-clock time the answer came 0.5 s later on the machine's clock, so frames run back to
+// back saw it at a different frame on every machine.
+TEST_F(SignIn, AHeadlessRunIsAnsweredHalfASecondOfGameTimeLater) {
+    start();
+    tap(MAIN_MENU_TAG_LOGIN);
+    const double asked = eng::Director::getInstance().getTotalTime();
+    while (eng::Director::getInstance().getTotalTime() - asked < 0.45) run->runFrames(1);
+    EXPECT_FALSE(UIManagerAndMenu::_isSignIn);
+    while (eng::Director::getInstance().getTotalTime() - asked < 0.55) run->runFrames(1);
+    EXPECT_TRUE(UIManagerAndMenu::_isSignIn);
+}
+
+}  // namespace

@@ -33,7 +33,7 @@ TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
 
     eng::Director& director = eng::Director::getInstance();
     ASSERT_NE(director.getOpenGLView(), nullptr);
-    EXPECT_EQ(director.getOpenGLView()->getTitle(), "MelonadeCpp");
+    EXPECT_EQ(director.getOpenGLView()->getTitle(), "Melonade");
     EXPECT_EQ(director.getOpenGLView()->getFrameSize(), eng::Size(720, 1280));
     EXPECT_EQ(director.getOpenGLView()->getResolutionPolicy(), eng::ResolutionPolicy::FIXED_HEIGHT);
     // The design keeps its 800-point height; its width follows the frame.

@@ -52,28 +52,38 @@ TEST_F(GameLayer, TheCloseButtonAsksTheHostToExit) {
     EXPECT_TRUE(run->backend().shouldQuit());
 }
 
-TEST_F(GameLayer, TheZenTimerCountsDownAZenGame) {
+// Only a zen game's clock runs on the zen timer; any other mode keeps its time and logs.
+struct ZenTimerCase {
+    const char* name;
+    GameMode mode;
+    int32_t secondsTaken;
+    int warnings;
+};
+
+void PrintTo(const ZenTimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZenTimer : public ShellFixture, public ::testing::WithParamInterface<ZenTimerCase> {};
+
+TEST_P(ZenTimer, CountsDownOnlyAZenGame) {
+    const ZenTimerCase& c = GetParam();
     start();
-    harness::pressModeButton(GAME_MODE_ZEN);
+    harness::pressModeButton(c.mode);
     GameControl* layer = GameControl::getCurLayer();
     ASSERT_TRUE(GameControl::isGameRunning());
     const int32_t left = layer->_modeTimeLeft;
     ASSERT_GT(left, 1);
-    layer->zenTimerProc(1.0f);
-    EXPECT_EQ(layer->_modeTimeLeft, left - 1);
-}
-
-TEST_F(GameLayer, TheZenTimerLeavesAnArcadeClockAloneAndLogs) {
-    start();
-    harness::pressModeButton(GAME_MODE_ARCADE);
-    GameControl* layer = GameControl::getCurLayer();
-    ASSERT_TRUE(GameControl::isGameRunning());
-    const int32_t arcadeLeft = layer->_modeTimeLeft;
     eng::LogBook::getInstance().clear();
     layer->zenTimerProc(1.0f);
-    EXPECT_EQ(layer->_modeTimeLeft, arcadeLeft);
-    EXPECT_EQ(faultsMentioning("exec modeTimerProc fail"), 1);
+    EXPECT_EQ(layer->_modeTimeLeft, left - c.secondsTaken);
+    EXPECT_EQ(faultsMentioning("exec modeTimerProc fail"), c.warnings);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ZenTimer,
+                         ::testing::Values(ZenTimerCase{"zen", GAME_MODE_ZEN, 1, 0},
+                                           ZenTimerCase{"arcade", GAME_MODE_ARCADE, 0, 1}),
+                         PrintedCaseName());
 
 TEST_F(GameLayer, OnlyTheBackKeyCounts) {
     start();

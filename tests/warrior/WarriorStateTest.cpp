@@ -77,10 +77,15 @@ TEST_F(WarriorState, EveryAttackStartsItsEffectAtTheMouth) {
     EXPECT_FLOAT_EQ(fire->getPositionY(), mouth.y + 30 * layer->_winScale.y);
 }
 
-TEST_F(WarriorState, ABruiseGoesBackToStandingByItself) {
+TEST_F(WarriorState, ABruisePlaysOnceThenGoesBackToStanding) {
     cats->changeWarriorAnimation(layer, WARRIOR_NIUZAI, ANIMATION_BRUISE1);
     EXPECT_EQ(playing(WARRIOR_NIUZAI), "bruise1");
     EXPECT_EQ(layer->_catAnimation[WARRIOR_NIUZAI], ANIMATION_STAND);
+    // The fixture's bruise lasts 0.4 s, less than its mix into stand.
+    for (int frame = 0; frame < 22; ++frame) {
+        step();
+        ASSERT_EQ(playing(WARRIOR_NIUZAI), "bruise1") << "frame " << frame;
+    }
     step(60);
     EXPECT_EQ(playing(WARRIOR_NIUZAI), "stand");
     EXPECT_TRUE(cat(WARRIOR_NIUZAI)->getCurrent(0)->getLoop());
@@ -94,6 +99,16 @@ TEST_F(WarriorState, ADeadWarriorLoopsItsDeathInTheDeadSkin) {
     EXPECT_EQ(playing(WARRIOR_WUSHI), "bruise2");
     EXPECT_EQ(cat(WARRIOR_WUSHI)->getSkeleton().getSkinName(), "1");
     EXPECT_NE(cat(WARRIOR_NIUZAI)->getSkeleton().getSkinName(), "1");
+}
+
+// The tutorial's failed bomb lesson brings its dead warriors back to idle.
+TEST_F(WarriorState, LeavingTheDeadStateRestoresTheDefaultSkin) {
+    for (CatSpriteState next : {CAT_STATE_IDLE, CAT_STATE_ACT}) {
+        cats->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_DIE);
+        ASSERT_EQ(cat(WARRIOR_WUSHI)->getSkeleton().getSkinName(), "1");
+        cats->changeCatState(layer, WARRIOR_WUSHI, next);
+        EXPECT_EQ(cat(WARRIOR_WUSHI)->getSkeleton().getSkinName(), "default") << next;
+    }
 }
 
 TEST_F(WarriorState, AHeldSideAttacksAgainWhenTheAttackHasEnded) {

@@ -53,6 +53,26 @@ TEST_F(ZenRulesTest, AnAttackNeedsEnoughEnergy) {
     }
 }
 
+// A trembling finger sends a move every frame; each used to repeat the text and its sound.
+TEST_F(ZenRulesTest, NotEnoughEnergyIsShownOncePerRefusedAttack) {
+    startRealGame();
+    layer->_excetingValue[WARRIOR_WUSHI] = 5.0f;
+    const eng::Vec2 at = layer->_visibleOrigin + eng::Vec2(60, 400);
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    for (int attack = 1; attack <= 2; ++attack) {
+        SCOPED_TRACE(attack);
+        dispatcher.dispatchTouches(eng::TouchPhase::BEGAN, {{1, at}});
+        for (int frame = 0; frame < 30; ++frame) {
+            dispatcher.dispatchTouches(eng::TouchPhase::MOVED, {{1, at + eng::Vec2(frame % 2, 0)}});
+            step();
+        }
+        EXPECT_EQ(layer->_catState[WARRIOR_WUSHI], CAT_STATE_IDLE);
+        EXPECT_EQ(timesHeard("sound/fruitevent/noenergy.mp3"), attack);
+        dispatcher.dispatchTouches(eng::TouchPhase::ENDED, {{1, at}});
+        layer->_excetingValue[WARRIOR_WUSHI] = 5.0f;
+    }
+}
+
 TEST_F(ZenRulesTest, AMissCostsOnlyTheBruise) {
     layer->_zenScore = 7;
     setState(WARRIOR_NIUZAI, CAT_STATE_IDLE);

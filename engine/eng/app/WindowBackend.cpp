@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <SDL.h>
 
@@ -40,31 +41,18 @@ Size fitToDesktop(Size preferred) {
 // Smaller than this the buttons could not be hit.
 constexpr SDL_Point kMinimumWindow{180, 320};
 
-KeyCode keyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::KEY_BACK;
-        case SDLK_a:
-            return KeyCode::KEY_LEFT_FINGER;
-        case SDLK_l:
-            return KeyCode::KEY_RIGHT_FINGER;
-        default:
-            return KeyCode::KEY_OTHER;
-    }
-}
-
 }  // namespace
 
-WindowBackend::WindowBackend(Size preferred)
-    : _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
-    if (preferred.width < 1 || preferred.height < 1) preferred = Size(450, 800);
+WindowBackend::WindowBackend(WindowSettings settings)
+    : _settings(std::move(settings)), _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
+    Size preferred = _settings.preferred;
+    if (preferred.width < 1 || preferred.height < 1) preferred = WindowSettings().preferred;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("WindowBackend: no video: %s", SDL_GetError());
         return;
     }
     _frameSize = fitToDesktop(preferred);
-    _window->window = SDL_CreateWindow("Melonade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    _window->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!_window->window) {
@@ -86,6 +74,14 @@ WindowBackend::~WindowBackend() {
     if (Director::getInstance().getRenderer() == _renderer.get()) Director::getInstance().setRenderer(nullptr);
     if (_window->ownsAudio) AudioEngine::install(nullptr);
     _renderer.reset();
+}
+
+KeyCode WindowBackend::keyFor(int sym) const {
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) return KeyCode::KEY_BACK;
+    // SDL names a letter key by its lower-case character.
+    if (_settings.leftFingerKey != 0 && sym == _settings.leftFingerKey) return KeyCode::KEY_LEFT_FINGER;
+    if (_settings.rightFingerKey != 0 && sym == _settings.rightFingerKey) return KeyCode::KEY_RIGHT_FINGER;
+    return KeyCode::KEY_OTHER;
 }
 
 void WindowBackend::setTitle(const std::string& title) {

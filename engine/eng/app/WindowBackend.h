@@ -7,6 +7,7 @@
 #include "eng/app/Backend.h"
 #include "eng/app/FrameClock.h"
 #include "eng/app/KeyFingers.h"
+#include "eng/app/WindowSettings.h"
 
 namespace eng {
 
@@ -14,13 +15,13 @@ class GLView;
 class SdlRenderer;
 
 // A desktop window with an accelerated renderer, mouse and multi-touch input, keys and sound.
-// Mouse = touch 0; A holds a finger on the left half, L on the right half; Escape is the back key.
+// Mouse = touch 0; the settings' finger keys hold a finger on the left or right half; Escape is the
+// back key.
 // The window can be resized or made full screen (F11, Alt+Enter): the frame keeps its size and
 // shape for the game and is shown letterboxed. F12 asks for a screenshot.
 class WindowBackend : public Backend {
 public:
-    // The window is `preferred` pixels big, scaled down (keeping its shape) to fit the desktop.
-    explicit WindowBackend(Size preferred = Size(450, 800));
+    explicit WindowBackend(WindowSettings settings);
     ~WindowBackend() override;
     // False when no window could be made (a log line says why).
     bool isOpen() const { return _renderer != nullptr; }
@@ -41,12 +42,14 @@ private:
     struct Window;
     void handleEvent(const void* sdlEvent);
     bool handleWindowKey(int sym, int mod, bool pressed);
+    KeyCode keyFor(int sym) const;
     Size windowSize() const;
     // A point of the window (mouse or finger) in world points.
     Vec2 toWorld(const GLView& view, const Vec2& windowPoint) const;
     void cancelTouches();
     int fingerId(long long sdlFinger, bool allocate);
 
+    WindowSettings _settings;
     std::unique_ptr<Window> _window;
     std::unique_ptr<SdlRenderer> _renderer;
     Size _frameSize;

@@ -30,12 +30,13 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folderName) {
+    if (folderName.empty()) return "./";
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
-        return joinPath(dataHome, "melonade/");
+        return joinPath(dataHome, folderName);
     }
     if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        return joinPath(home, ".local/share/melonade/");
+        return joinPath(home, ".local/share/" + folderName);
     }
     return "./";
 }
@@ -123,7 +124,8 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
-    if (filename.front() == '/' || isRegularFile(filename)) return filename;
+    // A relative name means a resource: the folder the program was started from has no say.
+    if (filename.front() == '/') return filename;
     for (const std::string& directory : _searchPaths) {
         std::string candidate = joinPath(directory, filename);
         if (isRegularFile(candidate)) return candidate;
@@ -157,7 +159,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    const std::string path = withTrailingSlash(_writablePath.empty() ? defaultWritablePath() : _writablePath);
+    const std::string path = withTrailingSlash(_writablePath.empty() ? defaultWritablePath(_dataFolderName) : _writablePath);
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) logError("FileUtils: cannot create writable directory %s: %s", path.c_str(), error.message().c_str());

@@ -33,9 +33,11 @@ public:
     // Told the path of every file opened for reading from now on; an empty function stops it.
     void setReadObserver(std::function<void(const std::string&)> observer) { _readObserver = std::move(observer); }
 
-    // Ends with a '/'. Created on first use.
+    // Ends with a '/'. Created on first use. Unless set, the folder named by setDataFolderName under
+    // the user's data directory, or the working directory when no name was given.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    void setDataFolderName(const std::string& name) { _dataFolderName = name; }
 
     // Writes to a temporary file beside `fullPath`, flushes it to disk and renames it over the
     // target, so the old content stays whole if anything fails. Returns false (and logs) on failure.
@@ -45,6 +47,7 @@ private:
     FileUtils() = default;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    std::string _dataFolderName;
     std::function<void(const std::string&)> _readObserver;
 };
 
