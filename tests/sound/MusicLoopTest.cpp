@@ -58,7 +58,8 @@ TEST_P(MusicLoopTest, TheSecondPassRepeatsTheFirstWithNoStepAtTheJoin) {
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
     ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-    for (int waited = 0; !c.full && waited < 30000; waited += 10) SDL_Delay(10);
+    // Generous: a loaded machine running the sanitizer build decodes far slower than real time.
+    for (int waited = 0; !c.full && waited < 120000; waited += 10) SDL_Delay(10);
     Mix_HaltMusic();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_FreeMusic(music);
