@@ -6,10 +6,10 @@
 
 namespace harness {
 
-std::unique_ptr<AutoplayBot> makeAutoplayBot(const BotSpec& spec, unsigned long seed) {
-    switch (spec.kind) {
+std::unique_ptr<AutoplayBot> makeAutoplayBot(const BotChoice& choice, unsigned long seed) {
+    switch (choice.kind) {
         case BotKind::RANDOM: return std::make_unique<RandomBot>(seed);
-        case BotKind::HUMAN: return std::make_unique<HumanBot>(spec.human, seed);
+        case BotKind::HUMAN: return std::make_unique<HumanBot>(choice.human, seed);
         case BotKind::GREEDY: break;
     }
     return std::make_unique<GreedyBot>();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "harness/BotSpec.h"
+#include "harness/BotChoice.h"
 #include "harness/InputScript.h"
 
 namespace harness {
@@ -19,6 +19,6 @@ public:
 };
 
 // The random and human bots draw from their own generator seeded with `seed`, never from the game's.
-std::unique_ptr<AutoplayBot> makeAutoplayBot(const BotSpec& spec, unsigned long seed);
+std::unique_ptr<AutoplayBot> makeAutoplayBot(const BotChoice& choice, unsigned long seed);
 
 }  // namespace harness

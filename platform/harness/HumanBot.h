@@ -8,7 +8,7 @@
 #include "eng/math/Math.h"
 #include "harness/AutoplayBot.h"
 #include "harness/BotFingers.h"
-#include "harness/BotSpec.h"
+#include "harness/BotChoice.h"
 #include "harness/TutorialView.h"
 
 namespace eng {

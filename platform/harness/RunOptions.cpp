@@ -293,8 +293,8 @@ private:
     void bot(const std::string& flag) {
         if (const auto v = value(flag)) {
             std::string error;
-            if (auto spec = parseBotSpec(*v, error)) {
-                opts().bot = std::move(spec);
+            if (auto choice = parseBotChoice(*v, error)) {
+                opts().bot = std::move(choice);
             } else {
                 fail(flag + ": " + error);
             }

@@ -7,7 +7,7 @@
 
 #include "eng/base/Value.h"
 #include "common/GameEnums.h"
-#include "harness/BotSpec.h"
+#include "harness/BotChoice.h"
 #include "eng/math/Math.h"
 
 namespace harness {
@@ -41,7 +41,7 @@ struct RunOptions {
     std::string recordPath;  // where the run's input goes, for --script to play again
     std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
-    std::optional<BotSpec> bot;  // an autoplay bot adds its touches to the script's
+    std::optional<BotChoice> bot;  // an autoplay bot adds its touches to the script's
     unsigned simulate = 0;       // games of a balance simulation; 0: a normal run
     unsigned jobs = 0;           // worker processes of a simulation; 0: one per core
     int maxPictureSide = 8192;   // pictures wider or higher are refused

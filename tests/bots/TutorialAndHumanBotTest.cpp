@@ -36,7 +36,7 @@ protected:
         harness::RunOptions options = headlessOptions(seed);
         options.mode = GAME_MODE_CLASSIC;
         std::string error;
-        options.bot = harness::parseBotSpec(bot, error);
+        options.bot = harness::parseBotChoice(bot, error);
         EXPECT_TRUE(options.bot) << error;
         return options;
     }
@@ -131,7 +131,7 @@ TEST_F(BotPlay, HumanBotReactsLateAndKeepsToItsFingers) {
     }
 }
 
-TEST(BotSpec, HumanTraitsComeFromTheCommandLine) {
+TEST(BotChoice, HumanTraitsComeFromTheCommandLine) {
     const auto r = harness::parseRunOptions({"--bot", "human:reaction=0.3,error=0.05,fingers=1,bomb=0"});
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_TRUE(r.options.bot);
@@ -151,9 +151,9 @@ TEST(BotSpec, HumanTraitsComeFromTheCommandLine) {
     }
 }
 
-TEST(BotSpec, BadTraitsGiveOneLineNamingThem) {
+TEST(BotChoice, BadTraitsGiveOneLineNamingThem) {
     const struct {
-        const char* spec;
+        const char* flagValue;
         const char* named;
     } cases[] = {
         {"smart", "smart"},
@@ -172,8 +172,8 @@ TEST(BotSpec, BadTraitsGiveOneLineNamingThem) {
         {"human:bomb=nan", "nan"},
     };
     for (const auto& c : cases) {
-        const auto r = harness::parseRunOptions({"--bot", c.spec});
-        EXPECT_FALSE(r.ok()) << c.spec;
+        const auto r = harness::parseRunOptions({"--bot", c.flagValue});
+        EXPECT_FALSE(r.ok()) << c.flagValue;
         EXPECT_NE(r.error.find("--bot"), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;

@@ -30,7 +30,7 @@ protected:
     std::string simulate(const char* bot, unsigned jobs, const std::string& name) {
         std::string error;
         harness::RunOptions options;
-        options.bot = harness::parseBotSpec(bot, error);
+        options.bot = harness::parseBotChoice(bot, error);
         options.simulate = 5;
         options.jobs = jobs;
         options.mode = GAME_MODE_CLASSIC;

@@ -1,4 +1,4 @@
-#include "harness/BotSpec.h"
+#include "harness/BotChoice.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +38,7 @@ std::string formatNumber(double v) {
     return text;
 }
 
-// One "NAME=VALUE" of a human spec into `traits`; false with `error` filled.
+// One "NAME=VALUE" of a human bot's settings into `traits`; false with `error` filled.
 bool setTrait(const std::string& item, HumanTraits& traits, std::string& error) {
     const auto eq = item.find('=');
     const std::string name = item.substr(0, eq);
@@ -68,7 +68,7 @@ bool setTrait(const std::string& item, HumanTraits& traits, std::string& error) 
 
 }  // namespace
 
-std::optional<BotSpec> parseBotSpec(const std::string& text, std::string& error) {
+std::optional<BotChoice> parseBotChoice(const std::string& text, std::string& error) {
     const auto colon = text.find(':');
     const std::string kind = text.substr(0, colon);
     if (kind == "greedy" || kind == "random") {
@@ -76,24 +76,24 @@ std::optional<BotSpec> parseBotSpec(const std::string& text, std::string& error)
             error = "the " + kind + " bot takes no settings, got '" + text + "'";
             return std::nullopt;
         }
-        return BotSpec(kind == "greedy" ? BotKind::GREEDY : BotKind::RANDOM);
+        return BotChoice(kind == "greedy" ? BotKind::GREEDY : BotKind::RANDOM);
     }
     if (kind != "human") {
         error = "expected greedy, random or human[:NAME=VALUE,...], got '" + text + "'";
         return std::nullopt;
     }
-    BotSpec spec(BotKind::HUMAN);
+    BotChoice choice(BotKind::HUMAN);
     if (colon == std::string::npos) {
-        return spec;
+        return choice;
     }
     std::size_t from = colon + 1;
     while (true) {
         const auto comma = text.find(',', from);
-        if (!setTrait(text.substr(from, comma - from), spec.human, error)) {
+        if (!setTrait(text.substr(from, comma - from), choice.human, error)) {
             return std::nullopt;
         }
         if (comma == std::string::npos) {
-            return spec;
+            return choice;
         }
         from = comma + 1;
     }

@@ -23,16 +23,16 @@ struct HumanTraits {
     int fingers = 2;         // fingers: 1 or 2 held at once
 };
 
-struct BotSpec {
-    BotSpec() = default;
+struct BotChoice {
+    BotChoice() = default;
     // Not explicit: a bare kind plays with the default traits.
-    BotSpec(BotKind k) : kind(k) {}
+    BotChoice(BotKind k) : kind(k) {}
     BotKind kind = BotKind::GREEDY;
     HumanTraits human;
 };
 
 // "greedy", "random", "human" or "human:NAME=VALUE,...". Without a value, `error` names what is wrong.
-std::optional<BotSpec> parseBotSpec(const std::string& text, std::string& error);
+std::optional<BotChoice> parseBotChoice(const std::string& text, std::string& error);
 const char* botKindName(BotKind kind);
 // The traits as "NAME=VALUE,..." in the order of HumanTraits.
 std::string humanTraitsText(const HumanTraits& traits);
