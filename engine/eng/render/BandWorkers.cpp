@@ -2,8 +2,8 @@
 
 namespace eng {
 
-BandWorkers::BandWorkers(int bands) {
-    for (int band = 1; band < bands; ++band) _threads.emplace_back([this, band] { work(band); });
+BandWorkers::BandWorkers(int threads) {
+    for (int helper = 1; helper < threads; ++helper) _threads.emplace_back([this] { work(); });
 }
 
 BandWorkers::~BandWorkers() {
@@ -15,32 +15,39 @@ BandWorkers::~BandWorkers() {
     for (std::thread& thread : _threads) thread.join();
 }
 
-void BandWorkers::run(const std::function<void(int band)>& job) {
+void BandWorkers::run(int bands, const std::function<void(int band)>& job) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _job = &job;
+        _bands = bands;
+        _next.store(0, std::memory_order_relaxed);
         _busy = static_cast<int>(_threads.size());
         ++_round;
     }
     _started.notify_all();
-    job(0);
+    takeBands();
     std::unique_lock<std::mutex> lock(_mutex);
     _finished.wait(lock, [this] { return _busy == 0; });
     _job = nullptr;
 }
 
-void BandWorkers::work(int band) {
+void BandWorkers::takeBands() {
+    for (int band = _next.fetch_add(1, std::memory_order_relaxed); band < _bands;
+         band = _next.fetch_add(1, std::memory_order_relaxed)) {
+        (*_job)(band);
+    }
+}
+
+void BandWorkers::work() {
     unsigned seen = 0;
     for (;;) {
-        const std::function<void(int)>* job = nullptr;
         {
             std::unique_lock<std::mutex> lock(_mutex);
             _started.wait(lock, [&] { return _quit || _round != seen; });
             if (_quit) return;
             seen = _round;
-            job = _job;
         }
-        (*job)(band);
+        takeBands();
         std::lock_guard<std::mutex> lock(_mutex);
         if (--_busy == 0) _finished.notify_one();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -8,26 +9,28 @@
 
 namespace eng {
 
-// A fixed crew of threads that run one job over every band at once: band 0 on the caller's
-// thread, each other band on a thread of its own. The threads wait between jobs.
+// A fixed crew of threads that share out the bands of one job: the caller's thread and each
+// helper take the next band not yet taken until none is left. The helpers wait between jobs.
 class BandWorkers {
 public:
-    explicit BandWorkers(int bands);
+    explicit BandWorkers(int threads);
     ~BandWorkers();
     BandWorkers(const BandWorkers&) = delete;
     BandWorkers& operator=(const BandWorkers&) = delete;
 
-    int bands() const { return static_cast<int>(_threads.size()) + 1; }
-    // Calls job(band) for every band and returns once all calls have returned.
-    void run(const std::function<void(int band)>& job);
+    // Calls job(band) once for every band in [0, bands) and returns once all calls have returned.
+    void run(int bands, const std::function<void(int band)>& job);
 
 private:
-    void work(int band);
+    void work();
+    void takeBands();
 
     std::vector<std::thread> _threads;
     std::mutex _mutex;
     std::condition_variable _started, _finished;
     const std::function<void(int)>* _job = nullptr;
+    int _bands = 0;
+    std::atomic<int> _next{0};
     unsigned _round = 0;
     int _busy = 0;
     bool _quit = false;

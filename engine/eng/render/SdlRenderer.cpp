@@ -17,18 +17,16 @@
 
 namespace eng {
 
-struct QueuedTriangle {
-    bool textured;
-    TexelBuffer texels;
-    RasterVertex corners[3];
-    BlendMode blend;
-};
-
 struct SdlRenderer::Scratch {
-    std::vector<QueuedTriangle> triangles;
+    std::vector<RasterTriangle> triangles;
+    Color4B clearColor;
 };
 
 namespace {
+
+// Frames are painted a band of rows at a time, every triangle into one band before the next, so
+// the band's pixels stay in the cache while all the triangles covering it are painted.
+constexpr int kBandRows = 16;
 
 bool validTriangle(const int* corner, int vertexCount) {
     for (int k = 0; k < 3; ++k) {
@@ -54,8 +52,8 @@ SdlRenderer::SdlRenderer(SDL_Surface* target)
 }
 
 void SdlRenderer::setDrawThreads(int threads) {
-    _bands.reset();
-    if (threads > 1) _bands = std::make_unique<BandWorkers>(std::min(threads, _height));
+    _workers.reset();
+    if (threads > 1) _workers = std::make_unique<BandWorkers>(std::min(threads, _height));
 }
 
 SdlRenderer::~SdlRenderer() { SDL_FreeSurface(_target); }
@@ -121,7 +119,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     updateMapping();
     _trianglesDrawn = 0;
     _scratch->triangles.clear();
-    SoftRasterizer(pixelsOf(_target)).clear(clearColor);
+    _scratch->clearColor = clearColor;
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -142,36 +140,34 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
         const Vec2 p = _worldToPixel.apply(v.position);
         return RasterVertex{p.x, p.y, v.color, v.texCoord.x * texW, v.texCoord.y * texH};
     };
-    SoftRasterizer rasterizer(pixelsOf(_target));
+    std::vector<RasterTriangle>& queued = _scratch->triangles;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         if (!validTriangle(indices + i, vertexCount)) continue;
         const RasterVertex a = rasterVertex(vertices[indices[i]]), b = rasterVertex(vertices[indices[i + 1]]),
                            c = rasterVertex(vertices[indices[i + 2]]);
-        if (_bands) {
-            _scratch->triangles.push_back(QueuedTriangle{texture != nullptr, texels, {a, b, c}, blend});
-        } else {
-            rasterizer.drawTriangle(texture ? &texels : nullptr, a, b, c, blend);
-        }
+        queued.emplace_back();
+        if (!SoftRasterizer::prepare(texture ? &texels : nullptr, a, b, c, blend, queued.back())) queued.pop_back();
         ++_trianglesDrawn;
     }
 }
 
-void SdlRenderer::paintQueuedInBands() {
-    std::vector<QueuedTriangle>& queued = _scratch->triangles;
-    if (queued.empty()) return;
-    const int bands = _bands->bands();
-    _bands->run([&](int band) {
-        const RowBand rows{_height * band / bands, _height * (band + 1) / bands - 1};
-        SoftRasterizer rasterizer(pixelsOf(_target), rows);
-        for (const QueuedTriangle& t : queued) {
-            rasterizer.drawTriangle(t.textured ? &t.texels : nullptr, t.corners[0], t.corners[1], t.corners[2], t.blend);
-        }
-    });
-    queued.clear();
+void SdlRenderer::paintBand(int band) {
+    const RowBand rows{band * kBandRows, std::min(_height, (band + 1) * kBandRows) - 1};
+    SoftRasterizer rasterizer(pixelsOf(_target), rows);
+    rasterizer.clear(_scratch->clearColor);
+    for (const RasterTriangle& t : _scratch->triangles) {
+        if (t.lastRow >= rows.first && t.firstRow <= rows.last) rasterizer.paint(t);
+    }
 }
 
 void SdlRenderer::endFrame() {
-    if (_bands) paintQueuedInBands();
+    const int bands = (_height + kBandRows - 1) / kBandRows;
+    if (_workers) {
+        _workers->run(bands, [this](int band) { paintBand(band); });
+    } else {
+        for (int band = 0; band < bands; ++band) paintBand(band);
+    }
+    _scratch->triangles.clear();
 }
 
 void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const {

@@ -39,8 +39,8 @@ public:
     int getOutputHeight() const { return _height; }
     // Triangles drawn since beginFrame (after clipping).
     unsigned getTrianglesDrawn() const { return _trianglesDrawn; }
-    // Frames are painted at endFrame in that many horizontal bands at once, or, with 1,
-    // as they are drawn. The pixels are the same either way.
+    // Frames are painted at endFrame, band by band, on that many threads at once. The pixels
+    // are the same for any count.
     void setDrawThreads(int threads);
     // Hands the finished frame's RGBA rows to `reader`.
     void readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const;
@@ -51,7 +51,7 @@ private:
     void fitWindow();
     void drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, BlendMode blend);
-    void paintQueuedInBands();
+    void paintBand(int band);
 
     SDL_Surface* _target;  // owned
     int _width, _height;
@@ -59,8 +59,8 @@ private:
     AffineTransform _worldToPixel;
     unsigned _trianglesDrawn = 0;
     struct Scratch;
-    std::unique_ptr<Scratch> _scratch;  // triangles waiting for the bands
-    std::unique_ptr<BandWorkers> _bands;
+    std::unique_ptr<Scratch> _scratch;  // the frame's triangles, painted at endFrame
+    std::unique_ptr<BandWorkers> _workers;
 };
 
 }  // namespace eng

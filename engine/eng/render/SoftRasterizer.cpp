@@ -31,39 +31,72 @@ struct Point {
     int64_t x, y;
 };
 
-// One edge as E(column) = e0 + step * column on the current row; inside where E >= bias.
-struct Edge {
-    int64_t dx, dy, bias;
-    Point from;
+RasterEdge edgeOf(Point a, Point b) {
+    RasterEdge e;
+    e.dx = b.x - a.x;
+    e.dy = b.y - a.y;
+    e.bias = e.dy < 0 || (e.dy == 0 && e.dx > 0) ? 0 : 1;
+    e.fromX = a.x;
+    e.fromY = a.y;
+    return e;
+}
 
-    Edge(Point a, Point b) : dx(b.x - a.x), dy(b.y - a.y), bias(dy < 0 || (dy == 0 && dx > 0) ? 0 : 1), from(a) {}
+// One edge's bound on the columns of each row, walked down the rows in exact integers. On a row
+// centred at py the edge function is E(column) = e0 + step * column, inside where E >= bias; the
+// bound is (e0 - bias) / step, rounded inwards. e0 grows by the same amount every row, so its
+// quotient and remainder do too, and only the first row needs a division.
+class EdgeWalk {
+public:
+    EdgeWalk(const RasterEdge& e, int64_t row) {
+        const int64_t py = row * kOne + kHalf;
+        _step = -e.dy * kOne;
+        _rise = e.dx * kOne;
+        _m = e.dx * (py - e.fromY) - e.dy * (kHalf - e.fromX) - e.bias;
+        if (_step == 0) return;
+        _s = _step > 0 ? _step : -_step;
+        _q = floorDiv(_m, _s);
+        _r = _m - _q * _s;
+        _dq = floorDiv(_rise, _s);
+        _dr = _rise - _dq * _s;
+    }
 
-    // Narrows [lo, hi] to the columns of row `py` (a pixel centre, fixed point) on the inner side.
-    void clip(int64_t py, int64_t& lo, int64_t& hi) const {
-        const int64_t e0 = dx * (py - from.y) - dy * (kHalf - from.x);
-        const int64_t step = -dy * kOne;
-        if (step > 0) {
-            lo = std::max(lo, ceilDiv(bias - e0, step));
-        } else if (step < 0) {
-            hi = std::min(hi, floorDiv(e0 - bias, -step));
-        } else if (e0 < bias) {
+    // Narrows [lo, hi] to the columns of the current row on the inner side.
+    void clip(int64_t& lo, int64_t& hi) const {
+        if (_step > 0) {
+            lo = std::max(lo, -_q);
+        } else if (_step < 0) {
+            hi = std::min(hi, _q);
+        } else if (_m < 0) {
             hi = lo - 1;
         }
     }
+
+    void nextRow() {
+        if (_step == 0) {
+            _m += _rise;
+            return;
+        }
+        _q += _dq;
+        _r += _dr;
+        if (_r >= _s) {
+            _r -= _s;
+            ++_q;
+        }
+    }
+
+private:
+    int64_t _step = 0, _rise = 0, _m = 0;
+    int64_t _s = 1, _q = 0, _r = 0, _dq = 0, _dr = 0;
 };
 
-// A value that varies linearly over the triangle: f(x, y) = at0 + ddx * x + ddy * y.
-struct Plane {
-    float at0 = 0, ddx = 0, ddy = 0;
-    float at(float x, float y) const { return at0 + ddx * x + ddy * y; }
-};
+inline float valueAt(const RasterPlane& p, float x, float y) { return p.at0 + p.ddx * x + p.ddy * y; }
 
 struct Corners {
     float x[3], y[3];
     float det;
 
-    Plane plane(float fa, float fb, float fc) const {
-        Plane p;
+    RasterPlane plane(float fa, float fb, float fc) const {
+        RasterPlane p;
         const float e1x = x[1] - x[0], e1y = y[1] - y[0], e2x = x[2] - x[0], e2y = y[2] - y[0];
         p.ddx = ((fb - fa) * e2y - (fc - fa) * e1y) / det;
         p.ddy = ((fc - fa) * e1x - (fb - fa) * e2x) / det;
@@ -243,33 +276,32 @@ void tintRun(uint32_t* src, int count, const Color4B& k) {
     for (; i < count; ++i) src[i] = modulate(src[i], k.r, k.g, k.b, k.a);
 }
 
-// Walks the rows of the triangle inside [firstRow, lastRow] of the band; `span(out, count, x, y)`
-// paints `count` pixels from `out`, the first one centred on (x, y). Rows do not depend on each
-// other, so a triangle cut into bands paints the same pixels as a whole one.
+// Walks the rows of the triangle inside the band; `span(out, count, x, y)` paints `count` pixels
+// from `out`, the first one centred on (x, y). Rows do not depend on each other, so a triangle
+// cut into bands paints the same pixels as a whole one.
 template <class PaintSpan>
-void scan(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], PaintSpan span) {
-    const Edge edges[3] = {Edge(p[0], p[1]), Edge(p[1], p[2]), Edge(p[2], p[0])};
-    const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    const int64_t firstRow = std::max<int64_t>({0, band.first, floorDiv(minY, kOne)});
-    const int64_t lastRow = std::min<int64_t>({target.height - 1, band.last, floorDiv(maxY, kOne)});
-    const int64_t left = std::max<int64_t>(0, floorDiv(minX, kOne));
-    const int64_t right = std::min<int64_t>(target.width - 1, floorDiv(maxX, kOne));
-    if (left > right) return;
+void scan(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t, PaintSpan span) {
+    const int64_t firstRow = std::max({0, band.first, t.firstRow});
+    const int64_t lastRow = std::min({target.height - 1, band.last, t.lastRow});
+    const int64_t left = std::max(0, t.left);
+    const int64_t right = std::min(target.width - 1, t.right);
+    if (left > right || firstRow > lastRow) return;
+    EdgeWalk edges[3] = {EdgeWalk(t.edges[0], firstRow), EdgeWalk(t.edges[1], firstRow), EdgeWalk(t.edges[2], firstRow)};
     for (int64_t row = firstRow; row <= lastRow; ++row) {
-        const int64_t py = row * kOne + kHalf;
         int64_t lo = left, hi = right;
-        for (const Edge& edge : edges) edge.clip(py, lo, hi);
+        for (EdgeWalk& edge : edges) {
+            edge.clip(lo, hi);
+            edge.nextRow();
+        }
         if (lo > hi) continue;
         span(target.pixels + row * target.pitch + lo * 4, static_cast<int>(hi - lo + 1),
              static_cast<float>(lo) + 0.5f, static_cast<float>(row) + 0.5f);
     }
 }
-
 // Texel lookups, clamped to the picture. Along a span u and v step in 16.16 fixed point.
 struct Sampler {
     TexelBuffer texture;
-    Plane u, v;
+    RasterPlane u, v;
 
     struct Cursor {
         int64_t u, v, du, dv;
@@ -277,7 +309,7 @@ struct Sampler {
 
     static int64_t fixed(float f) { return static_cast<int64_t>(std::clamp(f, -1e9f, 1e9f) * 65536.0f); }
 
-    Cursor start(float x, float y) const { return Cursor{fixed(u.at(x, y)), fixed(v.at(x, y)), fixed(u.ddx), fixed(v.ddx)}; }
+    Cursor start(float x, float y) const { return Cursor{fixed(valueAt(u, x, y)), fixed(valueAt(v, x, y)), fixed(u.ddx), fixed(v.ddx)}; }
 
     int64_t column(int64_t fu) const { return std::clamp<int64_t>(fu >> 16, 0, texture.width - 1); }
     int64_t row(int64_t fv) const { return std::clamp<int64_t>(fv >> 16, 0, texture.height - 1); }
@@ -318,9 +350,9 @@ struct Sampler {
 };
 
 template <class Blend>
-void paintTextured(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Sampler& sampler,
-                   const Color4B* tint) {
-    scan(target, band, p, [&](uint8_t* out, int count, float x, float y) {
+void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t, const Color4B* tint) {
+    const Sampler sampler{t.texture, t.u, t.v};
+    scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
         uint32_t run[kRun];
         for (int done = 0; done < count; done += kRun) {
@@ -338,17 +370,18 @@ void paintTextured(const PixelBuffer& target, const RowBand& band, const Point (
 
 // Corners of different colours: the tint varies across the triangle too.
 template <class Blend>
-void paintShaded(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Sampler* sampler,
-                 const Plane (&tint)[4]) {
-    scan(target, band, p, [&](uint8_t* out, int count, float x, float y) {
-        Sampler::Cursor c = sampler ? sampler->start(x, y) : Sampler::Cursor{};
+void paintShaded(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
+    const Sampler sampler{t.texture, t.u, t.v};
+    const RasterPlane(&tint)[4] = t.tint;
+    scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
+        Sampler::Cursor c = t.textured ? sampler.start(x, y) : Sampler::Cursor{};
         uint32_t run[kRun];
         for (int done = 0; done < count; done += kRun) {
             const int n = std::min(kRun, count - done);
             for (int i = 0; i < n; ++i, x += 1, c.u += c.du, c.v += c.dv) {
-                const uint32_t t = sampler ? sampler->at(c.u, c.v) : 0xffffffffu;
-                run[i] = modulate(t, toChannel(tint[0].at(x, y)), toChannel(tint[1].at(x, y)),
-                                  toChannel(tint[2].at(x, y)), toChannel(tint[3].at(x, y)));
+                const uint32_t texel = t.textured ? sampler.at(c.u, c.v) : 0xffffffffu;
+                run[i] = modulate(texel, toChannel(valueAt(tint[0], x, y)), toChannel(valueAt(tint[1], x, y)),
+                                  toChannel(valueAt(tint[2], x, y)), toChannel(valueAt(tint[3], x, y)));
             }
             blendRun<Blend>(out + done * 4, run, n);
         }
@@ -356,34 +389,21 @@ void paintShaded(const PixelBuffer& target, const RowBand& band, const Point (&p
 }
 
 template <class Blend>
-void paintFlat(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Color4B& k) {
+void paintFlat(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
     uint32_t run[kRun];
-    std::fill(run, run + kRun, pack(k.r, k.g, k.b, k.a));
-    scan(target, band, p, [&](uint8_t* out, int count, float, float) {
+    std::fill(run, run + kRun, pack(t.color.r, t.color.g, t.color.b, t.color.a));
+    scan(target, band, t, [&](uint8_t* out, int count, float, float) {
         for (int done = 0; done < count; done += kRun) blendRun<Blend>(out + done * 4, run, std::min(kRun, count - done));
     });
 }
 
 template <class Blend>
-void paint(const PixelBuffer& target, const RowBand& band, const Point (&p)[3], const Corners& corners,
-           const TexelBuffer* texture, const RasterVertex* const (&v)[3]) {
-    const bool uniform = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
-    const Color4B& k = v[0]->color;
-    if (!texture && uniform) {
-        paintFlat<Blend>(target, band, p, k);
-        return;
-    }
-    const Sampler sampler{texture ? *texture : TexelBuffer{}, corners.plane(v[0]->u, v[1]->u, v[2]->u),
-                          corners.plane(v[0]->v, v[1]->v, v[2]->v)};
-    if (!uniform) {
-        const Plane tint[4] = {corners.plane(v[0]->color.r, v[1]->color.r, v[2]->color.r),
-                               corners.plane(v[0]->color.g, v[1]->color.g, v[2]->color.g),
-                               corners.plane(v[0]->color.b, v[1]->color.b, v[2]->color.b),
-                               corners.plane(v[0]->color.a, v[1]->color.a, v[2]->color.a)};
-        paintShaded<Blend>(target, band, p, texture ? &sampler : nullptr, tint);
-    } else {
-        const bool white = k == Color4B(255, 255, 255, 255);
-        paintTextured<Blend>(target, band, p, sampler, white ? nullptr : &k);
+void paint(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
+    switch (t.fill) {
+        case RasterTriangle::Fill::FLAT: paintFlat<Blend>(target, band, t); break;
+        case RasterTriangle::Fill::TEXTURED: paintTextured<Blend>(target, band, t, nullptr); break;
+        case RasterTriangle::Fill::TINTED: paintTextured<Blend>(target, band, t, &t.color); break;
+        case RasterTriangle::Fill::SHADED: paintShaded<Blend>(target, band, t); break;
     }
 }
 
@@ -396,29 +416,55 @@ bool usable(const RasterVertex& v) {
 
 void SoftRasterizer::clear(const Color4B& color) {
     if (!_target.pixels || _target.width <= 0) return;
+    const int first = std::max(0, _band.first), last = std::min(_target.height - 1, _band.last);
+    if (first > last) return;
     const uint8_t px[4] = {color.r, color.g, color.b, color.a};
-    uint8_t* first = _target.pixels;
-    for (int x = 0; x < _target.width; ++x) std::memcpy(first + x * 4, px, 4);
-    for (int y = 1; y < _target.height; ++y) {
-        std::memcpy(_target.pixels + y * _target.pitch, first, static_cast<std::size_t>(_target.width) * 4);
+    uint8_t* firstRow = _target.pixels + first * _target.pitch;
+    for (int x = 0; x < _target.width; ++x) std::memcpy(firstRow + x * 4, px, 4);
+    for (int y = first + 1; y <= last; ++y) {
+        std::memcpy(_target.pixels + y * _target.pitch, firstRow, static_cast<std::size_t>(_target.width) * 4);
     }
 }
 
 void SoftRasterizer::drawTriangle(const TexelBuffer* texture, const RasterVertex& a, const RasterVertex& b,
                                   const RasterVertex& c, BlendMode blend) {
-    if (!_target.pixels || !usable(a) || !usable(b) || !usable(c)) return;
-    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) return;
-    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return;
+    RasterTriangle t;
+    if (prepare(texture, a, b, c, blend, t)) paint(t);
+}
+
+bool SoftRasterizer::prepare(const TexelBuffer* texture, const RasterVertex& a, const RasterVertex& b,
+                             const RasterVertex& c, BlendMode blend, RasterTriangle& out) {
+    if (!usable(a) || !usable(b) || !usable(c)) return false;
+    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) return false;
+    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return false;
     const RasterVertex* v[3] = {&a, &b, &c};
     auto snap = [](const RasterVertex& r) {
         return Point{std::llround(r.x * kOne), std::llround(r.y * kOne)};
     };
     Point p[3] = {snap(a), snap(b), snap(c)};
     const int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (area == 0) return;
+    if (area == 0) return false;
     if (area < 0) {
         std::swap(p[1], p[2]);
         std::swap(v[1], v[2]);
+    }
+    out.edges[0] = edgeOf(p[0], p[1]);
+    out.edges[1] = edgeOf(p[1], p[2]);
+    out.edges[2] = edgeOf(p[2], p[0]);
+    // Corners lie within kMaxCoordinate pixels, so every bound fits an int.
+    out.firstRow = static_cast<int>(floorDiv(std::min({p[0].y, p[1].y, p[2].y}), kOne));
+    out.lastRow = static_cast<int>(floorDiv(std::max({p[0].y, p[1].y, p[2].y}), kOne));
+    out.left = static_cast<int>(floorDiv(std::min({p[0].x, p[1].x, p[2].x}), kOne));
+    out.right = static_cast<int>(floorDiv(std::max({p[0].x, p[1].x, p[2].x}), kOne));
+    out.blend = blend;
+    out.color = v[0]->color;
+    out.textured = texture != nullptr;
+    out.texture = texture ? *texture : TexelBuffer{};
+
+    const bool uniform = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
+    if (!texture && uniform) {
+        out.fill = RasterTriangle::Fill::FLAT;
+        return true;
     }
     Corners corners;
     for (int k = 0; k < 3; ++k) {
@@ -426,11 +472,26 @@ void SoftRasterizer::drawTriangle(const TexelBuffer* texture, const RasterVertex
         corners.y[k] = static_cast<float>(p[k].y) / kOne;
     }
     corners.det = static_cast<float>(std::llabs(area)) / (kOne * kOne);
-
-    if (blend == BlendMode::ADDITIVE) {
-        paint<BlendAdditive>(_target, _band, p, corners, texture, v);
+    out.u = corners.plane(v[0]->u, v[1]->u, v[2]->u);
+    out.v = corners.plane(v[0]->v, v[1]->v, v[2]->v);
+    if (!uniform) {
+        out.fill = RasterTriangle::Fill::SHADED;
+        out.tint[0] = corners.plane(v[0]->color.r, v[1]->color.r, v[2]->color.r);
+        out.tint[1] = corners.plane(v[0]->color.g, v[1]->color.g, v[2]->color.g);
+        out.tint[2] = corners.plane(v[0]->color.b, v[1]->color.b, v[2]->color.b);
+        out.tint[3] = corners.plane(v[0]->color.a, v[1]->color.a, v[2]->color.a);
     } else {
-        paint<BlendNormal>(_target, _band, p, corners, texture, v);
+        out.fill = out.color == Color4B(255, 255, 255, 255) ? RasterTriangle::Fill::TEXTURED : RasterTriangle::Fill::TINTED;
+    }
+    return true;
+}
+
+void SoftRasterizer::paint(const RasterTriangle& triangle) {
+    if (!_target.pixels) return;
+    if (triangle.blend == BlendMode::ADDITIVE) {
+        eng::paint<BlendAdditive>(_target, _band, triangle);
+    } else {
+        eng::paint<BlendNormal>(_target, _band, triangle);
     }
 }
 

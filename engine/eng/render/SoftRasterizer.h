@@ -31,16 +31,50 @@ struct RowBand {
     int last = INT_MAX;
 };
 
+// A value that varies linearly over a triangle: f(x, y) = at0 + ddx * x + ddy * y, in pixels.
+struct RasterPlane {
+    float at0 = 0, ddx = 0, ddy = 0;
+};
+
+// One edge between corners snapped to fixed point; pixels on its inner side pass.
+struct RasterEdge {
+    int64_t dx = 0, dy = 0, bias = 0;
+    int64_t fromX = 0, fromY = 0;
+};
+
+// A triangle made ready once (snapped, its edges, texel and colour planes) and then painted into
+// any number of bands.
+struct RasterTriangle {
+    enum class Fill : uint8_t { FLAT, TEXTURED, TINTED, SHADED };
+    RasterEdge edges[3];
+    // Pixels the corners reach, not yet cut to any target.
+    int firstRow = 0, lastRow = -1, left = 0, right = -1;
+    Fill fill = Fill::FLAT;
+    BlendMode blend = BlendMode::NORMAL;
+    Color4B color;
+    bool textured = false;
+    TexelBuffer texture;
+    RasterPlane u, v;
+    RasterPlane tint[4];  // r, g, b, a; shaded fills only
+};
+
 // Draws triangles straight into an RGBA surface: pixel centres inside the triangle (top-left rule,
 // so triangles sharing an edge touch every pixel once), nearest texel, colour modulated per corner.
 class SoftRasterizer {
 public:
     explicit SoftRasterizer(const PixelBuffer& target, RowBand band = RowBand()) : _target(target), _band(band) {}
 
+    // Fills the rows of the band.
     void clear(const Color4B& color);
     // texture may be null for flat colour.
     void drawTriangle(const TexelBuffer* texture, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                       BlendMode blend);
+
+    // False when the triangle would paint nothing anywhere (no area, broken, fully clear).
+    static bool prepare(const TexelBuffer* texture, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                        BlendMode blend, RasterTriangle& out);
+    // Paints the part of a prepared triangle inside the band.
+    void paint(const RasterTriangle& triangle);
 
 private:
     PixelBuffer _target;
