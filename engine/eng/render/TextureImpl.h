@@ -2,6 +2,10 @@
 
 // Backend side of Texture2D; only the SDL renderer and the texture itself include this.
 
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
 #include <SDL.h>
 
 #include "eng/render/Texture2D.h"
@@ -9,7 +13,11 @@
 namespace eng {
 
 struct Texture2D::Impl {
+    struct FreeRows {
+        void operator()(uint8_t* rows) const { std::free(rows); }
+    };
     SDL_Surface* surface = nullptr;  // owned, RGBA32
+    std::unique_ptr<uint8_t, FreeRows> rows;  // the surface's pixels when laid out by us
 };
 
 }  // namespace eng
