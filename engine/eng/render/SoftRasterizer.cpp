@@ -164,11 +164,11 @@ inline uint32_t modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b, uint32_
 
 inline uint32_t toChannel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-// Spans are painted in two passes over runs of up to kRun pixels: the source colours are gathered
-// into a small buffer, then the buffer is tinted and blended in one straight loop, four pixels at
-// a time with SSE2. Every step is the same exact integer arithmetic as the one-pixel functions
-// above (which also paint the tail), so either way gives the same bytes. A clear source pixel
-// blends to the destination unchanged and an opaque one to itself, so no pixel needs a branch.
+// Spans are painted in runs of up to kRun pixels, four pixels at a time with SSE2: the source
+// texels go straight into a register, are tinted there and blended. Every step is the same exact
+// integer arithmetic as the one-pixel functions above (which also paint the tail), so either way
+// gives the same bytes. A clear source pixel blends to the destination unchanged and an opaque
+// one to itself, so no pixel needs a branch.
 constexpr int kRun = 64;
 
 #if defined(__SSE2__)
@@ -196,53 +196,49 @@ inline __m128i additiveLanes(__m128i s) {
     const __m128i colour = _mm_and_si128(s, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1));
     return div255x8(_mm_mullo_epi16(colour, a));
 }
+
+// Four pixels multiplied by one colour (its channels in `tint`'s lanes), as modulate() does.
+inline __m128i tintFour(__m128i t, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), tint));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), tint));
+    return _mm_packus_epi16(lo, hi);
+}
 #endif
 
-// Four pixels with the source in `src` blended onto four at `out`; false when SSE2 is missing.
+// The source `s` blended onto four pixels at `out`, or one source onto one pixel.
 struct NormalRun {
-    static bool four(uint8_t* out, const uint32_t* src) {
 #if defined(__SSE2__)
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    static void four(uint8_t* out, __m128i s) {
         // Backgrounds are opaque and sprites mostly clear or opaque: those need no arithmetic.
         const __m128i alpha = _mm_srli_epi32(s, 24);
         const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)));
         if (opaque == 0xffff) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), s);
-            return true;
+            return;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) return true;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) return;
         const __m128i zero = _mm_setzero_si128();
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
         const __m128i lo = normalLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         const __m128i hi = normalLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
-        return true;
-#else
-        (void)out;
-        (void)src;
-        return false;
-#endif
     }
+#endif
     static void one(uint8_t* out, uint32_t s) { BlendNormal::apply(out, s); }
 };
 
 struct AdditiveRun {
-    static bool four(uint8_t* out, const uint32_t* src) {
 #if defined(__SSE2__)
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128())) == 0xffff) return true;
+    static void four(uint8_t* out, __m128i s) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128())) == 0xffff) return;
         const __m128i zero = _mm_setzero_si128();
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
         const __m128i add = _mm_packus_epi16(additiveLanes(_mm_unpacklo_epi8(s, zero)),
                                              additiveLanes(_mm_unpackhi_epi8(s, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_adds_epu8(d, add));
-        return true;
-#else
-        (void)out;
-        (void)src;
-        return false;
-#endif
     }
+#endif
     static void one(uint8_t* out, uint32_t s) { BlendAdditive::apply(out, s); }
 };
 
@@ -250,30 +246,51 @@ template <class Blend> struct RunOf;
 template <> struct RunOf<BlendNormal> { using type = NormalRun; };
 template <> struct RunOf<BlendAdditive> { using type = AdditiveRun; };
 
-template <class Blend>
-void blendRun(uint8_t* out, const uint32_t* src, int count) {
-    using Run = typename RunOf<Blend>::type;
-    int i = 0;
-    for (; i + 4 <= count && Run::four(out + i * 4, src + i); i += 4) {
-    }
-    for (; i < count; ++i) Run::one(out + i * 4, src[i]);
+// Sources give the pixels of a run one after another: one(), or four at once from fourFrom().
+// Pixels from memory:
+struct Stored {
+    const uint32_t* next;
+    uint32_t one() { return *next++; }
+};
+
+// One colour throughout:
+struct Constant {
+    uint32_t colour;
+    uint32_t one() const { return colour; }
+};
+
+#if defined(__SSE2__)
+template <class Source>
+inline __m128i fourFrom(Source& source) {
+    const uint32_t a = source.one(), b = source.one(), c = source.one(), d = source.one();
+    return _mm_set_epi32(static_cast<int>(d), static_cast<int>(c), static_cast<int>(b), static_cast<int>(a));
 }
 
-// Multiplies each source pixel by one colour, as modulate() does.
-void tintRun(uint32_t* src, int count, const Color4B& k) {
+inline __m128i fourFrom(Stored& source) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source.next));
+    source.next += 4;
+    return s;
+}
+
+inline __m128i fourFrom(Constant& source) { return _mm_set1_epi32(static_cast<int>(source.colour)); }
+#endif
+
+// Blends the next `count` pixels of `source` onto `out`, tinted by `k` when Tinted.
+template <class Blend, bool Tinted, class Source>
+void blendRun(uint8_t* out, Source& source, int count, const Color4B& k) {
+    using Run = typename RunOf<Blend>::type;
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
     const __m128i tint = _mm_set_epi16(k.a, k.b, k.g, k.r, k.a, k.b, k.g, k.r);
     for (; i + 4 <= count; i += 4) {
-        __m128i* at = reinterpret_cast<__m128i*>(src + i);
-        const __m128i t = _mm_loadu_si128(at);
-        const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), tint));
-        const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), tint));
-        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        const __m128i s = fourFrom(source);
+        Run::four(out + i * 4, Tinted ? tintFour(s, tint) : s);
     }
 #endif
-    for (; i < count; ++i) src[i] = modulate(src[i], k.r, k.g, k.b, k.a);
+    for (; i < count; ++i) {
+        const uint32_t s = source.one();
+        Run::one(out + i * 4, Tinted ? modulate(s, k.r, k.g, k.b, k.a) : s);
+    }
 }
 
 // Walks the rows of the triangle inside the band; `span(out, count, x, y)` paints `count` pixels
@@ -316,54 +333,91 @@ struct Sampler {
 
     uint32_t at(int64_t fu, int64_t fv) const { return load(texture.pixels + row(fv) * texture.pitch + column(fu) * 4); }
 
-    // The next `count` texels of the cursor, which moves on past them: in `buffer`, or, when they
-    // lie side by side in the picture, where they are.
-    const uint32_t* gather(Cursor& c, uint32_t* buffer, int count) const {
+    // Texels down a turned line, all inside the picture.
+    struct Turned {
+        const Sampler& sampler;
+        Cursor& c;
+        uint32_t one() {
+            const uint32_t t = load(sampler.texture.pixels + (c.v >> 16) * sampler.texture.pitch + (c.u >> 16) * 4);
+            c.u += c.du;
+            c.v += c.dv;
+            return t;
+        }
+    };
+    // Texels down any line, each clamped to the picture.
+    struct Clamped {
+        const Sampler& sampler;
+        Cursor& c;
+        uint32_t one() {
+            const uint32_t t = sampler.at(c.u, c.v);
+            c.u += c.du;
+            c.v += c.dv;
+            return t;
+        }
+    };
+    // Texels along one row of the picture, each clamped to it.
+    struct RowClamped {
+        const Sampler& sampler;
+        const uint8_t* line;
+        Cursor& c;
+        uint32_t one() {
+            const uint32_t t = load(line + sampler.column(c.u) * 4);
+            c.u += c.du;
+            return t;
+        }
+    };
+    // Texels along one row of the picture, all inside it.
+    struct Row {
+        const uint32_t* texels;
+        Cursor& c;
+        uint32_t one() {
+            const uint32_t t = texels[c.u >> 16];
+            c.u += c.du;
+            return t;
+        }
+    };
+
+    // Calls paint(source) with a source of the next `count` texels of the cursor, which moves on
+    // past them.
+    template <class Paint>
+    void run(Cursor& c, int count, Paint paint) const {
         // u and v move in straight lines: when both ends are inside the picture, every texel is.
         const int64_t lastU = c.u + c.du * (count - 1), lastV = c.v + c.dv * (count - 1);
         const bool inside = std::min(c.u, lastU) >= 0 && (std::max(c.u, lastU) >> 16) < texture.width;
         if (c.dv != 0) {
             if (inside && std::min(c.v, lastV) >= 0 && (std::max(c.v, lastV) >> 16) < texture.height) {
-                for (int i = 0; i < count; ++i, c.u += c.du, c.v += c.dv) {
-                    buffer[i] = load(texture.pixels + (c.v >> 16) * texture.pitch + (c.u >> 16) * 4);
-                }
+                Turned source{*this, c};
+                paint(source);
             } else {
-                for (int i = 0; i < count; ++i, c.u += c.du, c.v += c.dv) buffer[i] = at(c.u, c.v);
+                Clamped source{*this, c};
+                paint(source);
             }
-            return buffer;
+            return;
         }
         // Upright pictures: the whole span reads one texel row.
         const uint8_t* line = texture.pixels + row(c.v) * texture.pitch;
         if (!inside) {
-            for (int i = 0; i < count; ++i, c.u += c.du) buffer[i] = load(line + column(c.u) * 4);
-            return buffer;
-        }
-        if (c.du == int64_t{1} << 16) {
-            const uint32_t* direct = reinterpret_cast<const uint32_t*>(line) + (c.u >> 16);
+            RowClamped source{*this, line, c};
+            paint(source);
+        } else if (c.du == int64_t{1} << 16) {
+            Stored source{reinterpret_cast<const uint32_t*>(line) + (c.u >> 16)};
             c.u += c.du * count;
-            return direct;
+            paint(source);
+        } else {
+            Row source{reinterpret_cast<const uint32_t*>(line), c};
+            paint(source);
         }
-        const uint32_t* texels = reinterpret_cast<const uint32_t*>(line);
-        for (int i = 0; i < count; ++i, c.u += c.du) buffer[i] = texels[c.u >> 16];
-        return buffer;
     }
 };
 
-template <class Blend>
-void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t, const Color4B* tint) {
+template <class Blend, bool Tinted>
+void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
     const Sampler sampler{t.texture, t.u, t.v};
     scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
-        uint32_t run[kRun];
         for (int done = 0; done < count; done += kRun) {
             const int n = std::min(kRun, count - done);
-            const uint32_t* texels = sampler.gather(c, run, n);
-            if (tint) {
-                if (texels != run) std::memcpy(run, texels, static_cast<std::size_t>(n) * 4);
-                tintRun(run, n, *tint);
-                texels = run;
-            }
-            blendRun<Blend>(out + done * 4, texels, n);
+            sampler.run(c, n, [&](auto& source) { blendRun<Blend, Tinted>(out + done * 4, source, n, t.color); });
         }
     });
 }
@@ -383,26 +437,24 @@ void paintShaded(const PixelBuffer& target, const RowBand& band, const RasterTri
                 run[i] = modulate(texel, toChannel(valueAt(tint[0], x, y)), toChannel(valueAt(tint[1], x, y)),
                                   toChannel(valueAt(tint[2], x, y)), toChannel(valueAt(tint[3], x, y)));
             }
-            blendRun<Blend>(out + done * 4, run, n);
+            Stored source{run};
+            blendRun<Blend, false>(out + done * 4, source, n, t.color);
         }
     });
 }
 
 template <class Blend>
 void paintFlat(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
-    uint32_t run[kRun];
-    std::fill(run, run + kRun, pack(t.color.r, t.color.g, t.color.b, t.color.a));
-    scan(target, band, t, [&](uint8_t* out, int count, float, float) {
-        for (int done = 0; done < count; done += kRun) blendRun<Blend>(out + done * 4, run, std::min(kRun, count - done));
-    });
+    Constant source{pack(t.color.r, t.color.g, t.color.b, t.color.a)};
+    scan(target, band, t, [&](uint8_t* out, int count, float, float) { blendRun<Blend, false>(out, source, count, t.color); });
 }
 
 template <class Blend>
 void paint(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
     switch (t.fill) {
         case RasterTriangle::Fill::FLAT: paintFlat<Blend>(target, band, t); break;
-        case RasterTriangle::Fill::TEXTURED: paintTextured<Blend>(target, band, t, nullptr); break;
-        case RasterTriangle::Fill::TINTED: paintTextured<Blend>(target, band, t, &t.color); break;
+        case RasterTriangle::Fill::TEXTURED: paintTextured<Blend, false>(target, band, t); break;
+        case RasterTriangle::Fill::TINTED: paintTextured<Blend, true>(target, band, t); break;
         case RasterTriangle::Fill::SHADED: paintShaded<Blend>(target, band, t); break;
     }
 }
