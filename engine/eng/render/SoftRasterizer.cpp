@@ -444,9 +444,38 @@ void paintShaded(const PixelBuffer& target, const RowBand& band, const RasterTri
 }
 
 template <class Blend>
+struct Fill {
+    static void run(uint8_t* out, int count, Constant source) { blendRun<Blend, false>(out, source, count, Color4B()); }
+};
+
+// Shades laid over the whole screen: the colour's share of the sum is worked out once, and only
+// the destination is multiplied per pixel.
+template <>
+struct Fill<BlendNormal> {
+    static void run(uint8_t* out, int count, Constant source) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source.colour)), zero);
+        const __m128i a = alphaOf(s);
+        const __m128i share = _mm_mullo_epi16(_mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0)), a);
+        const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        for (; i + 4 <= count; i += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(out + i * 4);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i lo = div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep)));
+            const __m128i hi = div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep)));
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < count; ++i) BlendNormal::apply(out + i * 4, source.colour);
+    }
+};
+
+template <class Blend>
 void paintFlat(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
-    Constant source{pack(t.color.r, t.color.g, t.color.b, t.color.a)};
-    scan(target, band, t, [&](uint8_t* out, int count, float, float) { blendRun<Blend, false>(out, source, count, t.color); });
+    const Constant source{pack(t.color.r, t.color.g, t.color.b, t.color.a)};
+    scan(target, band, t, [&](uint8_t* out, int count, float, float) { Fill<Blend>::run(out, count, source); });
 }
 
 template <class Blend>
