@@ -333,21 +333,23 @@ struct Sampler {
 
     uint32_t at(int64_t fu, int64_t fv) const { return load(texture.pixels + row(fv) * texture.pitch + column(fu) * 4); }
 
-    // Texels down a turned line, all inside the picture.
+    // Each source below keeps its own copy of the cursor, which can then stay in registers while
+    // pixels are stored. Texels down a turned line, all inside the picture:
     struct Turned {
-        const Sampler& sampler;
-        Cursor& c;
+        const uint8_t* pixels;
+        int64_t pitch;
+        Cursor c;
         uint32_t one() {
-            const uint32_t t = load(sampler.texture.pixels + (c.v >> 16) * sampler.texture.pitch + (c.u >> 16) * 4);
+            const uint32_t t = load(pixels + (c.v >> 16) * pitch + (c.u >> 16) * 4);
             c.u += c.du;
             c.v += c.dv;
             return t;
         }
     };
-    // Texels down any line, each clamped to the picture.
+    // Texels down any line, each clamped to the picture:
     struct Clamped {
         const Sampler& sampler;
-        Cursor& c;
+        Cursor c;
         uint32_t one() {
             const uint32_t t = sampler.at(c.u, c.v);
             c.u += c.du;
@@ -355,21 +357,21 @@ struct Sampler {
             return t;
         }
     };
-    // Texels along one row of the picture, each clamped to it.
+    // Texels along one row of the picture, each clamped to it:
     struct RowClamped {
         const Sampler& sampler;
         const uint8_t* line;
-        Cursor& c;
+        Cursor c;
         uint32_t one() {
             const uint32_t t = load(line + sampler.column(c.u) * 4);
             c.u += c.du;
             return t;
         }
     };
-    // Texels along one row of the picture, all inside it.
+    // Texels along one row of the picture, all inside it:
     struct Row {
         const uint32_t* texels;
-        Cursor& c;
+        Cursor c;
         uint32_t one() {
             const uint32_t t = texels[c.u >> 16];
             c.u += c.du;
@@ -384,27 +386,29 @@ struct Sampler {
         // u and v move in straight lines: when both ends are inside the picture, every texel is.
         const int64_t lastU = c.u + c.du * (count - 1), lastV = c.v + c.dv * (count - 1);
         const bool inside = std::min(c.u, lastU) >= 0 && (std::max(c.u, lastU) >> 16) < texture.width;
-        if (c.dv != 0) {
-            if (inside && std::min(c.v, lastV) >= 0 && (std::max(c.v, lastV) >> 16) < texture.height) {
-                Turned source{*this, c};
+        const Cursor from = c;
+        c.u += c.du * count;
+        c.v += c.dv * count;
+        if (from.dv != 0) {
+            if (inside && std::min(from.v, lastV) >= 0 && (std::max(from.v, lastV) >> 16) < texture.height) {
+                Turned source{texture.pixels, texture.pitch, from};
                 paint(source);
             } else {
-                Clamped source{*this, c};
+                Clamped source{*this, from};
                 paint(source);
             }
             return;
         }
         // Upright pictures: the whole span reads one texel row.
-        const uint8_t* line = texture.pixels + row(c.v) * texture.pitch;
+        const uint8_t* line = texture.pixels + row(from.v) * texture.pitch;
         if (!inside) {
-            RowClamped source{*this, line, c};
+            RowClamped source{*this, line, from};
             paint(source);
-        } else if (c.du == int64_t{1} << 16) {
-            Stored source{reinterpret_cast<const uint32_t*>(line) + (c.u >> 16)};
-            c.u += c.du * count;
+        } else if (from.du == int64_t{1} << 16) {
+            Stored source{reinterpret_cast<const uint32_t*>(line) + (from.u >> 16)};
             paint(source);
         } else {
-            Row source{reinterpret_cast<const uint32_t*>(line), c};
+            Row source{reinterpret_cast<const uint32_t*>(line), from};
             paint(source);
         }
     }
