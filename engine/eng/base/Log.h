@@ -45,8 +45,6 @@ public:
     void clear();
     void append(LogLevel level, std::string text);
     void setEcho(bool echo) { _echo = echo; }
-    // Debug lines (one per throw) would drown the rest of stderr; they stay in the book.
-    void setEchoLevel(LogLevel level) { _echoLevel = level; }
     void setSink(std::function<void(const LogEntry&)> sink);
 
 private:
@@ -59,7 +57,6 @@ private:
     std::vector<LogEntry> _entries;
     std::function<void(const LogEntry&)> _sink;
     bool _echo = true;
-    LogLevel _echoLevel = LogLevel::Info;
     LogRepeats _repeats;
 };
 
