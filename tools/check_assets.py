@@ -3,7 +3,8 @@
 
 What the game loads is its own table, Classes/common/AssetPaths.h; this script reads it.
 
-Usage: check_assets.py [RESOURCES [ICON_DIR]]. Exit status 1 on a problem."""
+Usage: check_assets.py [RESOURCES [ICON_DIR]] [--table FILE]. Exit status 1 on a problem."""
+import argparse
 import json
 import os
 import re
@@ -56,9 +57,10 @@ class Checker:
             if self.exists(rel) and rel.endswith(".png"):
                 self.need(Image.open(self.path(rel)).mode == "RGBA", f"{rel} is not RGBA")
         ring = t["kRingPicture"]
-        self.need(Image.open(self.path(ring)).size == (252, 252), f"{ring} is not 252 across")
+        if os.path.isfile(self.path(ring)):
+            self.need(Image.open(self.path(ring)).size == (252, 252), f"{ring} is not 252 across")
         bars = [t["kBarFramePicture"]] + t["kEnergyBarPictures"] + t["kMonsterBarPictures"]
-        sizes = [Image.open(self.path(rel)).size for rel in bars]
+        sizes = [Image.open(self.path(rel)).size for rel in bars if os.path.isfile(self.path(rel))]
         self.need(len(set(sizes)) == 1 and sizes[0][0] > sizes[0][1], "energy bars must be horizontal and of one size")
 
     def frames(self):
@@ -185,18 +187,24 @@ class Checker:
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "Resources")
-    icon_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "platform", "desktop", "icons")
+    ap = argparse.ArgumentParser(description="Checks every asset the game loads, and the application icons.")
+    ap.add_argument("resources", nargs="?", default=os.path.join(root, "Resources"))
+    ap.add_argument("icons", nargs="?", default=os.path.join(root, "platform", "desktop", "icons"))
+    ap.add_argument("--table", default=readers.TABLE, help="the game's asset table (Classes/common/AssetPaths.h)")
+    args = ap.parse_args()
     try:
-        table = readers.asset_table()
-        c = Checker(os.path.abspath(res), table)
+        table = readers.asset_table(args.table)
+    except (OSError, ValueError) as e:
+        print(f"PROBLEM: the asset table cannot be read: {e}")
+        sys.exit(1)
+    c = Checker(os.path.abspath(args.resources), table)
+    try:
         for step in (c.files, c.frames, c.particles, c.fonts, c.layouts):
             step()
         c.skeletons(os.path.join(root, "Classes", "common", "GameStrings.cpp"))
-    except (OSError, KeyError, ValueError) as e:
-        print("PROBLEM: the asset table cannot be read:", e)
-        sys.exit(1)
-    c.icons(os.path.abspath(icon_dir))
+    except KeyError as e:
+        c.problems.append(f"the asset table has no entry {e}")
+    c.icons(os.path.abspath(args.icons))
     for p in c.problems:
         print("PROBLEM:", p)
     print("assets ok" if not c.problems else f"{len(c.problems)} problem(s)")

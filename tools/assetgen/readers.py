@@ -72,8 +72,11 @@ def asset_table(path=TABLE):
 
     Raises ValueError, naming the entry, for what the table's own comment does not allow."""
     text = re.sub(r"//[^\n]*", "", open(path, encoding="utf-8").read())
+    entries = re.findall(r"inline constexpr const char\* (k\w+)(\[\])? = ([^;]*);", text)
+    if len(entries) != text.count("constexpr"):
+        raise ValueError(f"{path}: an entry is not of the form the table's comment gives")
     table = {}
-    for name, is_list, body in re.findall(r"inline constexpr const char\* (k\w+)(\[\])? = ([^;]*);", text):
+    for name, is_list, body in entries:
         items = []
         for literal, ref in re.findall(r'"([^"]*)"|(k\w+)', body):
             if ref and not isinstance(table.get(ref), str):
