@@ -94,10 +94,8 @@ class Checker:
         t = self.t
         cat_anims = ANIMATION.findall(open(strings, encoding="utf-8").read())
         self.need(cat_anims, f"{strings}: no animation names")
-        pairs = [(f"{t['kWarriorFolder']}{w}/{w}.json", f"{t['kWarriorFolder']}{w}/{w}.atlas", cat_anims)
-                 for w in t["kWarriorNames"]]
-        pairs += [(f"{t['kEffectFolder']}{e}/skeleton.json", f"{t['kEffectFolder']}{e}/skeleton.atlas", ["animation"])
-                  for e in t["kEffectNames"]]
+        pairs = [(js, at, cat_anims if name in t["kWarriorNames"] else ["animation"])
+                 for name, js, at in readers.skeleton_files(t)]
         for js, at, anims in pairs:
             if not (self.exists(js) and self.exists(at)):
                 continue

@@ -88,3 +88,12 @@ def asset_table(path=TABLE):
     if not table:
         raise ValueError(f"{path}: no entries")
     return table
+
+
+def skeleton_files(table):
+    """(name, json, atlas) of every skeleton the table names: the warriors, then the effects."""
+    files = [(w, f"{table['kWarriorFolder']}{w}/{w}.json", f"{table['kWarriorFolder']}{w}/{w}.atlas")
+             for w in table["kWarriorNames"]]
+    files += [(e, f"{table['kEffectFolder']}{e}/skeleton.json", f"{table['kEffectFolder']}{e}/skeleton.atlas")
+              for e in table["kEffectNames"]]
+    return files
