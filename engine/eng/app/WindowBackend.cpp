@@ -138,6 +138,8 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && _renderer) {
+                _renderer->showAllNextTime();
             }
             break;
         case SDL_KEYDOWN:
