@@ -109,8 +109,8 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     options.screenshots.clear();
     options.settings.insert(options.settings.begin(), Setting{"IsFirstRun", eng::Value(false)});
 
-    // Each game is played as if the program had just started.
-    resetProcessState();
+    // Each game is played as if the program had just started; the assets on disk are the same.
+    resetGameState();
     HeadlessRun run(options);
     if (!run.start(error)) {
         return false;
