@@ -12,14 +12,15 @@
 #include "eng/app/Letterbox.h"
 #include "eng/base/Log.h"
 #include "eng/render/BandWorkers.h"
+#include "eng/render/FrameDamage.h"
 #include "eng/render/SoftRasterizer.h"
 #include "eng/render/TextureImpl.h"
+#include "eng/render/WindowPresenter.h"
 
 namespace eng {
 
 struct SdlRenderer::Scratch {
     std::vector<RasterTriangle> triangles;
-    Color4B clearColor;
 };
 
 namespace {
@@ -56,6 +57,14 @@ void SdlRenderer::setDrawThreads(int threads) {
     if (threads > 1) _workers = std::make_unique<BandWorkers>(std::min(threads, _height));
 }
 
+void SdlRenderer::setKeepDamage(bool on) {
+    if (!on) {
+        _damage.reset();
+    } else if (!_damage) {
+        _damage = std::make_unique<FrameDamage>();
+    }
+}
+
 SdlRenderer::~SdlRenderer() { SDL_FreeSurface(_target); }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
@@ -78,13 +87,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     std::unique_ptr<SdlRenderer> renderer = createOffscreen(w, h);
-    if (renderer) renderer->_window = window;
+    if (!renderer) return nullptr;
+    renderer->_presenter = std::make_unique<WindowPresenter>(window);
+    // Most of a frame on a menu stands still; its rows need neither painting nor copying again.
+    renderer->setKeepDamage(true);
     return renderer;
 }
 
 // The drawing surface follows the window: the frame as large as it fits.
-void SdlRenderer::fitWindow() {
-    SDL_Surface* shown = SDL_GetWindowSurface(_window);
+void SdlRenderer::fitWindow(SDL_Window* window) {
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
     const GLView* view = Director::getInstance().getOpenGLView();
     if (!shown || !view) return;
     const Letterbox box(view->getFrameSize(), Size(static_cast<float>(shown->w), static_cast<float>(shown->h)));
@@ -96,6 +108,7 @@ void SdlRenderer::fitWindow() {
     std::swap(_target, resized->_target);
     _width = w;
     _height = h;
+    if (_damage) _damage->invalidate();
 }
 
 void SdlRenderer::updateMapping() {
@@ -115,11 +128,12 @@ void SdlRenderer::updateMapping() {
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
-    if (_window) fitWindow();
+    if (_presenter) fitWindow(_presenter->window());
     updateMapping();
     _trianglesDrawn = 0;
     _scratch->triangles.clear();
-    _scratch->clearColor = clearColor;
+    _clearColor = clearColor;
+    if (_damage) _damage->beginFrame(_height, clearColor);
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -145,27 +159,39 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
         if (!validTriangle(indices + i, vertexCount)) continue;
         const RasterVertex a = rasterVertex(vertices[indices[i]]), b = rasterVertex(vertices[indices[i + 1]]),
                            c = rasterVertex(vertices[indices[i + 2]]);
+        if (_damage) _damage->add(PaintedTriangle{texture ? texture->impl().serial : 0, {a, b, c}, blend});
         queued.emplace_back();
         if (!SoftRasterizer::prepare(texture ? &texels : nullptr, a, b, c, blend, queued.back())) queued.pop_back();
         ++_trianglesDrawn;
     }
 }
 
-void SdlRenderer::paintBand(int band) {
-    const RowBand rows{band * kBandRows, std::min(_height, (band + 1) * kBandRows) - 1};
+void SdlRenderer::paintBand(const RowBand& rows) {
     SoftRasterizer rasterizer(pixelsOf(_target), rows);
-    rasterizer.clear(_scratch->clearColor);
+    rasterizer.clear(_clearColor);
     for (const RasterTriangle& t : _scratch->triangles) {
         if (t.lastRow >= rows.first && t.firstRow <= rows.last) rasterizer.paint(t);
     }
 }
 
-void SdlRenderer::endFrame() {
-    const int bands = (_height + kBandRows - 1) / kBandRows;
+void SdlRenderer::paintRows(const RowBand& rows) {
+    const int bands = (rows.last - rows.first + kBandRows) / kBandRows;
+    const auto paint = [this, &rows](int band) {
+        const int first = rows.first + band * kBandRows;
+        paintBand(RowBand{first, std::min(rows.last, first + kBandRows - 1)});
+    };
     if (_workers) {
-        _workers->run(bands, [this](int band) { paintBand(band); });
+        _workers->run(bands, paint);
     } else {
-        for (int band = 0; band < bands; ++band) paintBand(band);
+        for (int band = 0; band < bands; ++band) paint(band);
+    }
+}
+
+void SdlRenderer::endFrame() {
+    if (_damage) {
+        for (const RowBand& rows : _damage->endFrame()) paintRows(rows);
+    } else {
+        paintRows(RowBand{0, _height - 1});
     }
     _scratch->triangles.clear();
 }
@@ -175,15 +201,17 @@ void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int 
 }
 
 void SdlRenderer::present() {
-    if (!_window) return;
-    SDL_Surface* shown = SDL_GetWindowSurface(_window);
-    if (!shown) return;
-    // Black bars around the frame, which is copied as it is, alpha and all.
-    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
-    SDL_Rect where{(shown->w - _width) / 2, (shown->h - _height) / 2, _width, _height};
-    SDL_SetSurfaceBlendMode(_target, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(_target, nullptr, shown, &where);
-    SDL_UpdateWindowSurface(_window);
+    if (!_presenter) return;
+    if (_damage) {
+        _presenter->show(_target, _damage->takeUnshown());
+    } else {
+        _presenter->showAllNextTime();
+        _presenter->show(_target, {});
+    }
+}
+
+void SdlRenderer::showAllNextTime() {
+    if (_presenter) _presenter->showAllNextTime();
 }
 
 bool SdlRenderer::saveFrame(const std::string& pngPath) {

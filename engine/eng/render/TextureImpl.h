@@ -18,6 +18,8 @@ struct Texture2D::Impl {
     };
     SDL_Surface* surface = nullptr;  // owned, RGBA32
     std::unique_ptr<uint8_t, FreeRows> rows;  // the surface's pixels when laid out by us
+    // Unique in the process: a freed texture's address may come back for another picture.
+    uint64_t serial = 0;
 };
 
 }  // namespace eng
