@@ -21,6 +21,7 @@ namespace eng {
 
 struct SdlRenderer::Scratch {
     std::vector<RasterTriangle> triangles;
+    std::vector<RowBand> rows;  // each triangle's rows, read by every band
 };
 
 namespace {
@@ -132,6 +133,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     updateMapping();
     _trianglesDrawn = 0;
     _scratch->triangles.clear();
+    _scratch->rows.clear();
     _clearColor = clearColor;
     if (_damage) _damage->beginFrame(_height, clearColor);
 }
@@ -161,7 +163,11 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
                            c = rasterVertex(vertices[indices[i + 2]]);
         if (_damage) _damage->add(PaintedTriangle{texture ? texture->impl().serial : 0, {a, b, c}, blend});
         queued.emplace_back();
-        if (!SoftRasterizer::prepare(texture ? &texels : nullptr, a, b, c, blend, queued.back())) queued.pop_back();
+        if (SoftRasterizer::prepare(texture ? &texels : nullptr, a, b, c, blend, queued.back())) {
+            _scratch->rows.push_back(RowBand{queued.back().firstRow, queued.back().lastRow});
+        } else {
+            queued.pop_back();
+        }
         ++_trianglesDrawn;
     }
 }
@@ -169,8 +175,9 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
 void SdlRenderer::paintBand(const RowBand& rows) {
     SoftRasterizer rasterizer(pixelsOf(_target), rows);
     rasterizer.clear(_clearColor);
-    for (const RasterTriangle& t : _scratch->triangles) {
-        if (t.lastRow >= rows.first && t.firstRow <= rows.last) rasterizer.paint(t);
+    const std::vector<RowBand>& reach = _scratch->rows;
+    for (std::size_t i = 0; i < reach.size(); ++i) {
+        if (reach[i].last >= rows.first && reach[i].first <= rows.last) rasterizer.paint(_scratch->triangles[i]);
     }
 }
 
@@ -194,6 +201,7 @@ void SdlRenderer::endFrame() {
         paintRows(RowBand{0, _height - 1});
     }
     _scratch->triangles.clear();
+    _scratch->rows.clear();
 }
 
 void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const {

@@ -317,16 +317,20 @@ void scan(const PixelBuffer& target, const RowBand& band, const RasterTriangle& 
 }
 // Texel lookups, clamped to the picture. Along a span u and v step in 16.16 fixed point.
 struct Sampler {
-    TexelBuffer texture;
-    RasterPlane u, v;
-
     struct Cursor {
         int64_t u, v, du, dv;
     };
 
     static int64_t fixed(float f) { return static_cast<int64_t>(std::clamp(f, -1e9f, 1e9f) * 65536.0f); }
 
-    Cursor start(float x, float y) const { return Cursor{fixed(valueAt(u, x, y)), fixed(valueAt(v, x, y)), fixed(u.ddx), fixed(v.ddx)}; }
+    Sampler(const TexelBuffer& picture, const RasterPlane& pu, const RasterPlane& pv)
+        : texture(picture), u(pu), v(pv), du(fixed(pu.ddx)), dv(fixed(pv.ddx)) {}
+
+    TexelBuffer texture;
+    RasterPlane u, v;
+    int64_t du, dv;  // the steps along a row, the same on every row
+
+    Cursor start(float x, float y) const { return Cursor{fixed(valueAt(u, x, y)), fixed(valueAt(v, x, y)), du, dv}; }
 
     int64_t column(int64_t fu) const { return std::clamp<int64_t>(fu >> 16, 0, texture.width - 1); }
     int64_t row(int64_t fv) const { return std::clamp<int64_t>(fv >> 16, 0, texture.height - 1); }
@@ -416,7 +420,7 @@ struct Sampler {
 
 template <class Blend, bool Tinted>
 void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
-    const Sampler sampler{t.texture, t.u, t.v};
+    const Sampler sampler(t.texture, t.u, t.v);
     scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
         for (int done = 0; done < count; done += kRun) {
@@ -429,7 +433,7 @@ void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterT
 // Corners of different colours: the tint varies across the triangle too.
 template <class Blend>
 void paintShaded(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
-    const Sampler sampler{t.texture, t.u, t.v};
+    const Sampler sampler(t.texture, t.u, t.v);
     const RasterPlane(&tint)[4] = t.tint;
     scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = t.textured ? sampler.start(x, y) : Sampler::Cursor{};
