@@ -65,6 +65,7 @@ void LogBook::setSink(std::function<void(const LogEntry&)> sink) {
 }
 
 void LogBook::append(LogLevel level, std::string text) {
+    if (level < _keepLevel) return;
     LogEntry entry{level, boundedLogLine(std::move(text))};
     std::lock_guard<std::mutex> lock(_mutex);
     // The count line of a run that has just ended is the last entry kept, with the run's level.
@@ -98,7 +99,9 @@ void LogBook::keep(LogEntry entry) {
 
 namespace {
 void appendFormatted(LogLevel level, const char* text, va_list args) {
-    LogBook::getInstance().append(level, formatText(text, args));
+    LogBook& book = LogBook::getInstance();
+    if (level < book.keepLevel()) return;
+    book.append(level, formatText(text, args));
 }
 }  // namespace
 
