@@ -10,6 +10,7 @@
 #include "eng/app/WindowBackend.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
+#include "eng/render/SdlRenderer.h"
 #include "eng/scene/Scene.h"
 
 namespace {
@@ -242,6 +243,59 @@ TEST_F(WindowBackendTest, LifecycleAndQuitEvents) {
     push(e);
     backend->pollInput();
     EXPECT_TRUE(backend->shouldQuit());
+}
+
+// The rows of the window's picture that differ from the frame drawn, and bars that are not black.
+int wrongWindowRows(eng::SdlRenderer& renderer) {
+    SDL_Surface* shown = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(SDL_GetWindowFromID(1)), SDL_PIXELFORMAT_RGBA32, 0);
+    if (!shown) return -1;
+    const int left = (shown->w - renderer.getOutputWidth()) / 2, top = (shown->h - renderer.getOutputHeight()) / 2;
+    int wrong = 0;
+    renderer.readFrame([&](const uint8_t* frame, int pitch) {
+        for (int y = 0; y < shown->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch;
+            bool same = true;
+            for (int x = 0; x < shown->w && same; ++x) {
+                const int fx = x - left, fy = y - top;
+                const bool inFrame = fx >= 0 && fy >= 0 && fx < renderer.getOutputWidth() && fy < renderer.getOutputHeight();
+                const uint8_t black[3] = {0, 0, 0};
+                const uint8_t* want = inFrame ? frame + fy * pitch + fx * 4 : black;
+                for (int c = 0; c < 3; ++c) same = same && row[x * 4 + c] == want[c];
+            }
+            if (!same) ++wrong;
+        }
+    });
+    SDL_FreeSurface(shown);
+    return wrong;
+}
+
+// Only the rows that changed are copied to the window, yet it always shows the frame drawn last,
+// after a move, a resize and lost pixels alike.
+TEST_F(WindowBackendTest, TheWindowShowsEachFrameDrawn) {
+    scene->addChild(eng::LayerColor::create(eng::Color4B(20, 40, 160, 255)));
+    eng::LayerColor* box = eng::LayerColor::create(eng::Color4B(250, 200, 0, 255), 60, 40);
+    scene->addChild(box);
+    auto& renderer = static_cast<eng::SdlRenderer&>(backend->getRenderer());
+    for (int frame = 0; frame < 6; ++frame) {
+        box->setPosition(100.0f + 17.3f * frame, 300.0f - 41.6f * frame);
+        backend->runFrame();
+        EXPECT_EQ(wrongWindowRows(renderer), 0) << "frame " << frame;
+    }
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_SetWindowSize(window, 1280, 1024);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
+    backend->runFrame();
+    EXPECT_EQ(wrongWindowRows(renderer), 0) << "resized";
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    backend->pollInput();
+    backend->runFrame();
+    EXPECT_EQ(wrongWindowRows(renderer), 0) << "exposed with nothing moving";
 }
 
 TEST_F(WindowBackendTest, FramesRunAndScreenshotsAreWritten) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <SDL.h>
@@ -51,6 +52,11 @@ WindowBackend::WindowBackend(WindowSettings settings)
         logError("WindowBackend: no video: %s", SDL_GetError());
         return;
     }
+    // On X11 the window's own shared-memory image shows a frame for the price of a copy; SDL would
+    // otherwise upload it into a GL texture, which under a software GL (no GPU, Xvfb) costs more
+    // than drawing the frame. The environment's SDL_FRAMEBUFFER_ACCELERATION still wins.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _frameSize = fitToDesktop(preferred);
     _window->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
@@ -132,6 +138,8 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && _renderer) {
+                _renderer->showAllNextTime();
             }
             break;
         case SDL_KEYDOWN:

@@ -43,7 +43,6 @@ public:
         _calls.clear();
         _preloads.clear();
     }
-    const std::string& getCurrentMusic() const { return _currentMusic; }
 
 private:
     void record(Channel channel, const char* kind, const std::string& path, float pan = 0);
@@ -52,7 +51,6 @@ private:
     std::vector<Call> _calls;
     std::vector<Call> _preloads;
     bool _keepCalls = true;
-    std::string _currentMusic;
     bool _musicPlaying = false;
     unsigned _nextEffectId = 0;
 };

@@ -10,6 +10,8 @@ namespace eng {
 namespace {
 // Run reports only need the recent past; older lines are dropped in halves.
 constexpr std::size_t kMaxKeptLines = 20000;
+// Debug lines (one per throw) would drown the rest of stderr; they stay in the book.
+constexpr LogLevel kEchoLevel = LogLevel::Info;
 
 std::string formatText(const char* format, va_list args) {
     va_list copy;
@@ -84,7 +86,7 @@ void LogBook::append(LogLevel level, std::string text) {
 }
 
 void LogBook::pass(const LogEntry& entry) {
-    if (_echo && entry.level >= _echoLevel) std::fprintf(stderr, "%s\n", entry.line().c_str());
+    if (_echo && entry.level >= kEchoLevel) std::fprintf(stderr, "%s\n", entry.line().c_str());
     if (_sink) _sink(entry);
 }
 

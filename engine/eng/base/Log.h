@@ -46,8 +46,6 @@ public:
     void clear();
     void append(LogLevel level, std::string text);
     void setEcho(bool echo) { _echo = echo; }
-    // Debug lines (one per throw) would drown the rest of stderr; they stay in the book.
-    void setEchoLevel(LogLevel level) { _echoLevel = level; }
     void setSink(std::function<void(const LogEntry&)> sink);
     // Lines below this level are dropped unformatted: not kept, echoed or passed to the sink. For
     // runs whose log nobody reads, where one debug line per throw costs more than the throw.
@@ -64,7 +62,6 @@ private:
     std::vector<LogEntry> _entries;
     std::function<void(const LogEntry&)> _sink;
     bool _echo = true;
-    LogLevel _echoLevel = LogLevel::Info;
     std::atomic<LogLevel> _keepLevel{LogLevel::Debug};
     LogRepeats _repeats;
 };

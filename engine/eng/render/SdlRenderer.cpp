@@ -12,8 +12,10 @@
 #include "eng/app/Letterbox.h"
 #include "eng/base/Log.h"
 #include "eng/render/BandWorkers.h"
+#include "eng/render/FrameDamage.h"
 #include "eng/render/SoftRasterizer.h"
 #include "eng/render/TextureImpl.h"
+#include "eng/render/WindowPresenter.h"
 
 namespace eng {
 
@@ -41,6 +43,13 @@ PixelBuffer pixelsOf(SDL_Surface* surface) {
     return PixelBuffer{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
 }
 
+PixelBuffer rowsOf(SDL_Surface* surface, const RowBand& rows) {
+    PixelBuffer strip = pixelsOf(surface);
+    strip.pixels += static_cast<size_t>(rows.first) * static_cast<size_t>(strip.pitch);
+    strip.height = rows.last - rows.first + 1;
+    return strip;
+}
+
 TexelBuffer texelsOf(const SDL_Surface* surface) {
     if (!surface) return TexelBuffer{};
     return TexelBuffer{static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
@@ -56,6 +65,14 @@ SdlRenderer::SdlRenderer(SDL_Surface* target)
 void SdlRenderer::setDrawThreads(int threads) {
     _bands.reset();
     if (threads > 1) _bands = std::make_unique<BandWorkers>(std::min(threads, _height));
+}
+
+void SdlRenderer::setKeepDamage(bool on) {
+    if (!on) {
+        _damage.reset();
+    } else if (!_damage) {
+        _damage = std::make_unique<FrameDamage>();
+    }
 }
 
 SdlRenderer::~SdlRenderer() { SDL_FreeSurface(_target); }
@@ -80,13 +97,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     std::unique_ptr<SdlRenderer> renderer = createOffscreen(w, h);
-    if (renderer) renderer->_window = window;
+    if (!renderer) return nullptr;
+    renderer->_presenter = std::make_unique<WindowPresenter>(window);
+    // Most of a frame on a menu stands still; its rows need neither painting nor copying again.
+    renderer->setKeepDamage(true);
     return renderer;
 }
 
 // The drawing surface follows the window: the frame as large as it fits.
-void SdlRenderer::fitWindow() {
-    SDL_Surface* shown = SDL_GetWindowSurface(_window);
+void SdlRenderer::fitWindow(SDL_Window* window) {
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
     const GLView* view = Director::getInstance().getOpenGLView();
     if (!shown || !view) return;
     const Letterbox box(view->getFrameSize(), Size(static_cast<float>(shown->w), static_cast<float>(shown->h)));
@@ -98,6 +118,7 @@ void SdlRenderer::fitWindow() {
     std::swap(_target, resized->_target);
     _width = w;
     _height = h;
+    if (_damage) _damage->invalidate();
 }
 
 void SdlRenderer::updateMapping() {
@@ -117,11 +138,16 @@ void SdlRenderer::updateMapping() {
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
-    if (_window) fitWindow();
+    if (_presenter) fitWindow(_presenter->window());
     updateMapping();
     _trianglesDrawn = 0;
     _scratch->triangles.clear();
-    SoftRasterizer(pixelsOf(_target)).clear(clearColor);
+    _clearColor = clearColor;
+    if (_damage) {
+        _damage->beginFrame(_height, clearColor);
+    } else {
+        SoftRasterizer(pixelsOf(_target)).clear(clearColor);
+    }
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -147,7 +173,8 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
         if (!validTriangle(indices + i, vertexCount)) continue;
         const RasterVertex a = rasterVertex(vertices[indices[i]]), b = rasterVertex(vertices[indices[i + 1]]),
                            c = rasterVertex(vertices[indices[i + 2]]);
-        if (_bands) {
+        if (_damage) _damage->add(PaintedTriangle{texture ? texture->impl().serial : 0, {a, b, c}, blend});
+        if (_bands || _damage) {
             _scratch->triangles.push_back(QueuedTriangle{texture != nullptr, texels, {a, b, c}, blend});
         } else {
             rasterizer.drawTriangle(texture ? &texels : nullptr, a, b, c, blend);
@@ -160,18 +187,31 @@ void SdlRenderer::paintQueuedInBands() {
     std::vector<QueuedTriangle>& queued = _scratch->triangles;
     if (queued.empty()) return;
     const int bands = _bands->bands();
-    _bands->run([&](int band) {
-        const RowBand rows{_height * band / bands, _height * (band + 1) / bands - 1};
-        SoftRasterizer rasterizer(pixelsOf(_target), rows);
-        for (const QueuedTriangle& t : queued) {
-            rasterizer.drawTriangle(t.textured ? &t.texels : nullptr, t.corners[0], t.corners[1], t.corners[2], t.blend);
-        }
-    });
+    _bands->run([&](int band) { paintQueued(RowBand{_height * band / bands, _height * (band + 1) / bands - 1}); });
     queued.clear();
 }
 
+void SdlRenderer::paintQueued(const RowBand& rows) {
+    SoftRasterizer rasterizer(pixelsOf(_target), rows);
+    for (const QueuedTriangle& t : _scratch->triangles) {
+        rasterizer.drawTriangle(t.textured ? &t.texels : nullptr, t.corners[0], t.corners[1], t.corners[2], t.blend);
+    }
+}
+
+void SdlRenderer::paintDamage() {
+    for (const RowBand& rows : _damage->endFrame()) {
+        SoftRasterizer(rowsOf(_target, rows)).clear(_clearColor);
+        paintQueued(rows);
+    }
+    _scratch->triangles.clear();
+}
+
 void SdlRenderer::endFrame() {
-    if (_bands) paintQueuedInBands();
+    if (_damage) {
+        paintDamage();
+    } else if (_bands) {
+        paintQueuedInBands();
+    }
 }
 
 void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const {
@@ -179,15 +219,17 @@ void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int 
 }
 
 void SdlRenderer::present() {
-    if (!_window) return;
-    SDL_Surface* shown = SDL_GetWindowSurface(_window);
-    if (!shown) return;
-    // Black bars around the frame, which is copied as it is, alpha and all.
-    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
-    SDL_Rect where{(shown->w - _width) / 2, (shown->h - _height) / 2, _width, _height};
-    SDL_SetSurfaceBlendMode(_target, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(_target, nullptr, shown, &where);
-    SDL_UpdateWindowSurface(_window);
+    if (!_presenter) return;
+    if (_damage) {
+        _presenter->show(_target, _damage->takeUnshown());
+    } else {
+        _presenter->showAllNextTime();
+        _presenter->show(_target, {});
+    }
+}
+
+void SdlRenderer::showAllNextTime() {
+    if (_presenter) _presenter->showAllNextTime();
 }
 
 bool SdlRenderer::saveFrame(const std::string& pngPath) {

@@ -13,6 +13,9 @@ struct SDL_Window;
 namespace eng {
 
 class BandWorkers;
+struct RowBand;
+class FrameDamage;
+class WindowPresenter;
 
 // The one drawing backend: our own rasterizer over an RGBA surface, off-screen or shown in a window.
 // World points map to pixels through the director's view (y flipped, the visible area fills the output).
@@ -33,8 +36,13 @@ public:
     void endFrame() override;
     bool saveFrame(const std::string& pngPath) override;
 
-    // Shows the finished frame in the window (nothing off-screen).
+    // Shows the finished frame in the window (nothing off-screen): the rows that changed since the
+    // last time, or all of it after showAllNextTime (the window's pixels were lost).
     void present();
+    void showAllNextTime();
+    // Repaints only the rows a frame changes against the one before; the pixels are those of a
+    // full repaint. A window's renderer does this from the start; it paints on one thread.
+    void setKeepDamage(bool on);
     int getOutputWidth() const { return _width; }
     int getOutputHeight() const { return _height; }
     // Triangles drawn since beginFrame (after clipping).
@@ -48,19 +56,23 @@ public:
 private:
     explicit SdlRenderer(SDL_Surface* target);
     void updateMapping();
-    void fitWindow();
+    void fitWindow(SDL_Window* window);
     void drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, BlendMode blend);
     void paintQueuedInBands();
+    void paintQueued(const RowBand& rows);
+    void paintDamage();
 
     SDL_Surface* _target;  // owned
     int _width, _height;
-    SDL_Window* _window = nullptr;  // not owned; where present shows the frame
+    std::unique_ptr<WindowPresenter> _presenter;  // null off-screen
     AffineTransform _worldToPixel;
     unsigned _trianglesDrawn = 0;
     struct Scratch;
     std::unique_ptr<Scratch> _scratch;  // triangles waiting for the bands
     std::unique_ptr<BandWorkers> _bands;
+    std::unique_ptr<FrameDamage> _damage;  // null: every frame painted whole
+    Color4B _clearColor;
 };
 
 }  // namespace eng

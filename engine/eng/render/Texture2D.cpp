@@ -1,5 +1,6 @@
 #include "eng/render/Texture2D.h"
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -12,7 +13,10 @@
 
 namespace eng {
 
-Texture2D::Texture2D() : _impl(std::make_unique<Impl>()) {}
+Texture2D::Texture2D() : _impl(std::make_unique<Impl>()) {
+    static std::atomic<uint64_t> made{0};
+    _impl->serial = ++made;
+}
 
 Texture2D::~Texture2D() {
     if (_impl->surface) SDL_FreeSurface(_impl->surface);

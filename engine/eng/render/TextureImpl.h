@@ -2,6 +2,8 @@
 
 // Backend side of Texture2D; only the SDL renderer and the texture itself include this.
 
+#include <cstdint>
+
 #include <SDL.h>
 
 #include "eng/render/Texture2D.h"
@@ -10,6 +12,8 @@ namespace eng {
 
 struct Texture2D::Impl {
     SDL_Surface* surface = nullptr;  // owned, RGBA32
+    // Unique in the process: a freed texture's address may come back for another picture.
+    uint64_t serial = 0;
 };
 
 }  // namespace eng
