@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Checks that every asset the game loads, and the application icons, exist and are well formed.
 
-Usage: check_assets.py [RESOURCES [ICON_DIR]]. Exit status 1 on a problem."""
+What the game loads is its own table, Classes/common/AssetPaths.h; this script reads it.
+
+Usage: check_assets.py [RESOURCES [ICON_DIR]] [--table FILE]. Exit status 1 on a problem."""
+import argparse
 import json
 import os
 import re
@@ -14,34 +17,27 @@ from PIL import Image  # noqa: E402
 from assetgen import icons, readers  # noqa: E402
 from assetgen.fonts import FONTS as FONT_SET  # noqa: E402
 
-STEMS = ["boluo", "caomei", "huolongguo", "xiangjiao", "xigua", "chengzi", "lizi", "mangguo", "mihoutao", "pingguo",
-         "putao", "qingpingg", "yezi", "shiliu", "taozi"]
-SUPER = ["huolongguo_super", "lizi_super", "shiliu_super", "xiangjiao_super"]
+# The whole object's frame, the halves and the smash pieces; the bomb (kind 16) has only the first.
 PARTS = ["", "_1a", "_1b", "_2a", "_2b", "_2c", "_2d"]
-CUT_SOUNDS = ["Fruit-Pineapple", "Fruit-Strawberry", "Fruit-other", "Fruit-Banana", "Fruit-Watermelon",
-              "Fruit-Orange", "Fruit-kiwifruit", "Fruit-Apple", "Fruit-Plum", "Fruit-Coconut", "Fruit-bomb"]
-FILES = """background/concept800.png background/newhigh.png course/shouzhi.png course/fingertouch.png
-course/yuan.png course/kuang_1.png fruit/plash/fruitplash.plist
-fruit/super_star/superfruitstar.plist fruit/super_star/huolongguo_super_star.png
-fruit/super_star/lizi_super_star.png fruit/super_star/shiliu_super_star.png
-fruit/super_star/xiangjiao_super_start.png specially_effect/double_event/doubleevent.plist
-specially_effect/double_event/texiao_fang.png specially_effect/double_event/texiao_xin.png
-specially_effect/double_event/texiao_yuan.png specially_effect/superEvent/bgsprite.plist
-status/power_1.png status/power_1b.png status/power_2.png status/power_2b.png status/power_3.png
-status/xue_1.png status/xue_2.png sound/MD_Music_Backgroud.mp3 sound/MD_Music_Logo.mp3
-sound/Bow-deflect-explode.mp3 sound/warrior/knifecut-normal.mp3 sound/warrior/niuzai_shot_normal.mp3
-sound/warrior/gank.mp3 sound/warrior/gameover.mp3 sound/fruitevent/Throw-fruit.mp3
-sound/fruitevent/Throw-bomb.mp3 sound/course/childsteppass.mp3 sound/course/stepspass.mp3
-sound/course/coursepass.mp3 sound/fruitevent/noenergy.mp3 sound/fruitevent/gameover_10_sec.mp3
-sound/fruitevent/frozen_event.mp3 sound/fruitevent/cut_combo.mp3 sound/fruitevent/double_event.mp3
-sound/fruitevent/jet_event.mp3 sound/fruitevent/arcade_over.mp3 sound/menu/button.mp3 sound/menu/Pause.mp3
-sound/menu/voice.mp3 sound/menu/music.mp3 sound/menu/Game_Start.mp3""".split()
-JUICE = ["blue", "red", "yellow", "purple", "green", "white"]
+BOMB = 16
+ANIMATION = re.compile(r'kAnim\w+ = "(\w+)"')
+
+
+def frame_sheets(t):
+    return t["kFruitFrameFiles"] + [t["kSuperEffectFrames"]]
+
+
+def table_paths(t):
+    """Every file the table names, the built ones included."""
+    paths = {p for v in t.values() for p in ([v] if isinstance(v, str) else v) if "/" in p and "." in p}
+    paths |= {f"{t['kFruitSoundFolder']}{w}/{s}" for w in t["kWarriorNames"] for s in t["kFruitCutSounds"]}
+    return sorted(paths)
 
 
 class Checker:
-    def __init__(self, res):
+    def __init__(self, res, table):
         self.res = res
+        self.t = table
         self.problems = []
 
     def need(self, ok, what):
@@ -56,34 +52,37 @@ class Checker:
         return self.need(os.path.isfile(self.path(rel)) and os.path.getsize(self.path(rel)) > 0, f"missing {rel}")
 
     def files(self):
-        for rel in FILES + [f"fruit/plash/{c}.png" for c in JUICE]:
-            self.exists(rel)
-        for who in ("wushi", "niuzai"):
-            for s in CUT_SOUNDS:
-                self.exists(f"sound/fruit/{who}/{s}.mp3")
-        for rel in FILES:
-            if rel.endswith(".png"):
+        t = self.t
+        for rel in table_paths(t):
+            if self.exists(rel) and rel.endswith(".png"):
                 self.need(Image.open(self.path(rel)).mode == "RGBA", f"{rel} is not RGBA")
-        self.need(Image.open(self.path("course/yuan.png")).size == (252, 252), "course/yuan.png is not 252 across")
-        bar = [Image.open(self.path(f"status/power_{n}.png")).size for n in ("1", "1b", "2", "2b", "3")]
-        self.need(len(set(bar)) == 1 and bar[0][0] > bar[0][1], "energy bars must be horizontal and of one size")
+        ring = t["kRingPicture"]
+        if os.path.isfile(self.path(ring)):
+            self.need(Image.open(self.path(ring)).size == (252, 252), f"{ring} is not 252 across")
+        bars = [t["kBarFramePicture"]] + t["kEnergyBarPictures"] + t["kMonsterBarPictures"]
+        sizes = [Image.open(self.path(rel)).size for rel in bars if os.path.isfile(self.path(rel))]
+        self.need(len(set(sizes)) == 1 and sizes[0][0] > sizes[0][1], "energy bars must be horizontal and of one size")
 
     def frames(self):
-        need = {"fruit/scheme2/fruitscheme2.plist": [s + p + ".png" for s in STEMS for p in PARTS] + ["zhadan.png"],
-                "fruit/scheme2/superfruit.plist": [s + p + ".png" for s in SUPER for p in PARTS],
-                "specially_effect/superEvent/superEffectSprite.plist":
-                    ["texiao_bingdong.png", "double.png", "disco_ball.png", "disco_light.png"]}
-        for rel, names in need.items():
-            if not self.exists(rel):
-                continue
+        t = self.t
+        fruit = {}
+        for rel in t["kFruitFrameFiles"]:
+            if self.exists(rel):
+                fruit.update(readers.frames(self.path(rel)))
+        for kind, stem in enumerate(t["kFruitStems"], start=1):
+            for part in PARTS[:1] if kind == BOMB else PARTS:
+                name = f"{stem}{part}.png"
+                self.need(name in fruit and fruit[name].getbbox() is not None, f"fruit frame {name} missing or empty")
+        rel = t["kSuperEffectFrames"]
+        if self.exists(rel):
             got = readers.frames(self.path(rel))
-            for n in names:
+            for n in t["kSuperEffectFrameNames"]:
                 self.need(n in got and got[n].getbbox() is not None, f"{rel}: frame {n} missing or empty")
 
     def particles(self):
-        for rel in ("fruit/plash/fruitplash.plist", "fruit/super_star/superfruitstar.plist",
-                    "specially_effect/double_event/doubleevent.plist", "specially_effect/superEvent/bgsprite.plist"):
-            if not os.path.isfile(self.path(rel)):
+        sheets = frame_sheets(self.t)
+        for rel in table_paths(self.t):
+            if not rel.endswith(".plist") or rel in sheets or not os.path.isfile(self.path(rel)):
                 continue
             doc = readers.plist(self.path(rel))
             tex = os.path.join(os.path.dirname(rel), doc.get("textureFileName", ""))
@@ -91,11 +90,12 @@ class Checker:
             for k in ("maxParticles", "duration", "particleLifespan", "startParticleSize", "blendFuncSource"):
                 self.need(k in doc, f"{rel}: key {k} missing")
 
-    def skeletons(self):
-        pairs = [(f"warrior/{w}/{w}.json", f"warrior/{w}/{w}.atlas", ["stand", "attack1", "attack2", "bruise1",
-                                                                      "bruise2"]) for w in ("wushi", "niuzai")]
-        pairs += [(f"specially_effect/{e}/skeleton.json", f"specially_effect/{e}/skeleton.atlas", ["animation"])
-                  for e in ("daoguang", "kaiqiang", "baozha1", "baozha2")]
+    def skeletons(self, strings):
+        t = self.t
+        cat_anims = ANIMATION.findall(open(strings, encoding="utf-8").read())
+        self.need(cat_anims, f"{strings}: no animation names")
+        pairs = [(js, at, cat_anims if name in t["kWarriorNames"] else ["animation"])
+                 for name, js, at in readers.skeleton_files(t)]
         for js, at, anims in pairs:
             if not (self.exists(js) and self.exists(at)):
                 continue
@@ -165,7 +165,7 @@ class Checker:
     def layouts(self):
         main = {102: True, 201: True, 211: True, 212: True, 202: False, 203: False, 204: False, 210: False,
                 552: False, 553: False, 554: False, 206: None, 207: None, 208: None, 209: None}
-        for rel, tags in (("UI/MelonadeUi_Main.ExportJson", main), ("UI/MelonadeUi_Pause.ExportJson", {205: None})):
+        for rel, tags in ((self.t["kMainLayout"], main), (self.t["kPauseLayout"], {205: None})):
             if not self.exists(rel):
                 continue
             doc = json.load(open(self.path(rel), encoding="utf-8"))
@@ -185,12 +185,24 @@ class Checker:
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "Resources")
-    icon_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "platform", "desktop", "icons")
-    c = Checker(os.path.abspath(res))
-    for step in (c.files, c.frames, c.particles, c.skeletons, c.fonts, c.layouts):
-        step()
-    c.icons(os.path.abspath(icon_dir))
+    ap = argparse.ArgumentParser(description="Checks every asset the game loads, and the application icons.")
+    ap.add_argument("resources", nargs="?", default=os.path.join(root, "Resources"))
+    ap.add_argument("icons", nargs="?", default=os.path.join(root, "platform", "desktop", "icons"))
+    ap.add_argument("--table", default=readers.TABLE, help="the game's asset table (Classes/common/AssetPaths.h)")
+    args = ap.parse_args()
+    try:
+        table = readers.asset_table(args.table)
+    except (OSError, ValueError) as e:
+        print(f"PROBLEM: the asset table cannot be read: {e}")
+        sys.exit(1)
+    c = Checker(os.path.abspath(args.resources), table)
+    try:
+        for step in (c.files, c.frames, c.particles, c.fonts, c.layouts):
+            step()
+        c.skeletons(os.path.join(root, "Classes", "common", "GameStrings.cpp"))
+    except KeyError as e:
+        c.problems.append(f"the asset table has no entry {e}")
+    c.icons(os.path.abspath(args.icons))
     for p in c.problems:
         print("PROBLEM:", p)
     print("assets ok" if not c.problems else f"{len(c.problems)} problem(s)")

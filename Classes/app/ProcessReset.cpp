@@ -14,7 +14,7 @@
 #include "ui/SpeciallyEffect.h"
 #include "ui/UIManagerAndMenu.h"
 
-void resetProcessState() {
+void resetGameState() {
     eng::Director::reset();
     GameControl::_gameState = GAME_STATE_OUT;
     GameControl::_curMode = GAME_MODE_CLASSIC;
@@ -25,7 +25,7 @@ void resetProcessState() {
     GameControl::_max_zen_score = 0;
     GameCourse::releaseInstance();
     GameCourse::isCourseOver = false;
-    // Both keep the frames they preloaded; the caches below forget those.
+    // Both keep the frames they preloaded, which clearAssetCaches() would leave them holding alone.
     FunnySpriteManger::releaseInstance();
     FunnySpriteManger::_fruit_no = 0;
     SpeciallyEffect::releaseInstance();
@@ -38,5 +38,9 @@ void resetProcessState() {
     JavaInterface::getInstance()->clearRecords();
     clearFixedRandomSeed();
     eng::LogBook::getInstance().clear();
+}
+
+void resetProcessState() {
+    resetGameState();
     eng::clearAssetCaches();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/AssetPaths.h"
 #include "eng/action/Actions.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/base/Log.h"
@@ -21,11 +22,6 @@
 namespace {
 
 // Made at the size it is drawn: capitals 20 points high at scale 1.
-const char* const kDialogFont = "fonts/text28.fnt";
-const char* const kDialogFrame = "course/kuang_1.png";
-const char* const kFingerPicture = "course/shouzhi.png";
-const char* const kTouchMarkPicture = "course/fingertouch.png";
-const char* const kRingPicture = "course/yuan.png";
 
 constexpr float kDialogHeightShare = 0.65f;
 // The frame is as wide as this, or as the screen allows; the text wraps inside it and the
@@ -107,22 +103,23 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
                        layer->_visibleOrigin.y + layer->_visibleSize.height * kDialogHeightShare);
     const float frameWidth =
         std::min(kDialogFrameWidth, layer->_visibleSize.width - 2 * textfit::kScreenMargin);
-    eng::Label* label = eng::Label::createWithBMFont(kDialogFont, text, eng::TextHAlignment::CENTER,
-                                                     static_cast<int>(frameWidth - 2 * kDialogPaddingX), eng::Vec2::ZERO);
+    eng::Label* label =
+        eng::Label::createWithBMFont(asset::kTextFont, text, eng::TextHAlignment::CENTER,
+                                     static_cast<int>(frameWidth - 2 * kDialogPaddingX), eng::Vec2::ZERO);
     label->setPosition(at);
     // A word longer than the frame is the only thing that still needs shrinking.
     label->setScale(textfit::scaleToFit(label, 1.0f, frameWidth - 2 * kDialogPaddingX));
     const float frameHeight =
         std::max(kDialogFrameHeight, label->getContentSize().height * label->getScaleY() + 2 * kDialogPaddingY);
 
-    eng::Sprite* frame = eng::Sprite::create(kDialogFrame);
+    eng::Sprite* frame = eng::Sprite::create(asset::kDialogFrame);
     frame->setPosition(at);
     const eng::Size picture = frame->getContentSize();
     if (picture.width > 0 && picture.height > 0) {
         frame->setScaleX(frameWidth / picture.width);
         frame->setScaleY(frameHeight / picture.height);
     } else {
-        eng::logWarning("%s: the dialog frame has no picture", kDialogFrame);
+        eng::logWarning("%s: the dialog frame has no picture", asset::kDialogFrame);
     }
     layer->addChild(frame, 3, tagDialogButtom);
     layer->addChild(label, 4);
@@ -185,7 +182,7 @@ void GameCourse::coursePrompt() {
         _PromptFinger->stopAllActions();
         _PromptFinger->removeFromParentAndCleanup(true);
     }
-    _PromptFinger = eng::Sprite::create(kFingerPicture);
+    _PromptFinger = eng::Sprite::create(asset::kFingerPicture);
     _PromptFinger->setScale(kFingerScale);
     const WarriorIndex side = fingerSide();
     if (attack) {
@@ -231,7 +228,7 @@ void GameCourse::fingerTouchCallback(eng::Node*) {
     const WarriorIndex side = fingerSide();
     const eng::Vec2 mouth = CatSpriteManager::getInstance()->GetMouthPoint(layer, side);
     const float inset = ScreenAdaptation::getXWithWinScale(kTouchMarkInset, layer);
-    eng::Sprite* mark = eng::Sprite::create(kTouchMarkPicture);
+    eng::Sprite* mark = eng::Sprite::create(asset::kTouchMarkPicture);
     mark->setScale(kTouchMarkScale);
     mark->setPosition(side == WARRIOR_NIUZAI ? mouth.x - inset : mouth.x + inset,
                       mouth.y + ScreenAdaptation::getYWithWinScale(kTouchMarkRaise, layer));
@@ -273,7 +270,7 @@ eng::Sprite* GameCourse::createRangeRing(WarriorIndex warrior, const eng::Color3
     GameControl* layer = _gameLayer;
     // One ring at a time.
     layer->removeChildByTag(tagAttackRangeYuan, true);
-    eng::Sprite* ring = eng::Sprite::create(kRingPicture);
+    eng::Sprite* ring = eng::Sprite::create(asset::kRingPicture);
     const float adapt = ScreenAdaptation::getScale().x > 0 ? ScreenAdaptation::getScale().x : 1.0f;
     ring->setScale(rangeRadius(layer) / (adapt * kRingPictureSize / 2));
     ring->setColor(colour);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/AssetPaths.h"
 #include "eng/app/Director.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/base/Containers.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-const char* const kStepPassSound = "sound/course/stepspass.mp3";
-const char* const kCoursePassSound = "sound/course/coursepass.mp3";
-const char* const kExplodeSound = "sound/Bow-deflect-explode.mp3";
-const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
 const eng::Color3B kExplainGreen(0, 255, 0);
 // The fruit is frozen this far (design points) below the top of the attack range.
 constexpr float kCutFreezeMargin = 25.0f;
@@ -164,7 +161,7 @@ void GameCourse::coursefirstPeriodOver() {
     GameArchive::getInstance()->setValueByKey(kKeyIsFirstRun, eng::Value(false));
     GameControl* layer = liveLayer();
     if (layer && GameControl::isGameRunning()) {
-        playSound(kGameStartSound);
+        playSound(asset::kGameStartSound);
         layer->startSendFruits();
     }
 }
@@ -229,7 +226,7 @@ bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& 
         cats->changeCatState(layer, warrior, CAT_STATE_DIE);
         GameSound* sound = GameSound::getInstance();
         sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-        sound->playWarriorEffect(warrior, kExplodeSound);
+        sound->playWarriorEffect(warrior, asset::kExplodeSound);
         const eng::Vec2 at = sprite->getPosition();
         sprite->removeFromParentAndCleanup(true);
         if (eng::SkeletonAnimation* blast =
@@ -256,10 +253,10 @@ bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& 
     removed = true;
     _inCourseStep = false;
     if (warrior == WARRIOR_WUSHI) {
-        playSound(kCoursePassSound);
+        playSound(asset::kCoursePassSound);
         _courseStep = COURSE_STEP_AVOID_EXPLAIN;
     } else {
-        playSound(kStepPassSound);
+        playSound(asset::kStepPassSound);
         _courseStep = COURSE_STEP_AVOID_LEFT;
     }
     removeCourseDialog();
@@ -297,7 +294,7 @@ void GameCourse::resumeGameForCourse() {
         case COURSE_STEP_CUT_LEFT: {
             const WarriorIndex warrior = _courseStep == COURSE_STEP_CUT_RIGHT ? WARRIOR_NIUZAI : WARRIOR_WUSHI;
             if (checkAttackFruit(warrior)) {
-                playSound(kStepPassSound);
+                playSound(asset::kStepPassSound);
                 ++_courseStep;
             }
             break;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/AssetPaths.h"
 #include "eng/base/Log.h"
 #include "common/GameStrings.h"
 #include "game/GameControl.h"
@@ -22,10 +23,6 @@ bool GameCourse::isCourseOver = false;
 
 namespace {
 
-const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
-const char* const kGameMusic = "sound/MD_Music_Backgroud.mp3";
-const char* const kStepPassSound = "sound/course/stepspass.mp3";
-const char* const kChildStepPassSound = "sound/course/childsteppass.mp3";
 const eng::Color3B kCounterYellow(255, 255, 0);
 
 }  // namespace
@@ -94,7 +91,7 @@ void GameCourse::startGameWithCourse(GameControl* layer) {
     _courseStep = next;
 
     GameSound* sound = GameSound::getInstance();
-    sound->playEffect(kGameStartSound);
+    sound->playEffect(asset::kGameStartSound);
     layer->showWarriorExcetingBar();
     UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();
     menus->HideMainMenuLayOut(layer);
@@ -102,7 +99,7 @@ void GameCourse::startGameWithCourse(GameControl* layer) {
         menus->hidePauseMuneLayOut(layer->_pauseLayer);
     }
     menus->HideUiLayOut(layer);
-    sound->changeBGM(kGameMusic);
+    sound->changeBGM(asset::kGameMusic);
     GameControl::setGameStateRun();
     layer->resetdifficulty();
     startFunnySpriteWitchCourse();
@@ -215,10 +212,10 @@ void GameCourse::countAttack() {
     removePromptFinger();
     GameSound* sound = GameSound::getInstance();
     if (getAttackCount() >= kAttacksToLearn) {
-        sound->playEffect(kStepPassSound);
+        sound->playEffect(asset::kStepPassSound);
     } else {
         coursePrompt();
-        sound->playEffect(kChildStepPassSound);
+        sound->playEffect(asset::kChildStepPassSound);
     }
 }
 

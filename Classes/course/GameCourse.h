@@ -30,8 +30,12 @@ enum CourseStep : uint32_t {
     COURSE_STEP_AVOID_EXPLAIN = 9,
     COURSE_STEP_FIRST_PERIOD_OVER = 10,
     COURSE_STEP_PERIOD_OVER = 11,
-    // No step leads here; the fruit code still throws an apple for it, as at COURSE_STEP_CUT_RIGHT.
+    // No step leads to 14 to 18. A touch during 14, 16 or 18 leaves the warriors alone, as during
+    // COURSE_STEP_AVOID_FAIL; at 17 the fruit code still throws an apple, as at COURSE_STEP_CUT_RIGHT.
+    COURSE_STEP_SPARE_14 = 14,
+    COURSE_STEP_SPARE_16 = 16,
     COURSE_STEP_SPARE_APPLE = 17,
+    COURSE_STEP_SPARE_18 = 18,
     COURSE_STEP_OVER = 19,
 };
 

@@ -2,44 +2,14 @@
 
 #include <cstdio>
 
+#include "common/AssetPaths.h"
 #include "fruit/FunnySpriteManger.h"
 #include "warrior/CatSpriteManager.h"
 
-// Every per-kind table is indexed by (kind - 1).
-const char* const FunnySpriteManger::_fruitNameArrScheme2[FRUIT_TYPE_COUNT] = {
-    "boluo",  "caomei",  "huolongguo", "xiangjiao", "xigua",  "chengzi", "lizi",
-    "mangguo", "mihoutao", "pingguo", "putao", "qingpingg", "yezi",   "shiliu",
-    "taozi",  "zhadan",  "huolongguo_super", "lizi_super", "shiliu_super", "xiangjiao_super",
-};
-
-const char* const FunnySpriteManger::_soundFruitName[FRUIT_TYPE_COUNT] = {
-    "Fruit-Pineapple.mp3", "Fruit-Strawberry.mp3", "Fruit-other.mp3",     "Fruit-Banana.mp3",
-    "Fruit-Watermelon.mp3", "Fruit-Orange.mp3",    "Fruit-other.mp3",     "Fruit-other.mp3",
-    "Fruit-kiwifruit.mp3", "Fruit-Apple.mp3",      "Fruit-Plum.mp3",      "Fruit-Apple.mp3",
-    "Fruit-Coconut.mp3",   "Fruit-other.mp3",      "Fruit-other.mp3",     "Fruit-bomb.mp3",
-    "Fruit-other.mp3",     "Fruit-other.mp3",      "Fruit-other.mp3",     "Fruit-Banana.mp3",
-};
-
-// Juice colour code k picks _FruitColorFileArr[k - 1]; 7 means no juice.
+// By kind - 1. Juice colour code k picks _FruitColorFileArr[k - 1]; 7 means no juice.
 const int FunnySpriteManger::_FruitColorArr[FRUIT_TYPE_COUNT] = {
     3, 2, 6, 7, 2, 3, 6, 3, 5, 6, 4, 6, 6, 2, 2, 7, 6, 6, 2, 7,
 };
-
-const char* const FunnySpriteManger::_FruitColorFileArr[kColorFileCount] = {
-    "fruit/plash/blue.png",   "fruit/plash/red.png",   "fruit/plash/yellow.png", "fruit/plash/purple.png",
-    "fruit/plash/green.png",  "fruit/plash/white.png", "",
-};
-
-// Indexed by (kind - 17).
-const char* const FunnySpriteManger::_FruitStarFileArr[kSuperFruitCount] = {
-    "fruit/super_star/huolongguo_super_star.png",
-    "fruit/super_star/lizi_super_star.png",
-    "fruit/super_star/shiliu_super_star.png",
-    "fruit/super_star/xiangjiao_super_start.png",
-};
-
-const char* const FunnySpriteManger::_juiceParticleFile = "fruit/plash/fruitplash.plist";
-const char* const FunnySpriteManger::_starParticleFile = "fruit/super_star/superfruitstar.plist";
 
 std::string FunnySpriteManger::_soundFruitResource[WARRIOR_COUNT][FRUIT_TYPE_COUNT];
 
@@ -69,7 +39,7 @@ void FunnySpriteManger::buildSoundResource() {
         const char* warrior = CatSpriteManager::getWarriorByIndex(static_cast<WarriorIndex>(w));
         for (int t = 0; t < FRUIT_TYPE_COUNT; ++t) {
             char path[kNameBufferSize] = {};
-            std::snprintf(path, sizeof path, "%s%s/%s", "sound/fruit/", warrior, _soundFruitName[t]);
+            std::snprintf(path, sizeof path, "%s%s/%s", asset::kFruitSoundFolder, warrior, _soundFruitName[t]);
             _soundFruitResource[w][t] = path;
         }
     }

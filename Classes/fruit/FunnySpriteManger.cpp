@@ -2,6 +2,7 @@
 
 #include "fruit/FunnySpriteManger.h"
 
+#include "common/AssetPaths.h"
 #include "eng/action/ActionManager.h"
 #include "eng/app/Director.h"
 #include "eng/assets/SpriteFrameCache.h"
@@ -9,12 +10,6 @@
 #include "eng/scene/ParticleSystem.h"
 #include "game/GameControl.h"
 #include "eng/schedule/Scheduler.h"
-
-namespace {
-
-const char* const kFruitFrameFiles[] = {"fruit/scheme2/fruitscheme2.plist", "fruit/scheme2/superfruit.plist"};
-
-}  // namespace
 
 bool FunnySpriteManger::_isPreLoad = false;
 FunnySpriteManger* FunnySpriteManger::_instance = nullptr;
@@ -74,7 +69,7 @@ void FunnySpriteManger::preLoadFruitFrame() {
         return;
     }
     _frameCache = &eng::SpriteFrameCache::getInstance();
-    for (const char* file : kFruitFrameFiles) {
+    for (const char* file : asset::kFruitFrameFiles) {
         _frameCache->addSpriteFramesWithFile(file);
     }
     _isPreLoad = true;
@@ -84,7 +79,7 @@ void FunnySpriteManger::unloadFruitFrameCache() {
     if (!_isPreLoad || !_frameCache) {
         return;
     }
-    for (const char* file : kFruitFrameFiles) {
+    for (const char* file : asset::kFruitFrameFiles) {
         _frameCache->removeSpriteFramesFromFile(file);
     }
     _isPreLoad = false;

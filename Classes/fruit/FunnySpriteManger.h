@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "eng/base/Ref.h"
+#include "common/AssetPaths.h"
 #include "common/GameEnums.h"
+#include "eng/base/Ref.h"
 #include "eng/math/Math.h"
 
 namespace eng {
@@ -149,13 +150,14 @@ public:
     // Ends every running event at once, scenery and time scale included, objects in the air or not.
     static void endAllSuperEvents(GameControl* control);
 
-    static const char* const _fruitNameArrScheme2[FRUIT_TYPE_COUNT];
-    static const char* const _soundFruitName[FRUIT_TYPE_COUNT];
+    // The file names come from the asset table; the sizes check it against the catalogue.
+    static constexpr const char* const (&_fruitNameArrScheme2)[FRUIT_TYPE_COUNT] = asset::kFruitStems;
+    static constexpr const char* const (&_soundFruitName)[FRUIT_TYPE_COUNT] = asset::kFruitCutSounds;
     static const int _FruitColorArr[FRUIT_TYPE_COUNT];
-    static const char* const _FruitColorFileArr[kColorFileCount];
-    static const char* const _FruitStarFileArr[kSuperFruitCount];
-    static const char* const _juiceParticleFile;
-    static const char* const _starParticleFile;
+    static constexpr const char* const (&_FruitColorFileArr)[kColorFileCount] = asset::kJuicePictures;
+    static constexpr const char* const (&_FruitStarFileArr)[kSuperFruitCount] = asset::kSuperStarPictures;
+    static constexpr const char* _juiceParticleFile = asset::kJuiceParticles;
+    static constexpr const char* _starParticleFile = asset::kStarParticles;
     static std::string _soundFruitResource[WARRIOR_COUNT][FRUIT_TYPE_COUNT];
     static int32_t _fruit_no;
     static bool _isPreLoad;

@@ -1,5 +1,6 @@
 // FunnySpriteManger: the super fruit events, their start and their end.
 
+#include "common/AssetPaths.h"
 #include "eng/base/Containers.h"
 #include "fruit/FunnySpriteManger.h"
 #include "fruit/SuperEventTally.h"
@@ -58,7 +59,7 @@ void FunnySpriteManger::jetFruitFruitProc(GameControl* control) {
     control->setLastRunTime(0, WARRIOR_NIUZAI);
     startEvent(control, SUPER_EVENT_JET, kJetBatches);
     SpeciallyEffect::getInstance()->jetFruitsSpecially(control);
-    GameSound::getInstance()->playEffect("sound/fruitevent/jet_event.mp3");
+    GameSound::getInstance()->playEffect(asset::kJetEventSound);
     control->stopSendFruits();
     control->schedule(eng::selector(&GameControl::sendABatchFruits), kJetInterval, eng::kRepeatForever,
                       kJetFirstDelay);
@@ -70,7 +71,7 @@ void FunnySpriteManger::frozenFruitProc(GameControl* control) {
         control->_modeTimeLable->pause();
     }
     SpeciallyEffect::getInstance()->createFrozenBM(control);
-    GameSound::getInstance()->playEffect("sound/fruitevent/frozen_event.mp3");
+    GameSound::getInstance()->playEffect(asset::kFrozenEventSound);
     // Only thrown objects run on the fruit scheduler: cut pieces and effects keep full speed.
     setFruitTimeScale(control, kFrozenTimeScale);
 }
@@ -78,7 +79,7 @@ void FunnySpriteManger::frozenFruitProc(GameControl* control) {
 void FunnySpriteManger::doubleFruitProc(GameControl* control) {
     startEvent(control, SUPER_EVENT_DOUBLE, kDoubleSeconds);
     SpeciallyEffect::getInstance()->createDoubleBM(control);
-    GameSound::getInstance()->playEffect("sound/fruitevent/double_event.mp3");
+    GameSound::getInstance()->playEffect(asset::kDoubleEventSound);
 }
 
 void FunnySpriteManger::rejuvenationProc(GameControl* control) {

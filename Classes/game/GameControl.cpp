@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "common/AssetPaths.h"
 #include "eng/app/Director.h"
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
@@ -41,10 +42,6 @@ int32_t GameControl::_max_zen_score = 0;
 GameControl* GameControl::_curGamelayer = nullptr;
 
 namespace {
-
-const char* const kLogoMusic = "sound/MD_Music_Logo.mp3";
-const char* const kGameMusic = "sound/MD_Music_Backgroud.mp3";
-const char* const kGameStartSound = "sound/menu/Game_Start.mp3";
 
 const eng::Color3B kDimmed(169, 169, 169);
 
@@ -191,7 +188,7 @@ bool GameControl::init() {
         if (_logo) {
             _logo->setVisible(true);
         }
-        GameSound::getInstance()->changeBGM(kLogoMusic);
+        GameSound::getInstance()->changeBGM(asset::kLogoMusic);
     }
     return true;
 }
@@ -275,14 +272,14 @@ void GameControl::startGame() {
     if (_gameMode) {
         _gameMode->setGameModeParam();
     }
-    GameSound::getInstance()->playEffect(kGameStartSound);
+    GameSound::getInstance()->playEffect(asset::kGameStartSound);
     showWarriorExcetingBar();
     menus()->HideMainMenuLayOut(this);
     if (_pauseLayer) {
         menus()->hidePauseMuneLayOut(_pauseLayer);
     }
     menus()->HideUiLayOut(this);
-    GameSound::getInstance()->changeBGM(kGameMusic);
+    GameSound::getInstance()->changeBGM(asset::kGameMusic);
     setGameStateRun();
     resetdifficulty();
     if (_gameMode) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/AssetPaths.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "fruit/FunnySprite.h"
@@ -135,7 +136,7 @@ void GameControl::balanceAttakInfo(WarriorIndex warrior) {
         // Three or more fruit in one attack is a combo.
         if (cuts > 2) {
             SpeciallyEffect::getInstance()->scoringEffect(this, static_cast<unsigned>(cuts), warrior);
-            GameSound::getInstance()->playWarriorEffect(warrior, "sound/fruitevent/cut_combo.mp3");
+            GameSound::getInstance()->playWarriorEffect(warrior, asset::kComboSound);
         }
         if (isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
             SpeciallyEffect::getInstance()->doubleScoreSpecially(this);

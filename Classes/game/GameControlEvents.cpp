@@ -1,5 +1,6 @@
 // GameControl: the disco light, the zen energy warning and the zen timer.
 
+#include "common/AssetPaths.h"
 #include "eng/action/Actions.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
@@ -11,7 +12,7 @@
 
 void GameControl::shineCallback(eng::Node*) {
     eng::Node* ball = getChildByTag(SpeciallyEffect::kTagDiscoBall);
-    eng::Sprite* light = eng::Sprite::createWithSpriteFrameName("disco_light.png");
+    eng::Sprite* light = eng::Sprite::createWithSpriteFrameName(asset::kDiscoLightFrame);
     if (!ball || !light) {
         eng::logWarning("disco light skipped: %s", ball ? "frame disco_light.png is not loaded" : "no disco ball");
         return;
@@ -29,7 +30,7 @@ bool GameControl::zenNoEnergyProc(WarriorIndex warrior) {
     if (!_energyRefused[warrior]) {
         _energyRefused[warrior] = true;
         SpeciallyEffect::getInstance()->energyEffect(this, warrior);
-        GameSound::getInstance()->playWarriorEffect(warrior, "sound/fruitevent/noenergy.mp3");
+        GameSound::getInstance()->playWarriorEffect(warrior, asset::kNoEnergySound);
     }
     return true;
 }

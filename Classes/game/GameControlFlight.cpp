@@ -1,5 +1,6 @@
 // GameControl: the end of a flight, the super-fruit stars and the throw sounds.
 
+#include "common/AssetPaths.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/Containers.h"
 #include "data/GameParams.h"
@@ -43,8 +44,7 @@ void GameControl::superStarCallback(eng::Node* node, FunnySprite* object) {
 }
 
 void GameControl::soundAfterThrowFruite(FunnySpriteType type) {
-    GameSound::getInstance()->playEffect(type == FRUIT_BOMB ? "sound/fruitevent/Throw-bomb.mp3"
-                                                            : "sound/fruitevent/Throw-fruit.mp3");
+    GameSound::getInstance()->playEffect(type == FRUIT_BOMB ? asset::kThrowBombSound : asset::kThrowFruitSound);
 }
 
 void GameControl::addFlashEffect(eng::ParticleSystem* particle) { _effectNode->addChild(particle, 0); }

@@ -1,5 +1,6 @@
 // GameControl: the energy and life bars.
 
+#include "common/AssetPaths.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
 #include "eng/scene/Sprite.h"
@@ -13,12 +14,6 @@ constexpr float kUpright = -90.0f;
 constexpr int kBarZOrder = 3;
 constexpr int kStatusZOrder = 2;
 constexpr int kLifeSlots = 3;
-
-const char* const kBarFramePicture = "status/power_3.png";
-const char* const kEnergyBarPictures[WARRIOR_COUNT] = {"status/power_1.png", "status/power_2.png"};
-const char* const kMonsterBarPictures[WARRIOR_COUNT] = {"status/power_1b.png", "status/power_2b.png"};
-const char* const kLifePicture = "status/xue_1.png";
-const char* const kLostLifePicture = "status/xue_2.png";
 
 // The pictures are horizontal; turned upright, a node's width is its height on screen, and it
 // stands with its lower end on the ground line.
@@ -44,10 +39,10 @@ void GameControl::createStatus() {
                                        ox + 3 * w / 4 - kBarOffsetFromWarrior * sx};
 
     for (int i = 0; i < WARRIOR_COUNT; ++i) {
-        _excetingBarFrame[i] = eng::Sprite::create(kBarFramePicture);
+        _excetingBarFrame[i] = eng::Sprite::create(asset::kBarFramePicture);
         standUpright(_excetingBarFrame[i], barX[i], bottom);
-        _excetingBar[i] = createBar(kEnergyBarPictures[i], barX[i], bottom);
-        _monstExcetingBar[i] = createBar(kMonsterBarPictures[i], barX[i], bottom);
+        _excetingBar[i] = createBar(asset::kEnergyBarPictures[i], barX[i], bottom);
+        _monstExcetingBar[i] = createBar(asset::kMonsterBarPictures[i], barX[i], bottom);
     }
     // Monster bars over energy bars, both over their frames.
     for (eng::ui::LoadingBar* bar : _excetingBar) addChild(bar, kBarZOrder);
@@ -71,6 +66,6 @@ void GameControl::createStatus() {
             addChild(icon, kStatusZOrder);
         }
     };
-    placeIcons(_hpIcons, kLifePicture);
-    placeIcons(_hpLostIcons, kLostLifePicture);
+    placeIcons(_hpIcons, asset::kLifePicture);
+    placeIcons(_hpLostIcons, asset::kLostLifePicture);
 }

@@ -55,7 +55,8 @@ void updateBothWarriors(GameControl* layer) {
 
 // Tutorial steps during which a touch does not move the warriors.
 bool tutorialIgnoresWarriors(uint32_t step) {
-    return step == 8 || step == 14 || step == 16 || step == 18;
+    return step == COURSE_STEP_AVOID_FAIL || step == COURSE_STEP_SPARE_14 || step == COURSE_STEP_SPARE_16 ||
+           step == COURSE_STEP_SPARE_18;
 }
 
 void setBarPercent(eng::ui::LoadingBar* bar, float percent) {

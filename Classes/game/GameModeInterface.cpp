@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/AssetPaths.h"
 #include "eng/action/Actions.h"
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"
@@ -261,7 +262,7 @@ bool GameModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warri
             ++FruitTally::current().missed;
             layer->descHP();
             cats->changeWarriorAnimation(layer, warrior, ANIMATION_BRUISE1);
-            sound->playWarriorEffect(warrior, "sound/warrior/gank.mp3");
+            sound->playWarriorEffect(warrior, asset::kGankSound);
             if (GameControl::isGameRunning() && layer->getHP() == 0) {
                 cats->changeCatState(layer, warrior, CAT_STATE_DIE);
                 return true;
@@ -300,7 +301,7 @@ void GameModeInterface::explodeBomb(GameControl* layer, FunnySprite* bomb, Warri
     eng::RefPtr<FunnySprite> keep(bomb);
     GameSound* sound = GameSound::getInstance();
     sound->playWarriorEffect(warrior, FunnySpriteManger::getFruitSoundPath(warrior, FRUIT_BOMB).c_str());
-    sound->playWarriorEffect(warrior, "sound/Bow-deflect-explode.mp3");
+    sound->playWarriorEffect(warrior, asset::kExplodeSound);
     eng::Sprite* picture = bomb->getFruit();
     const eng::Vec2 position = picture->getPosition();
     picture->removeFromParentAndCleanup(true);
@@ -356,7 +357,7 @@ void GameModeInterface::stopModeContent() {
         return;
     }
     layer->stopSendFruits();
-    haltPlay(layer, "sound/warrior/gameover.mp3");
+    haltPlay(layer, asset::kGameOverSound);
 
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
@@ -484,6 +485,6 @@ void GameModeInterface::countDownOneSecond(GameControl* layer) {
         flashTimeLabel(layer, 5, 0.8f);
     } else if (layer->_modeTimeLeft == 5) {
         flashTimeLabel(layer, 10, 0.3f);
-        GameSound::getInstance()->playEffect("sound/fruitevent/gameover_10_sec.mp3");
+        GameSound::getInstance()->playEffect(asset::kLastSecondsSound);
     }
 }

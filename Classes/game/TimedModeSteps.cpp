@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/AssetPaths.h"
 #include "eng/base/Containers.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
@@ -59,7 +60,7 @@ Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrio
             removed = true;
             ++FruitTally::current().missed;
             cats->changeWarriorAnimation(layer, warrior, ANIMATION_BRUISE1);
-            sound->playWarriorEffect(warrior, "sound/warrior/gank.mp3");
+            sound->playWarriorEffect(warrior, asset::kGankSound);
             return Judgement::MISSED;
         }
         case CAT_STATE_DIE:
@@ -124,7 +125,7 @@ void throwAtBoth(GameControl* layer) {
 }
 
 void stopContent(GameControl* layer) {
-    GameModeInterface::haltPlay(layer, "sound/fruitevent/arcade_over.mp3");
+    GameModeInterface::haltPlay(layer, asset::kTimedOverSound);
     FunnySpriteManger::endAllSuperEvents(layer);
     // A game that stops before its clock ran out (a zero round) stops its clock and throws too.
     layer->unschedule(eng::selector(&GameControl::modeTimerProc));

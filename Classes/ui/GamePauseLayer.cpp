@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/AssetPaths.h"
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
@@ -13,7 +14,6 @@
 namespace {
 
 // Digits made at the size they are drawn: 130 points high, to be read at a glance.
-const char* const kCountDownFont = "fonts/digits180.fnt";
 constexpr int kCountDownLineWidth = 24;
 constexpr float kCountDownScale = 1.0f;
 // The shade over the whole game while paused: black at a third, the grey of 169 / 255.
@@ -61,10 +61,10 @@ bool GamePauseLayer::init() {
 }
 
 void GamePauseLayer::CreatBeginStaticElement() {
-    _countDownLable = eng::Label::createWithBMFont(kCountDownFont, std::to_string(0), eng::TextHAlignment::LEFT,
+    _countDownLable = eng::Label::createWithBMFont(asset::kCountDownFont, std::to_string(0), eng::TextHAlignment::LEFT,
                                                    kCountDownLineWidth, eng::Vec2::ZERO);
     if (!_countDownLable) {
-        eng::logError("%s: cannot build the countdown label", kCountDownFont);
+        eng::logError("%s: cannot build the countdown label", asset::kCountDownFont);
         return;
     }
     const eng::Director& director = eng::Director::getInstance();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/AssetPaths.h"
 #include "eng/app/Director.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/scene/DrawNode.h"
@@ -14,8 +15,6 @@ namespace {
 const char* const kBoardName = "RankingBoard";
 // The title in the big font; the rest in the small one at its own size, so that every capital
 // stands at least 18 points high.
-const char* const kTitleFont = "fonts/70.fnt";
-const char* const kFont = "fonts/text28.fnt";
 const char* const kTitleText = "RANKING";
 const char* const kCloseHint = "Tap to close";
 
@@ -72,7 +71,8 @@ std::vector<eng::Vec2> roundedRect(const eng::Rect& box, float radius) {
     return points;
 }
 
-eng::Label* makeLabel(const std::string& text, float scale, const eng::Color3B& color, const char* font = kFont) {
+eng::Label* makeLabel(const std::string& text, float scale, const eng::Color3B& color,
+                      const char* font = asset::kTextFont) {
     eng::Label* label = eng::Label::createWithBMFont(font, text);
     label->setScale(scale);
     label->setColor(color);
@@ -162,7 +162,7 @@ void RankingBoard::buildPanel() {
         addChild(label, 1);
         top -= lineHeight;
     };
-    place(makeLabel(kTitleText, kTitleScale, kTitleColor, kTitleFont), kTitleLine * kTitleScale, centreX);
+    place(makeLabel(kTitleText, kTitleScale, kTitleColor, asset::kBigFont), kTitleLine * kTitleScale, centreX);
     panel->drawSegment({box.origin.x + kPadding, top - kSectionGap / 2},
                        {box.origin.x + box.size.width - kPadding, top - kSectionGap / 2}, 1.0f, kDivider);
     top -= kSectionGap;

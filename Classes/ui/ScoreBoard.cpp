@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/AssetPaths.h"
 #include "eng/action/Actions.h"
 #include "eng/app/Director.h"
 #include "app/ScreenAdaptation.h"
@@ -51,7 +52,7 @@ void ScoreBoard::CreateScoreLable(GameControl* layer, int /*n*/) {
     eng::Director& director = eng::Director::getInstance();
     const eng::Vec2 origin = director.getVisibleOrigin();
     const eng::Size size = director.getVisibleSize();
-    eng::Label* label = eng::Label::createWithBMFont("fonts/160.fnt", formatted(kScoreFormat, layer->_classicScore));
+    eng::Label* label = eng::Label::createWithBMFont(asset::kScoreFont, formatted(kScoreFormat, layer->_classicScore));
     label->setScale(kScoreScale);
     label->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.85f);
     layer->_scoreLable = label;
@@ -85,7 +86,7 @@ void ScoreBoard::deductArcadeScore(GameControl* layer, FunnySpriteType type) {
 }
 
 void ScoreBoard::createMaxScpreLabel(GameControl* layer) {
-    eng::Label* label = eng::Label::createWithBMFont("fonts/70.fnt", formatted(kBestFormat, GameControl::_max_score));
+    eng::Label* label = eng::Label::createWithBMFont(asset::kBigFont, formatted(kBestFormat, GameControl::_max_score));
     layer->_maxScoreLable = label;
     layer->addChild(label, 1);
     HideMaxScoreLable(layer);
@@ -137,7 +138,7 @@ void ScoreBoard::placeNewBestBadge(GameControl* layer, eng::Sprite* badge) {
 
 void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {
     if (recordBestScore(mode, modeScore(layer, mode))) {
-        if (eng::Sprite* newHigh = eng::Sprite::create("background/newhigh.png")) {
+        if (eng::Sprite* newHigh = eng::Sprite::create(asset::kNewBestPicture)) {
             placeNewBestBadge(layer, newHigh);
             layer->addChild(newHigh, 4);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/AssetPaths.h"
 #include "eng/action/Actions.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/assets/BMFont.h"
@@ -21,17 +22,6 @@
 #include "ui/TextFit.h"
 
 namespace {
-
-const char* const kEffectFolder = "specially_effect/";
-const char* const kSuperEffectFrames = "specially_effect/superEvent/superEffectSprite.plist";
-const char* const kJetParticles = "specially_effect/superEvent/bgsprite.plist";
-const char* const kDoubleParticles = "specially_effect/double_event/doubleevent.plist";
-const char* const kDoubleTextures[] = {"specially_effect/double_event/texiao_fang.png",
-                                       "specially_effect/double_event/texiao_xin.png",
-                                       "specially_effect/double_event/texiao_yuan.png"};
-// Floating texts: the small print, and the bigger one of the penalty, each drawn at scale 1.
-const char* const kTextFont = "fonts/text28.fnt";
-const char* const kPenaltyFont = "fonts/70.fnt";
 
 constexpr int kEffectZOrder = 3;
 // Above the flying fruit, bombs and pieces, below the menus.
@@ -84,7 +74,6 @@ eng::ParticleSystem* sceneryParticles(const char* file) {
 
 }  // namespace
 
-const char* const SpeciallyEffect::_effectNameArr[kEffectCount] = {"daoguang", "kaiqiang", "baozha1", "baozha2"};
 SpeciallyEffect* SpeciallyEffect::_instance = nullptr;
 eng::Array* SpeciallyEffect::_runEndAminations = nullptr;
 
@@ -130,17 +119,17 @@ SpeciallyEffect::~SpeciallyEffect() {
 
 void SpeciallyEffect::preLoadSuperEffectFrame() {
     _frameCache = &eng::SpriteFrameCache::getInstance();
-    _frameCache->addSpriteFramesWithFile(kSuperEffectFrames);
+    _frameCache->addSpriteFramesWithFile(asset::kSuperEffectFrames);
 }
 
 void SpeciallyEffect::preloadTxtureCache() {
-    for (const char* texture : kDoubleTextures) {
+    for (const char* texture : asset::kDoubleTextures) {
         eng::TextureCache::getInstance().addImage(texture);
     }
     // Effects start during play, where nothing may wait for the disk.
-    eng::ParticleSystem::preload(kJetParticles);
-    eng::ParticleSystem::preload(kDoubleParticles);
-    if (const auto font = eng::BMFontCache::getInstance().load(kTextFont)) {
+    eng::ParticleSystem::preload(asset::kJetParticles);
+    eng::ParticleSystem::preload(asset::kDoubleParticles);
+    if (const auto font = eng::BMFontCache::getInstance().load(asset::kTextFont)) {
         for (const std::string& page : font->pages) eng::TextureCache::getInstance().addImage(page);
     }
     for (int index = 0; index < kEffectCount; ++index) {
@@ -154,16 +143,16 @@ void SpeciallyEffect::preloadTxtureCache() {
 
 void SpeciallyEffect::unloadFruitFrameCache() {
     if (_frameCache) {
-        _frameCache->removeSpriteFramesFromFile(kSuperEffectFrames);
+        _frameCache->removeSpriteFramesFromFile(asset::kSuperEffectFrames);
     }
 }
 
 int SpeciallyEffect::getJsonFilePath(char (&buffer)[kPathBufferSize], EffctIndex index) {
-    return std::snprintf(buffer, kPathBufferSize, "%s%s/skeleton.json", kEffectFolder, _effectNameArr[index]);
+    return std::snprintf(buffer, kPathBufferSize, "%s%s/skeleton.json", asset::kEffectFolder, _effectNameArr[index]);
 }
 
 int SpeciallyEffect::getAltasFilePath(char (&buffer)[kPathBufferSize], EffctIndex index) {
-    return std::snprintf(buffer, kPathBufferSize, "%s%s/skeleton.atlas", kEffectFolder, _effectNameArr[index]);
+    return std::snprintf(buffer, kPathBufferSize, "%s%s/skeleton.atlas", asset::kEffectFolder, _effectNameArr[index]);
 }
 
 eng::SkeletonAnimation* SpeciallyEffect::playEffectByIndex(GameControl* layer, EffctIndex index,
@@ -222,7 +211,7 @@ eng::Vec2 SpeciallyEffect::scoreLabelPosition(GameControl* layer) {
 }
 
 void SpeciallyEffect::createFrozenBM(GameControl* layer) {
-    eng::Sprite* overlay = frameSprite("texiao_bingdong.png");
+    eng::Sprite* overlay = frameSprite(asset::kFrozenFrame);
     if (!overlay) {
         return;
     }
@@ -243,7 +232,7 @@ void SpeciallyEffect::removeFrozenBM(GameControl* layer) {
 }
 
 void SpeciallyEffect::createDoubleBM(GameControl* layer) {
-    eng::Sprite* badge = frameSprite("double.png");
+    eng::Sprite* badge = frameSprite(asset::kDoubleFrame);
     if (!badge) {
         return;
     }
@@ -281,7 +270,7 @@ void SpeciallyEffect::placeDoubleBadge(GameControl* layer) {
 void SpeciallyEffect::removeDoubleBM(GameControl* layer) { layer->removeChildByTag(kTagDoubleBadge, true); }
 
 void SpeciallyEffect::doubleScoreSpecially(GameControl* layer) {
-    for (const char* texture : kDoubleTextures) {
+    for (const char* texture : asset::kDoubleTextures) {
         playParticleSpecially(layer, texture);
     }
     if (layer->_scoreLable) {
@@ -291,7 +280,7 @@ void SpeciallyEffect::doubleScoreSpecially(GameControl* layer) {
 }
 
 void SpeciallyEffect::playParticleSpecially(GameControl* layer, const char* texture) {
-    eng::ParticleSystem* particles = sceneryParticles(kDoubleParticles);
+    eng::ParticleSystem* particles = sceneryParticles(asset::kDoubleParticles);
     if (!particles) {
         return;
     }
@@ -307,12 +296,12 @@ void SpeciallyEffect::jetFruitsSpecially(GameControl* layer) {
     eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 59, 113));
     layer->addChild(shade, 0, kTagJetShade);
 
-    if (eng::ParticleSystem* particles = sceneryParticles(kJetParticles)) {
+    if (eng::ParticleSystem* particles = sceneryParticles(asset::kJetParticles)) {
         particles->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.65f);
         layer->addChild(particles, 1, kTagJetParticles);
     }
 
-    eng::Sprite* ball = frameSprite("disco_ball.png");
+    eng::Sprite* ball = frameSprite(asset::kDiscoBallFrame);
     if (!ball) {
         return;
     }
@@ -368,22 +357,23 @@ eng::Color3B SpeciallyEffect::comboColor(unsigned count) {
 void SpeciallyEffect::scoringEffect(GameControl* layer, unsigned count, WarriorIndex warrior) {
     char text[64] = {};
     std::snprintf(text, sizeof text, "%u FruitCut Combo!", std::min(count, kMaxComboShown));
-    floatText(layer, kTextFont, text, comboColor(count), warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+    floatText(layer, asset::kTextFont, text, comboColor(count), warriorTextPoint(layer, warrior), 0.2f, 0.8f);
 }
 
 void SpeciallyEffect::loseScoringEffect(GameControl* layer, FunnySpriteType type, WarriorIndex warrior) {
     char text[64] = {};
     const unsigned points = type == FRUIT_BOMB ? uScoreBombDescUnit : uScoreFruitDescUnit;
     std::snprintf(text, sizeof text, "- %u", points);
-    floatText(layer, kPenaltyFont, text, kPenaltyColor, warriorTextPoint(layer, warrior), 0.5f, 1.0f);
+    floatText(layer, asset::kBigFont, text, kPenaltyColor, warriorTextPoint(layer, warrior), 0.5f, 1.0f);
 }
 
 void SpeciallyEffect::addHPEffect(GameControl* layer) {
     const eng::Vec2 start(layer->_visibleOrigin.x + layer->_visibleSize.width / 2,
                           layer->_visibleOrigin.y + 2 * layer->_visibleSize.height / 7);
-    floatText(layer, kTextFont, "+ 1 health!", kLifeColor, start, 0.2f, 0.8f);
+    floatText(layer, asset::kTextFont, "+ 1 health!", kLifeColor, start, 0.2f, 0.8f);
 }
 
 void SpeciallyEffect::energyEffect(GameControl* layer, WarriorIndex warrior) {
-    floatText(layer, kTextFont, "Not Enough Energy", kNoEnergyColor, warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+    floatText(layer, asset::kTextFont, "Not Enough Energy", kNoEnergyColor, warriorTextPoint(layer, warrior), 0.2f,
+              0.8f);
 }

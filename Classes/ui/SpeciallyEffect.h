@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "eng/base/Ref.h"
+#include "common/AssetPaths.h"
 #include "common/GameEnums.h"
+#include "eng/base/Ref.h"
 #include "eng/math/Math.h"
 
 namespace eng {
@@ -72,7 +73,7 @@ public:
 
     eng::Array* runEndAnimations() const { return _runEndAminations; }
 
-    static const char* const _effectNameArr[kEffectCount];
+    static constexpr const char* const (&_effectNameArr)[kEffectCount] = asset::kEffectNames;
 
 private:
     SpeciallyEffect() = default;

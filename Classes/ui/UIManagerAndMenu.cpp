@@ -6,6 +6,7 @@
 
 #include "app/HostSignIn.h"
 #include "app/ScreenAdaptation.h"
+#include "common/AssetPaths.h"
 #include "eng/base/Log.h"
 #include "data/GameParams.h"
 #include "game/GameControl.h"
@@ -24,9 +25,6 @@ bool UIManagerAndMenu::_isInSignInGuid = false;
 
 namespace {
 
-const char* const kMainLayoutFile = "UI/MelonadeUi_Main.ExportJson";
-const char* const kPauseLayoutFile = "UI/MelonadeUi_Pause.ExportJson";
-const char* const kBackgroundFile = "background/concept800.png";
 // The ground line of the background picture, in its points above the bottom edge.
 constexpr float kBackgroundGroundLine = 75.0f;
 // The ready countdown pops up from a third of its size.
@@ -70,9 +68,9 @@ eng::ui::TextBMFont* findText(eng::ui::Layout* root, int tag) {
 }  // namespace
 
 const std::string UIManagerAndMenu::_menuSoundPathArr[kMainMenuTagCount] = {
-    "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/Pause.mp3", "sound/menu/button.mp3",
-    "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/voice.mp3",
-    "sound/menu/music.mp3",  "sound/menu/button.mp3", "sound/menu/button.mp3", "sound/menu/button.mp3",
+    asset::kButtonSound, asset::kButtonSound, asset::kPauseSound,  asset::kButtonSound,
+    asset::kButtonSound, asset::kButtonSound, asset::kButtonSound, asset::kVoiceSound,
+    asset::kMusicSound,  asset::kButtonSound, asset::kButtonSound, asset::kButtonSound,
 };
 
 UIManagerAndMenu* UIManagerAndMenu::getInstance() {
@@ -102,23 +100,23 @@ GameControl* UIManagerAndMenu::signInLayer() const {
 }
 
 void UIManagerAndMenu::CreateUILayer(GameControl* layer) {
-    layer->_uiLayout = loadLayout(kMainLayoutFile);
+    layer->_uiLayout = loadLayout(asset::kMainLayout);
     if (layer->_uiLayout) {
         layer->addChild(layer->_uiLayout, 4);
     }
 }
 
 void UIManagerAndMenu::CreateUILayer(GamePauseLayer* layer) {
-    layer->_uiLayout = loadLayout(kPauseLayoutFile);
+    layer->_uiLayout = loadLayout(asset::kPauseLayout);
     if (layer->_uiLayout) {
         layer->addChild(layer->_uiLayout, 1);
     }
 }
 
 void UIManagerAndMenu::CreateBackground(GameControl* layer) {
-    layer->_background = eng::Sprite::create(kBackgroundFile);
+    layer->_background = eng::Sprite::create(asset::kBackgroundPicture);
     if (!layer->_background) {
-        eng::logError("%s: cannot load the background picture", kBackgroundFile);
+        eng::logError("%s: cannot load the background picture", asset::kBackgroundPicture);
         return;
     }
     // The picture's ground stays under the cats, whatever is cropped off the sky.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/ScreenAdaptation.h"
+#include "common/AssetPaths.h"
 #include "eng/base/Containers.h"
 #include "eng/base/Log.h"
 #include "common/GameStrings.h"
@@ -23,7 +24,6 @@ constexpr float kGunFireOffset = 30.0f;
 
 }  // namespace
 
-const char* const CatSpriteManager::_warriorNameArr[WARRIOR_COUNT] = {"wushi", "niuzai"};
 const char* const CatSpriteManager::_animationArr[kAnimationCount] = {
     kAnimStand, kAnimAttack1, kAnimAttack2, kAnimBruise1, kAnimBruise2};
 
@@ -45,12 +45,12 @@ bool CatSpriteManager::init() { return registerAllStateFun(); }
 
 void CatSpriteManager::getJsonFilePath(char (&buffer)[kPathBufferSize], WarriorIndex warrior) {
     const char* name = getWarriorByIndex(warrior);
-    std::snprintf(buffer, kPathBufferSize, "%s%s/%s.json", "warrior/", name, name);
+    std::snprintf(buffer, kPathBufferSize, "%s%s/%s.json", asset::kWarriorFolder, name, name);
 }
 
 void CatSpriteManager::getAltasFilePath(char (&buffer)[kPathBufferSize], WarriorIndex warrior) {
     const char* name = getWarriorByIndex(warrior);
-    std::snprintf(buffer, kPathBufferSize, "%s%s/%s.atlas", "warrior/", name, name);
+    std::snprintf(buffer, kPathBufferSize, "%s%s/%s.atlas", asset::kWarriorFolder, name, name);
 }
 
 eng::SkeletonAnimation* CatSpriteManager::CreateCatSkeleton(GameControl* control, WarriorIndex warrior) {
@@ -144,10 +144,10 @@ void CatSpriteManager::changeActStateProc(GameControl* control, WarriorIndex war
     const eng::Vec2 mouth = GetMouthPoint(control, warrior);
     eng::SkeletonAnimation* effect = nullptr;
     if (warrior == WARRIOR_WUSHI) {
-        sound->playWarriorEffect(warrior, "sound/warrior/knifecut-normal.mp3");
+        sound->playWarriorEffect(warrior, asset::kKnifeCutSound);
         effect = SpeciallyEffect::getInstance()->playEffectByIndex(control, EFFECT_KNIFE_FLASH, mouth);
     } else {
-        sound->playWarriorEffect(warrior, "sound/warrior/niuzai_shot_normal.mp3");
+        sound->playWarriorEffect(warrior, asset::kShotSound);
         // The muzzle sits up and inwards of the cowboy's mouth.
         const eng::Vec2 muzzle(mouth.x - ScreenAdaptation::getXWithWinScale(kGunFireOffset, control),
                                mouth.y + ScreenAdaptation::getYWithWinScale(kGunFireOffset, control));

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "eng/base/Ref.h"
+#include "common/AssetPaths.h"
 #include "common/GameEnums.h"
+#include "eng/base/Ref.h"
 #include "eng/math/Math.h"
 
 namespace eng {
@@ -54,7 +55,7 @@ public:
     uint16_t getLeftTouch(GameControl* control) const;
     uint16_t getRightTouch(GameControl* control) const;
 
-    static const char* const _warriorNameArr[WARRIOR_COUNT];
+    static constexpr const char* const (&_warriorNameArr)[WARRIOR_COUNT] = asset::kWarriorNames;
     static const char* const _animationArr[kAnimationCount];
 
 private:

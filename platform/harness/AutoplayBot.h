@@ -14,8 +14,9 @@ namespace harness {
 class AutoplayBot {
 public:
     virtual ~AutoplayBot() = default;
-    // `now`: seconds since launch, as a script's `t`.
-    virtual std::vector<ScriptEvent> touchesFor(double now) = 0;
+    // Appends to `events` the touches to inject now; `now`: seconds since launch, as a script's
+    // `t`. The caller's vector is kept from frame to frame, so a steady frame allocates nothing.
+    virtual void touchesFor(double now, std::vector<ScriptEvent>& events) = 0;
 };
 
 // The random and human bots draw from their own generator seeded with `seed`, never from the game's.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ProcessReset.h"
+#include "common/AssetPaths.h"
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/app/HeadlessBackend.h"
@@ -18,6 +19,8 @@
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Log.h"
 #include "harness/SheetGrid.h"
+#include "ui/SpeciallyEffect.h"
+#include "warrior/CatSpriteManager.h"
 #include "eng/scene/DrawNode.h"
 #include "eng/scene/Label.h"
 #include "eng/scene/ParticleSystem.h"
@@ -38,7 +41,6 @@ constexpr float kLabelScale = 0.34f;
 constexpr float kHeadingScale = 0.5f;
 // The cats' pictures reach past their declared box (heads, blades), so the box gets less than the tile.
 constexpr float kSkeletonFill = 0.78f;
-const char* const kFont = "fonts/70.fnt";
 
 const eng::Color4B kPage(34, 36, 44, 255);
 const eng::Color4F kTile(0.23f, 0.25f, 0.30f, 1.0f);
@@ -50,21 +52,17 @@ struct Pose {
     float atFraction;
 };
 const Pose kCatPoses[] = {{"stand", 0.25f}, {"attack1", 0.5f}, {"attack2", 0.5f}, {"bruise1", 0.5f}, {"bruise2", 0.6f}};
-const char* const kCats[] = {"wushi", "niuzai"};
 const char* const kCatSkins[] = {"default", "1"};
 // The effects play in skin "1", as in the game; the muzzle flash is gone by mid-animation.
-const Pose kEffects[] = {{"daoguang", 0.5f}, {"kaiqiang", 0.25f}, {"baozha1", 0.4f}, {"baozha2", 0.4f}};
+const float kEffectFractions[SpeciallyEffect::kEffectCount] = {0.5f, 0.25f, 0.4f, 0.4f};  // by EffctIndex
 const char* const kEffectAnimation = "animation";
 const char* const kEffectSkin = "1";
-const char* const kSuperEventPlist = "specially_effect/superEvent/superEffectSprite.plist";
-const char* const kSuperEventFrames[] = {"texiao_bingdong.png", "double.png", "disco_ball.png", "disco_light.png"};
-const char* const kFruitPlists[] = {"fruit/scheme2/fruitscheme2.plist", "fruit/scheme2/superfruit.plist"};
 
 struct Emitter {
     const char* file;
     float seconds;
 };
-const Emitter kEmitters[] = {{"fruit/plash/fruitplash.plist", 0.1f}, {"fruit/super_star/superfruitstar.plist", 1.0f}};
+const Emitter kEmitters[] = {{asset::kJuiceParticles, 0.1f}, {asset::kStarParticles, 1.0f}};
 
 // How a skeleton is scaled into its tile.
 enum class Framing { SAME_SCALE, FIT_POSE };
@@ -106,7 +104,7 @@ public:
     }
 
     void fruitSections() {
-        for (const char* plist : kFruitPlists) {
+        for (const char* plist : asset::kFruitFrameFiles) {
             const bool added = eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
             heading(std::string(plist) + (added ? "" : "  (not loaded)"), eng::Size(108, 104));
             const std::vector<std::string> names = frameNamesOf(plist);
@@ -126,34 +124,46 @@ public:
     }
 
     void catSections() {
-        for (const char* cat : kCats) {
-            const std::string base = std::string("warrior/") + cat + "/" + cat;
-            heading(std::string(cat) + ":  " + base + ".json, skins \"default\" and \"1\"", eng::Size(152, 186));
+        for (const WarriorIndex cat : {WARRIOR_WUSHI, WARRIOR_NIUZAI}) {
+            char json[CatSpriteManager::kPathBufferSize];
+            char atlas[CatSpriteManager::kPathBufferSize];
+            CatSpriteManager::getJsonFilePath(json, cat);
+            CatSpriteManager::getAltasFilePath(atlas, cat);
+            heading(
+                std::string(CatSpriteManager::getWarriorByIndex(cat)) + ":  " + json + ", skins \"default\" and \"1\"",
+                eng::Size(152, 186));
             for (const char* skin : kCatSkins) {
                 const std::vector<eng::Rect> cells = _grid.placeGroup(static_cast<int>(std::size(kCatPoses)));
                 for (std::size_t i = 0; i < std::size(kCatPoses); ++i) {
                     const std::string label = std::string(kCatPoses[i].animation) +
                                               (std::string(skin) == "default" ? "" : std::string("/") + skin);
-                    skeleton(base + ".json", base + ".atlas", kCatPoses[i].animation, skin, kCatPoses[i].atFraction,
-                             Framing::SAME_SCALE, cells[i], label);
+                    skeleton(json, atlas, kCatPoses[i].animation, skin, kCatPoses[i].atFraction, Framing::SAME_SCALE,
+                             cells[i], label);
                 }
             }
         }
     }
 
     void effectSection() {
-        heading(std::string("effects, super events (") + kSuperEventPlist + "), particles", eng::Size(150, 200));
-        std::vector<eng::Rect> cells = _grid.placeGroup(static_cast<int>(std::size(kEffects)));
-        for (std::size_t i = 0; i < std::size(kEffects); ++i) {
-            const std::string base = std::string("specially_effect/") + kEffects[i].animation + "/skeleton";
-            skeleton(base + ".json", base + ".atlas", kEffectAnimation, kEffectSkin, kEffects[i].atFraction,
-                     Framing::FIT_POSE, cells[i], kEffects[i].animation);
+        heading(std::string("effects, super events (") + asset::kSuperEffectFrames + "), particles",
+                eng::Size(150, 200));
+        std::vector<eng::Rect> cells = _grid.placeGroup(SpeciallyEffect::kEffectCount);
+        for (int i = 0; i < SpeciallyEffect::kEffectCount; ++i) {
+            const auto index = static_cast<EffctIndex>(i);
+            char json[SpeciallyEffect::kPathBufferSize];
+            char atlas[SpeciallyEffect::kPathBufferSize];
+            SpeciallyEffect::getJsonFilePath(json, index);
+            SpeciallyEffect::getAltasFilePath(atlas, index);
+            skeleton(json, atlas, kEffectAnimation, kEffectSkin, kEffectFractions[i], Framing::FIT_POSE, cells[i],
+                     SpeciallyEffect::_effectNameArr[i]);
         }
-        const bool added = eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSuperEventPlist);
-        if (!added) _problems.push_back(std::string("contact sheet: cannot load ") + kSuperEventPlist);
-        cells = _grid.placeGroup(static_cast<int>(std::size(kSuperEventFrames)));
-        for (std::size_t i = 0; i < std::size(kSuperEventFrames); ++i)
-            frame(kSuperEventPlist, kSuperEventFrames[i], cells[i], stripPng(kSuperEventFrames[i]));
+        const bool added = eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(asset::kSuperEffectFrames);
+        if (!added) _problems.push_back(std::string("contact sheet: cannot load ") + asset::kSuperEffectFrames);
+        cells = _grid.placeGroup(static_cast<int>(std::size(asset::kSuperEffectFrameNames)));
+        for (std::size_t i = 0; i < std::size(asset::kSuperEffectFrameNames); ++i) {
+            const char* name = asset::kSuperEffectFrameNames[i];
+            frame(asset::kSuperEffectFrames, name, cells[i], stripPng(name));
+        }
         cells = _grid.placeGroup(static_cast<int>(std::size(kEmitters)));
         for (std::size_t i = 0; i < std::size(kEmitters); ++i) emitter(kEmitters[i], cells[i]);
     }
@@ -177,7 +187,7 @@ public:
 private:
     void heading(const std::string& text, const eng::Size& cell) {
         const eng::Rect line = _grid.beginSection(cell, kHeading);
-        eng::Label* label = eng::Label::createWithBMFont(kFont, text);
+        eng::Label* label = eng::Label::createWithBMFont(asset::kBigFont, text);
         label->setAnchorPoint(eng::Vec2(0, 0.5f));
         label->setScale(kHeadingScale);
         label->setColor(kHeadingColor);
@@ -193,7 +203,7 @@ private:
                                      {cell.getMaxX() - inset, cell.getMaxY() - inset},
                                      {cell.getMinX() + inset, cell.getMaxY() - inset}};
         _tiles->drawPolygon(corners, 4, kTile, 0, kTile);
-        eng::Label* label = eng::Label::createWithBMFont(kFont, caption, eng::TextHAlignment::CENTER);
+        eng::Label* label = eng::Label::createWithBMFont(asset::kBigFont, caption, eng::TextHAlignment::CENTER);
         label->setAnchorPoint(eng::Vec2(0.5f, 0));
         const float room = cell.size.width - 4 * inset;
         const float width = label->getContentSize().width;

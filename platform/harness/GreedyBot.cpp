@@ -1,5 +1,7 @@
 #include "harness/GreedyBot.h"
 
+#include <algorithm>
+
 #include "eng/base/Containers.h"
 #include "fruit/FunnySprite.h"
 #include "game/GameControl.h"
@@ -31,9 +33,12 @@ bool GreedyBot::anyHeadingInto(const eng::Array* list, WarriorIndex warrior, con
         }
         eng::Rect box = object->getFruit()->getBoundingBox();
         const eng::Vec2 centre = centreOf(box);
-        _centre[object->getFruitNo()] = centre;
-        const auto last = _lastCentre.find(object->getFruitNo());
-        const eng::Vec2 step = last == _lastCentre.end() ? eng::Vec2() : centre - last->second;
+        const int number = object->getFruitNo();
+        _centre.emplace_back(number, centre);
+        const auto last = std::lower_bound(_lastCentre.begin(), _lastCentre.end(), number,
+                                           [](const std::pair<int, eng::Vec2>& seen, int n) { return seen.first < n; });
+        const bool seenBefore = last != _lastCentre.end() && last->first == number;
+        const eng::Vec2 step = seenBefore ? centre - last->second : eng::Vec2();
         for (int frame = 0; frame <= lookahead && !heading; ++frame) {
             heading = box.intersectsRect(range);
             box.origin = box.origin + step;
@@ -43,21 +48,23 @@ bool GreedyBot::anyHeadingInto(const eng::Array* list, WarriorIndex warrior, con
 }
 
 void GreedyBot::rememberPositions() {
+    // Serial numbers are unique, so the order of equal keys never matters.
+    std::sort(_centre.begin(), _centre.end(),
+              [](const std::pair<int, eng::Vec2>& a, const std::pair<int, eng::Vec2>& b) { return a.first < b.first; });
     _lastCentre.swap(_centre);
     _centre.clear();
 }
 
-std::vector<ScriptEvent> GreedyBot::touchesFor(double now) {
-    std::vector<ScriptEvent> events;
+void GreedyBot::touchesFor(double now, std::vector<ScriptEvent>& events) {
     GameControl* layer = GameControl::getCurLayer();
     if (_pupil.follow(layer, now, _fingers, events)) {
         _lastCentre.clear();
-        return events;
+        return;
     }
     if (!layer || !GameControl::isGameRunning()) {
         _fingers.liftAll(now, events);
         _lastCentre.clear();
-        return events;
+        return;
     }
     CatSpriteManager* cats = CatSpriteManager::getInstance();
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
@@ -72,7 +79,6 @@ std::vector<ScriptEvent> GreedyBot::touchesFor(double now) {
         }
     }
     rememberPositions();
-    return events;
 }
 
 }  // namespace harness

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "common/GameEnums.h"
 #include "harness/AutoplayBot.h"
@@ -19,7 +20,7 @@ namespace harness {
 // Does at once what the tutorial's dialogs ask.
 class GreedyBot : public AutoplayBot {
 public:
-    std::vector<ScriptEvent> touchesFor(double now) override;
+    void touchesFor(double now, std::vector<ScriptEvent>& events) override;
 
     // How far ahead an object's flight is extrapolated, in frames: the touch lands before the
     // next frame, whose movement comes before its hit test. Bombs are watched further ahead, so
@@ -34,9 +35,10 @@ private:
 
     BotFingers _fingers;
     TutorialPupil _pupil{[] { return 0.0; }};
-    // Each object's box centre in the last frame, by its serial number, for its velocity.
-    std::map<int, eng::Vec2> _lastCentre;
-    std::map<int, eng::Vec2> _centre;
+    // Each object's box centre in the last frame by its serial number (sorted), for its velocity;
+    // and this frame's, in the order seen. Both keep their storage from frame to frame.
+    std::vector<std::pair<int, eng::Vec2>> _lastCentre;
+    std::vector<std::pair<int, eng::Vec2>> _centre;
 };
 
 }  // namespace harness

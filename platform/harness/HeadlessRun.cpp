@@ -346,7 +346,9 @@ void HeadlessRun::beforeFrame() {
         dispatch(event);
     }
     if (_bot) {
-        for (const ScriptEvent& event : _bot->touchesFor(now())) {
+        _botEvents.clear();
+        _bot->touchesFor(now(), _botEvents);
+        for (const ScriptEvent& event : _botEvents) {
             dispatch(event);
         }
     }

@@ -67,6 +67,7 @@ private:
     ScriptPlayer _script{{}};
     std::optional<double> _scriptEnd;  // a recorded run ends where its recording did
     std::unique_ptr<AutoplayBot> _bot;
+    std::vector<ScriptEvent> _botEvents;  // the bot's answer of this frame, storage kept
     std::unique_ptr<VideoPipe> _video;
     std::unique_ptr<SessionRecorder> _recorder;
     std::string _saveDir;

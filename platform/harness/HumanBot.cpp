@@ -144,17 +144,16 @@ void HumanBot::playSide(GameControl* layer, WarriorIndex warrior, double now, st
     tapFor();
 }
 
-std::vector<ScriptEvent> HumanBot::touchesFor(double now) {
-    std::vector<ScriptEvent> events;
+void HumanBot::touchesFor(double now, std::vector<ScriptEvent>& events) {
     GameControl* layer = GameControl::getCurLayer();
     if (_pupil.follow(layer, now, _fingers, events)) {
         _seen.clear();
-        return events;
+        return;
     }
     if (!layer || !GameControl::isGameRunning()) {
         _fingers.liftAll(now, events);
         _seen.clear();
-        return events;
+        return;
     }
     std::map<int, Sighting> seen;
     const eng::Rect visible(layer->_visibleOrigin.x, layer->_visibleOrigin.y, layer->_visibleSize.width,
@@ -165,7 +164,6 @@ std::vector<ScriptEvent> HumanBot::touchesFor(double now) {
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
         playSide(layer, static_cast<WarriorIndex>(w), now, events);
     }
-    return events;
 }
 
 }  // namespace harness

@@ -24,7 +24,7 @@ namespace harness {
 class HumanBot : public AutoplayBot {
 public:
     HumanBot(const HumanTraits& traits, unsigned long seed);
-    std::vector<ScriptEvent> touchesFor(double now) override;
+    void touchesFor(double now, std::vector<ScriptEvent>& events) override;
 
     static constexpr double kMinReaction = 0.1;
     // A hesitation adds a delay drawn between these, seconds.

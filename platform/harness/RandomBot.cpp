@@ -26,11 +26,10 @@ eng::Vec2 RandomBot::randomPoint() {
     return eng::Vec2(px, y(_random));
 }
 
-std::vector<ScriptEvent> RandomBot::touchesFor(double now) {
-    std::vector<ScriptEvent> events;
+void RandomBot::touchesFor(double now, std::vector<ScriptEvent>& events) {
     if (!GameControl::getCurLayer() || !GameControl::isGameRunning()) {
         _fingers.liftAll(now, events);
-        return events;
+        return;
     }
     for (int id = kFirstFingerId; id < kFirstFingerId + kFingers; ++id) {
         if (!_fingers.isDown(id)) {
@@ -43,7 +42,6 @@ std::vector<ScriptEvent> RandomBot::touchesFor(double now) {
             _fingers.move(id, randomPoint(), now, events);
         }
     }
-    return events;
 }
 
 }  // namespace harness

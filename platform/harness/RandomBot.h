@@ -12,7 +12,7 @@ namespace harness {
 class RandomBot : public AutoplayBot {
 public:
     explicit RandomBot(unsigned long seed) : _random(seed) {}
-    std::vector<ScriptEvent> touchesFor(double now) override;
+    void touchesFor(double now, std::vector<ScriptEvent>& events) override;
 
     static constexpr int kFingers = 2;
     // Chances per frame: a lifted finger lands, a held one slides, a held one lifts.

@@ -95,6 +95,21 @@ bool resetSaveFolder(const fs::path& folder, const std::string& start, std::stri
     return true;
 }
 
+// A simulated game's log is read by nobody, and its debug lines (one per throw) are a good part
+// of a frame's cost; the faults are kept.
+class LogFaultsAndInfoOnly {
+public:
+    LogFaultsAndInfoOnly() : _before(eng::LogBook::getInstance().keepLevel()) {
+        eng::LogBook::getInstance().setKeepLevel(eng::LogLevel::Info);
+    }
+    ~LogFaultsAndInfoOnly() { eng::LogBook::getInstance().setKeepLevel(_before); }
+    LogFaultsAndInfoOnly(const LogFaultsAndInfoOnly&) = delete;
+    LogFaultsAndInfoOnly& operator=(const LogFaultsAndInfoOnly&) = delete;
+
+private:
+    eng::LogLevel _before;
+};
+
 }  // namespace
 
 bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& record, std::string& error,
@@ -109,8 +124,9 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     options.screenshots.clear();
     options.settings.insert(options.settings.begin(), Setting{"IsFirstRun", eng::Value(false)});
 
-    // Each game is played as if the program had just started.
-    resetProcessState();
+    // Each game is played as if the program had just started; the assets on disk are the same.
+    resetGameState();
+    const LogFaultsAndInfoOnly quiet;
     HeadlessRun run(options);
     if (!run.start(error)) {
         return false;

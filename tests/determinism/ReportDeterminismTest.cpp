@@ -124,10 +124,11 @@ TEST_F(ReportDeterminism, BotsLeaveTheGamesRandomSourceAlone) {
     for (const harness::BotKind kind : {harness::BotKind::RANDOM, harness::BotKind::GREEDY, harness::BotKind::HUMAN}) {
         srand48(42);
         std::unique_ptr<harness::AutoplayBot> bot = harness::makeAutoplayBot(kind, 42);
-        std::size_t touches = 0;
+        std::vector<harness::ScriptEvent> events;
         for (int frame = 0; frame < 200; ++frame) {
-            touches += bot->touchesFor(frame / 60.0).size();
+            bot->touchesFor(frame / 60.0, events);
         }
+        const std::size_t touches = events.size();
         EXPECT_EQ(lrand48(), expected) << harness::botKindName(kind);
         if (kind == harness::BotKind::RANDOM) {
             EXPECT_GT(touches, 0u);

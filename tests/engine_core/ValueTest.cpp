@@ -126,6 +126,27 @@ TEST(Log, FormatsKeepsAndForwardsLines) {
     EXPECT_TRUE(book.entries()[2].isFault());
 }
 
+TEST(Log, LinesBelowTheKeptLevelAreDroppedWhole) {
+    auto& book = eng::LogBook::getInstance();
+    book.setEcho(false);
+    book.clear();
+    std::vector<std::string> sunk;
+    book.setSink([&](const eng::LogEntry& entry) { sunk.push_back(entry.line()); });
+    book.setKeepLevel(eng::LogLevel::Info);
+    eng::logDebug("parabola duration=%.2f", 1.5);
+    book.append(eng::LogLevel::Debug, "appended");
+    eng::logInfo("ranking");
+    book.setKeepLevel(eng::LogLevel::Debug);
+    eng::logDebug("after");
+    book.setSink(nullptr);
+    std::vector<std::string> kept;
+    for (const eng::LogEntry& entry : book.entries()) kept.push_back(entry.line());
+    const std::vector<std::string> expected{"[info] ranking", "[debug] after"};
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(sunk, expected);
+    book.clear();
+}
+
 TEST(Log, TheAssertMacroNamesItsOwnPlaceAndPassesTheCondition) {
     auto& book = eng::LogBook::getInstance();
     book.setEcho(false);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 
 #include "RenderFixture.h"
@@ -142,6 +143,24 @@ TEST_F(RenderTest, TextureCacheLoadsOnceAndForgets) {
     EXPECT_EQ(first->getPixelsHigh(), 40);
     cache.removeTextureForKey("quadrants.png");
     EXPECT_EQ(cache.getTextureForKey("quadrants.png"), nullptr);
+}
+
+// A name is looked up once, but looked up again when the folders it was found through change.
+TEST_F(RenderTest, TextureCacheFindsANameAgainInNewSearchPaths) {
+    const std::filesystem::path other = std::filesystem::path(MELONADE_BINARY_DIR) / "texture_cache_other_folder";
+    std::filesystem::create_directories(other);
+    std::filesystem::copy_file(std::string(MELONADE_TEST_DATA) + "/render/atlas.png", other / "quadrants.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    eng::Texture2D* first = cache.addImage("quadrants.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 40);
+    eng::FileUtils::getInstance().setSearchPaths({other.string() + "/"});
+    eng::Texture2D* second = cache.addImage("quadrants.png");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPixelsWide(), 64);
+    EXPECT_EQ(cache.addImage("quadrants.png"), second);
+    std::filesystem::remove_all(other);
 }
 
 TEST_F(RenderTest, SpriteKeepsItsTextureAfterCacheIsCleared) {

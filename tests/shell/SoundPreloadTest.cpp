@@ -1,11 +1,15 @@
 #include "ShellFixture.h"
 
 #include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "eng/audio/RecordingAudioEngine.h"
-#include "fruit/FunnySpriteManger.h"
+#include "harness/BotChoice.h"
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 
@@ -24,43 +28,61 @@ const eng::RecordingAudioEngine& recorder() {
     return *engine;
 }
 
-std::vector<std::string> preloadedPaths(Channel channel) {
-    std::vector<std::string> paths;
+// A whole game of each mode, and the tutorial, each played by a bot.
+struct PlayedGame {
+    const char* name;
+    GameMode mode;
+    const char* bot;
+    bool firstRun;      // the tutorial comes first
+    double maxSeconds;  // played until the game ends or this much time has passed
+};
+
+void PrintTo(const PlayedGame& g, std::ostream* os) {
+    *os << g.name;
+}
+
+class EverySoundPlayed : public SoundPreloadTest, public ::testing::WithParamInterface<PlayedGame> {};
+
+TEST_P(EverySoundPlayed, WasPreloadedBeforeItPlayed) {
+    const PlayedGame game = GetParam();
+    harness::RunOptions options = baseOptions();
+    options.mode = game.mode;
+    std::string error;
+    options.bot = harness::parseBotChoice(game.bot, error);
+    ASSERT_TRUE(options.bot) << error;
+    options.settings = {{"IsFirstRun", eng::Value(game.firstRun)}};
+    start(options);
+
+    constexpr double kFrame = 1.0 / 60;
+    const auto cap = static_cast<unsigned>(game.maxSeconds / kFrame);
+    unsigned afterEnd = 0;
+    for (unsigned frame = 0; frame < cap && afterEnd < 3 / kFrame; ++frame) {
+        run->runFrames(1);
+        if (GameControl::isGameStoped()) ++afterEnd;
+    }
+
+    std::map<std::pair<Channel, std::string>, double> preloadedAt;
     for (const auto& call : recorder().preloads()) {
-        if (call.channel == channel) paths.push_back(call.path);
+        preloadedAt.emplace(std::make_pair(call.channel, call.path), call.time);
     }
-    return paths;
+    std::set<std::string> heard;
+    for (const auto& call : recorder().calls()) {
+        if (call.kind != "play") continue;
+        heard.insert(call.path);
+        const auto preload = preloadedAt.find({call.channel, call.path});
+        ASSERT_TRUE(preload != preloadedAt.end()) << call.path << " played at " << call.time << " s, never preloaded";
+        EXPECT_LE(preload->second, call.time) << call.path;
+    }
+    // The start sound, the music, throws and cuts at the least: a game that played nothing proves nothing.
+    EXPECT_GE(heard.size(), 5u);
 }
 
-TEST_F(SoundPreloadTest, TheTitleScreenPreloadsBothMusicsAndEveryEffect) {
-    start();
-    EXPECT_EQ(preloadedPaths(Channel::MUSIC),
-              (std::vector<std::string>{"sound/MD_Music_Backgroud.mp3", "sound/MD_Music_Logo.mp3"}));
-
-    const std::vector<std::string> effects = preloadedPaths(Channel::EFFECT);
-    const std::vector<std::string> named = {
-        "sound/Bow-deflect-explode.mp3",        "sound/warrior/knifecut-normal.mp3",
-        "sound/warrior/niuzai_shot_normal.mp3", "sound/warrior/gank.mp3",
-        "sound/fruitevent/Throw-fruit.mp3",     "sound/fruitevent/Throw-bomb.mp3",
-        "sound/warrior/gameover.mp3",           "sound/course/childsteppass.mp3",
-        "sound/course/stepspass.mp3",           "sound/course/coursepass.mp3",
-        "sound/fruitevent/noenergy.mp3",        "sound/fruitevent/gameover_10_sec.mp3",
-        "sound/fruitevent/frozen_event.mp3",    "sound/fruitevent/cut_combo.mp3",
-        "sound/fruitevent/double_event.mp3",    "sound/fruitevent/jet_event.mp3",
-        "sound/fruitevent/arcade_over.mp3",
-    };
-    // Then one fruit sound per warrior and thrown kind: the samurai's twenty, then the cowboy's.
-    ASSERT_EQ(effects.size(), named.size() + 40);
-    EXPECT_EQ(std::vector<std::string>(effects.begin(), effects.begin() + named.size()), named);
-    std::size_t at = named.size();
-    for (WarriorIndex warrior : {WARRIOR_WUSHI, WARRIOR_NIUZAI}) {
-        const std::string folder = warrior == WARRIOR_WUSHI ? "sound/fruit/wushi/" : "sound/fruit/niuzai/";
-        for (int type = FRUIT_PINEAPPLE; type <= FRUIT_SUPER_BANANA; ++type, ++at) {
-            EXPECT_EQ(effects[at], FunnySpriteManger::getFruitSoundPath(warrior, static_cast<FunnySpriteType>(type)));
-            EXPECT_EQ(effects[at].rfind(folder, 0), 0u) << effects[at];
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Games, EverySoundPlayed,
+                         ::testing::Values(PlayedGame{"tutorial", GAME_MODE_CLASSIC, "greedy", true, 150},
+                                           PlayedGame{"classic", GAME_MODE_CLASSIC, "random", false, 600},
+                                           PlayedGame{"arcade", GAME_MODE_ARCADE, "greedy", false, 200},
+                                           PlayedGame{"zen", GAME_MODE_ZEN, "random", false, 120}),
+                         PrintedCaseName());
 
 TEST_F(SoundPreloadTest, EveryPreloadedSoundIsAResource) {
     start();

@@ -194,11 +194,13 @@ TEST_P(TutorialTouch, CountsTheFingerButLetsTheWarriorActOnlyOutsideTheFailMessa
     EXPECT_EQ(state(WARRIOR_WUSHI), GetParam().acts ? CAT_STATE_ACT : CAT_STATE_IDLE) << "step " << GetParam().step;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TutorialTouch,
-                         ::testing::Values(TutorialCase{COURSE_STEP_AVOID_FAIL, false},
-                                           TutorialCase{COURSE_STEP_AVOID_LEFT, true},
-                                           TutorialCase{COURSE_STEP_PERIOD_OVER, true}),
-                         PrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TutorialTouch,
+    ::testing::Values(TutorialCase{COURSE_STEP_AVOID_FAIL, false}, TutorialCase{COURSE_STEP_SPARE_14, false},
+                      TutorialCase{COURSE_STEP_SPARE_16, false}, TutorialCase{COURSE_STEP_SPARE_APPLE, true},
+                      TutorialCase{COURSE_STEP_SPARE_18, false}, TutorialCase{COURSE_STEP_AVOID_LEFT, true},
+                      TutorialCase{COURSE_STEP_PERIOD_OVER, true}),
+    PrintedCaseName());
 
 TEST_F(TouchHandlers, ADeadWarriorIgnoresTouches) {
     CatSpriteManager::getInstance()->changeCatState(layer, WARRIOR_WUSHI, CAT_STATE_DIE);

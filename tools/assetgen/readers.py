@@ -62,3 +62,38 @@ def skeleton(json_path, atlas_path):
     sk.images = atlas(atlas_path)
     sk.box = doc["skeleton"]
     return sk
+
+
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Classes", "common", "AssetPaths.h")
+
+
+def asset_table(path=TABLE):
+    """The game's table of asset paths: name -> path, or name -> list of paths for a list.
+
+    Raises ValueError, naming the entry, for what the table's own comment does not allow."""
+    text = re.sub(r"//[^\n]*", "", open(path, encoding="utf-8").read())
+    entries = re.findall(r"inline constexpr const char\* (k\w+)(\[\])? = ([^;]*);", text)
+    if len(entries) != text.count("constexpr"):
+        raise ValueError(f"{path}: an entry is not of the form the table's comment gives")
+    table = {}
+    for name, is_list, body in entries:
+        items = []
+        for literal, ref in re.findall(r'"([^"]*)"|(k\w+)', body):
+            if ref and not isinstance(table.get(ref), str):
+                raise ValueError(f"{path}: {name} names {ref}, which is not an earlier path")
+            items.append(table[ref] if ref else literal)
+        if not is_list and len(items) != 1:
+            raise ValueError(f"{path}: {name} is not one path")
+        table[name] = items if is_list else items[0]
+    if not table:
+        raise ValueError(f"{path}: no entries")
+    return table
+
+
+def skeleton_files(table):
+    """(name, json, atlas) of every skeleton the table names: the warriors, then the effects."""
+    files = [(w, f"{table['kWarriorFolder']}{w}/{w}.json", f"{table['kWarriorFolder']}{w}/{w}.atlas")
+             for w in table["kWarriorNames"]]
+    files += [(e, f"{table['kEffectFolder']}{e}/skeleton.json", f"{table['kEffectFolder']}{e}/skeleton.atlas")
+              for e in table["kEffectNames"]]
+    return files

@@ -19,15 +19,12 @@ public:
     // Applies the state at normalised time t in [0, 1].
     virtual void update(float t);
 
-    Node* getTarget() const { return _target; }
-    Node* getOriginalTarget() const { return _originalTarget; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
 protected:
     Action() = default;
     Node* _target = nullptr;          // not retained: the manager keeps the target alive
-    Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
 };
 

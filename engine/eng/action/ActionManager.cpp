@@ -12,6 +12,7 @@ struct ActionManager::TargetActions {
     RefPtr<Node> target;  // held only while actions run, so a paused idle entry keeps nothing alive
     std::vector<RefPtr<Action>> actions;
     bool paused = false;
+    bool listed = true;  // still the entry of its target in the manager
 
     bool holds(const Action* action) const {
         return std::any_of(actions.begin(), actions.end(), [action](const RefPtr<Action>& a) { return a == action; });
@@ -34,7 +35,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!slot) {
         slot = std::make_shared<TargetActions>();
         slot->paused = paused;
-        _order.push_back(target);
+        _order.push_back(slot);
     }
     if (slot->holds(action)) return;
     slot->target = target;
@@ -42,15 +43,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
+void ActionManager::forget(std::map<const Node*, std::shared_ptr<TargetActions>>::iterator found) {
+    found->second->listed = false;
+    _order.erase(std::remove(_order.begin(), _order.end(), found->second), _order.end());
+    _targets.erase(found);
+}
+
 // Forgets a target with no actions; a paused one keeps its entry (and its pause) but not the target.
 void ActionManager::dropIfIdle(const Node* target) {
     auto found = _targets.find(target);
     if (found == _targets.end() || !found->second->actions.empty()) return;
     std::shared_ptr<TargetActions> entry = found->second;
-    if (!entry->paused) {
-        _targets.erase(found);
-        _order.erase(std::remove(_order.begin(), _order.end(), target), _order.end());
-    }
+    if (!entry->paused) forget(found);
     // May free the node, whose destructor comes back here; nothing above is touched after this.
     entry->target.reset();
 }
@@ -78,8 +82,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto found = _targets.find(target);
     if (found == _targets.end()) return;
     std::shared_ptr<TargetActions> entry = found->second;
-    _targets.erase(found);
-    _order.erase(std::remove(_order.begin(), _order.end(), target), _order.end());
+    forget(found);
     auto actions = std::move(entry->actions);
     entry->actions.clear();
     for (auto& action : actions) action->stop();
@@ -90,6 +93,7 @@ void ActionManager::removeAllActions() {
     _targets.clear();
     _order.clear();
     for (auto& item : targets) {
+        item.second->listed = false;
         auto actions = std::move(item.second->actions);
         item.second->actions.clear();
         for (auto& action : actions) action->stop();
@@ -116,7 +120,7 @@ void ActionManager::pauseTarget(Node* target) {
     auto& slot = _targets[target];
     if (!slot) {
         slot = std::make_shared<TargetActions>();
-        _order.push_back(target);
+        _order.push_back(slot);
     }
     slot->paused = true;
 }
@@ -138,7 +142,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     RefPtr<ActionManager> keepAlive(this);
     ScratchVector<std::shared_ptr<TargetActions>> entries(_entriesWalked);
-    for (const Node* target : _order) entries.items().push_back(_targets.at(target));
+    entries.items().assign(_order.begin(), _order.end());
 
     for (const auto& entry : entries.items()) {
         if (entry->paused || entry->actions.empty()) continue;
@@ -153,8 +157,7 @@ void ActionManager::update(float dt) {
             action->stop();
         }
         // Still registered under this target: let go of it if it has nothing left to run.
-        auto found = _targets.find(target.get());
-        if (found != _targets.end() && found->second == entry) dropIfIdle(target.get());
+        if (entry->listed && entry->actions.empty()) dropIfIdle(target.get());
     }
 }
 

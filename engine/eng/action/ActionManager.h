@@ -36,9 +36,10 @@ private:
     ActionManager() = default;
     struct TargetActions;
     void dropIfIdle(const Node* target);
+    void forget(std::map<const Node*, std::shared_ptr<TargetActions>>::iterator found);
 
     std::map<const Node*, std::shared_ptr<TargetActions>> _targets;
-    std::vector<const Node*> _order;  // targets in order of their first action
+    std::vector<std::shared_ptr<TargetActions>> _order;  // the entries of _targets in order of their first action
     // Storage of the copies an update walks, kept from frame to frame.
     std::vector<std::shared_ptr<TargetActions>> _entriesWalked;
     std::vector<RefPtr<Action>> _actionsWalked;

@@ -43,7 +43,6 @@ public:
     bool launch(Backend& backend);
     // launch, then frames until the backend asks to quit. Returns the process exit code.
     int run(Backend& backend);
-    Backend* getBackend() const { return _backend; }
 
 private:
     Backend* _backend = nullptr;

@@ -112,6 +112,7 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     _searchPaths = std::move(paths);
+    ++_searchPathsVersion;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -120,6 +121,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         _searchPaths.push_back(path);
     }
+    ++_searchPathsVersion;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

@@ -16,6 +16,8 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Changes whenever the search paths do, so a name resolved before can be told stale.
+    unsigned searchPathsVersion() const { return _searchPathsVersion; }
     // Absolute paths and paths that exist as given are returned unchanged; otherwise the first search
     // path holding the file; empty when none does.
     std::string fullPathForFilename(const std::string& filename) const;
@@ -46,6 +48,7 @@ public:
 private:
     FileUtils() = default;
     std::vector<std::string> _searchPaths;
+    unsigned _searchPathsVersion = 0;
     std::string _writablePath;
     std::string _dataFolderName;
     std::function<void(const std::string&)> _readObserver;

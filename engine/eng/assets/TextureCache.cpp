@@ -16,10 +16,21 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return full.empty() ? path : full;
 }
 
+void TextureCache::forgetNames() {
+    _byName.clear();
+    _namesVersion = FileUtils::getInstance().searchPathsVersion();
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
+    if (_namesVersion != FileUtils::getInstance().searchPathsVersion()) forgetNames();
+    const auto named = _byName.find(path);
+    if (named != _byName.end()) return named->second;
     const std::string key = keyFor(path);
     auto it = _textures.find(key);
-    if (it != _textures.end()) return it->second.get();
+    if (it != _textures.end()) {
+        _byName.emplace(path, it->second.get());
+        return it->second.get();
+    }
     if (!FileUtils::getInstance().isFileExist(path)) {
         logError("TextureCache: picture not found \"%s\"", path.c_str());
         return nullptr;
@@ -27,6 +38,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Texture2D* texture = Texture2D::createWithFile(key);
     if (!texture) return nullptr;
     _textures.emplace(key, texture);
+    _byName.emplace(path, texture);
     return texture;
 }
 
@@ -35,8 +47,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
     return it == _textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { _textures.erase(keyFor(path)); }
+void TextureCache::removeTextureForKey(const std::string& path) {
+    forgetNames();
+    _textures.erase(keyFor(path));
+}
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    forgetNames();
+    _textures.clear();
+}
 
 }  // namespace eng

@@ -25,7 +25,12 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    void forgetNames();
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    // Names asked for and what they resolved to under search paths of version _namesVersion: a
+    // picture named every frame is then found without looking through the folders again.
+    std::unordered_map<std::string, Texture2D*> _byName;
+    unsigned _namesVersion = 0;
 };
 
 }  // namespace eng

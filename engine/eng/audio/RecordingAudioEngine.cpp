@@ -17,7 +17,6 @@ void RecordingAudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void RecordingAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     record(Channel::MUSIC, "play", path);
-    _currentMusic = path;
     _musicPlaying = true;
     if (_player) _player->playBackgroundMusic(path, loop);
 }

@@ -40,7 +40,6 @@ public:
         _calls.clear();
         _preloads.clear();
     }
-    const std::string& getCurrentMusic() const { return _currentMusic; }
 
 private:
     void record(Channel channel, const char* kind, const std::string& path, float pan = 0);
@@ -48,7 +47,6 @@ private:
     std::unique_ptr<AudioEngine> _player;
     std::vector<Call> _calls;
     std::vector<Call> _preloads;
-    std::string _currentMusic;
     bool _musicPlaying = false;
     unsigned _nextEffectId = 0;
 };

@@ -10,6 +10,8 @@ namespace eng {
 namespace {
 // Run reports only need the recent past; older lines are dropped in halves.
 constexpr std::size_t kMaxKeptLines = 20000;
+// Debug lines (one per throw) would drown the rest of stderr; they stay in the book.
+constexpr LogLevel kEchoLevel = LogLevel::Info;
 
 std::string formatText(const char* format, va_list args) {
     va_list copy;
@@ -63,6 +65,7 @@ void LogBook::setSink(std::function<void(const LogEntry&)> sink) {
 }
 
 void LogBook::append(LogLevel level, std::string text) {
+    if (level < _keepLevel) return;
     LogEntry entry{level, boundedLogLine(std::move(text))};
     std::lock_guard<std::mutex> lock(_mutex);
     // The count line of a run that has just ended is the last entry kept, with the run's level.
@@ -83,7 +86,7 @@ void LogBook::append(LogLevel level, std::string text) {
 }
 
 void LogBook::pass(const LogEntry& entry) {
-    if (_echo && entry.level >= _echoLevel) std::fprintf(stderr, "%s\n", entry.line().c_str());
+    if (_echo && entry.level >= kEchoLevel) std::fprintf(stderr, "%s\n", entry.line().c_str());
     if (_sink) _sink(entry);
 }
 
@@ -96,7 +99,9 @@ void LogBook::keep(LogEntry entry) {
 
 namespace {
 void appendFormatted(LogLevel level, const char* text, va_list args) {
-    LogBook::getInstance().append(level, formatText(text, args));
+    LogBook& book = LogBook::getInstance();
+    if (level < book.keepLevel()) return;
+    book.append(level, formatText(text, args));
 }
 }  // namespace
 

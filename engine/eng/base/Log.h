@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -45,9 +46,11 @@ public:
     void clear();
     void append(LogLevel level, std::string text);
     void setEcho(bool echo) { _echo = echo; }
-    // Debug lines (one per throw) would drown the rest of stderr; they stay in the book.
-    void setEchoLevel(LogLevel level) { _echoLevel = level; }
     void setSink(std::function<void(const LogEntry&)> sink);
+    // Lines below this level are dropped unformatted: not kept, echoed or passed to the sink. For
+    // runs whose log nobody reads, where one debug line per throw costs more than the throw.
+    void setKeepLevel(LogLevel level) { _keepLevel = level; }
+    LogLevel keepLevel() const { return _keepLevel; }
 
 private:
     // To stderr and the sink.
@@ -59,7 +62,7 @@ private:
     std::vector<LogEntry> _entries;
     std::function<void(const LogEntry&)> _sink;
     bool _echo = true;
-    LogLevel _echoLevel = LogLevel::Info;
+    std::atomic<LogLevel> _keepLevel{LogLevel::Debug};
     LogRepeats _repeats;
 };
 

@@ -1,22 +1,27 @@
 #include "eng/input/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"
+#include "eng/base/ScratchVector.h"
 #include "eng/scene/Scene.h"
 
 namespace eng {
 
 namespace {
-// Positions of the running scene's nodes in drawing order (children below z 0, the node, the rest).
-void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& order) {
+// Numbers the nodes of `onPath` (sorted) in drawing order: children below z 0, the node, the
+// rest. Only branches leading to a listener's node are walked; the scene holds many more nodes.
+void numberInDrawOrder(const Node* node, const std::vector<const Node*>& onPath, std::vector<std::size_t>& rank,
+                       std::size_t& next) {
+    const auto visit = [&](const Node* child) {
+        if (std::binary_search(onPath.begin(), onPath.end(), child)) numberInDrawOrder(child, onPath, rank, next);
+    };
     const auto& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order);
-    order.emplace(node, order.size());
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i]);
+    rank[static_cast<std::size_t>(std::lower_bound(onPath.begin(), onPath.end(), node) - onPath.begin())] = next++;
+    for (; i < children.size(); ++i) visit(children[i]);
 }
 
 bool canHear(const EventListener* listener, bool registered) {
@@ -100,24 +105,46 @@ bool EventDispatcher::hasListener(const EventListener* listener) const {
                        [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::listenersInDispatchOrder(EventListener::Type type) const {
-    std::vector<RefPtr<EventListener>> result;
+const std::vector<RefPtr<EventListener>>& EventDispatcher::listenersInDispatchOrder(
+    EventListener::Type type, std::vector<RefPtr<EventListener>>& result) {
+    result.clear();
     const Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return result;
-    std::unordered_map<const Node*, std::size_t> drawOrder;
-    numberInDrawOrder(scene, drawOrder);
-
-    std::vector<std::pair<std::size_t, RefPtr<EventListener>>> ranked;
+    const auto hears = [type](const EventListener* l) {
+        return l->_type == type && canHear(l, true) && l->_node->isRunning();
+    };
+    ScratchVector<const Node*> onPathScratch(_onPathKeeper);
+    std::vector<const Node*>& onPath = onPathScratch.items();
     for (const auto& listener : _listeners) {
-        if (listener->_type != type || !canHear(listener.get(), true)) continue;
-        auto found = drawOrder.find(listener->_node);
-        if (found == drawOrder.end() || !listener->_node->isRunning()) continue;
-        ranked.emplace_back(found->second, listener);
+        if (!hears(listener.get())) continue;
+        const Node* top = listener->_node;
+        while (top->getParent()) top = top->getParent();
+        if (top != scene) continue;
+        for (const Node* n = listener->_node; n; n = n->getParent()) onPath.push_back(n);
+    }
+    std::sort(onPath.begin(), onPath.end());
+    onPath.erase(std::unique(onPath.begin(), onPath.end()), onPath.end());
+    if (onPath.empty()) return result;
+    ScratchVector<std::size_t> rankScratch(_rankKeeper);
+    std::vector<std::size_t>& rank = rankScratch.items();
+    rank.assign(onPath.size(), 0);
+    std::size_t next = 0;
+    numberInDrawOrder(scene, onPath, rank, next);
+
+    ScratchVector<RankedListener> rankedScratch(_rankedKeeper);
+    std::vector<RankedListener>& ranked = rankedScratch.items();
+    for (const auto& listener : _listeners) {
+        if (!hears(listener.get())) continue;
+        const auto found = std::lower_bound(onPath.begin(), onPath.end(), listener->_node);
+        if (found == onPath.end() || *found != listener->_node) continue;
+        ranked.push_back({rank[static_cast<std::size_t>(found - onPath.begin())], ranked.size(), listener.get()});
     }
     // Drawn last hears first; listeners of one node keep their order of registration.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(ranked.begin(), ranked.end(), [](const RankedListener& a, const RankedListener& b) {
+        return a.drawn != b.drawn ? a.drawn > b.drawn : a.registered < b.registered;
+    });
     result.reserve(ranked.size());
-    for (auto& item : ranked) result.push_back(std::move(item.second));
+    for (const auto& item : ranked) result.emplace_back(item.listener);
     return result;
 }
 
@@ -163,7 +190,8 @@ void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<std::pa
 
 void EventDispatcher::dispatchOneByOne(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches,
                                        std::vector<Touch*>& remaining) {
-    const auto listeners = listenersInDispatchOrder(EventListener::Type::TOUCH_ONE_BY_ONE);
+    ScratchVector<RefPtr<EventListener>> heard(_listenersKeeper);
+    const auto& listeners = listenersInDispatchOrder(EventListener::Type::TOUCH_ONE_BY_ONE, heard.items());
     for (const auto& touchRef : touches) {
         Touch* touch = touchRef.get();
         const int id = touch->getId();
@@ -204,7 +232,8 @@ void EventDispatcher::dispatchOneByOne(TouchPhase phase, const std::vector<RefPt
 
 void EventDispatcher::dispatchAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    const auto listeners = listenersInDispatchOrder(EventListener::Type::TOUCH_ALL_AT_ONCE);
+    ScratchVector<RefPtr<EventListener>> heard(_listenersKeeper);
+    const auto& listeners = listenersInDispatchOrder(EventListener::Type::TOUCH_ALL_AT_ONCE, heard.items());
     Event event;
     for (const auto& listenerRef : listeners) {
         auto* listener = static_cast<EventListenerTouchAllAtOnce*>(listenerRef.get());
@@ -220,7 +249,8 @@ void EventDispatcher::dispatchAllAtOnce(TouchPhase phase, const std::vector<Touc
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (_observer) _observer->onKey(key, pressed);
-    const auto listeners = listenersInDispatchOrder(EventListener::Type::KEYBOARD);
+    ScratchVector<RefPtr<EventListener>> heard(_listenersKeeper);
+    const auto& listeners = listenersInDispatchOrder(EventListener::Type::KEYBOARD, heard.items());
     Event event;
     for (const auto& listenerRef : listeners) {
         auto* listener = static_cast<EventListenerKeyboard*>(listenerRef.get());

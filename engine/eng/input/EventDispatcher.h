@@ -51,8 +51,10 @@ public:
     std::vector<Touch*> getSharedTouches() const;
 
 private:
-    // Listeners of the given type that may hear events now, nodes drawn on top first.
-    std::vector<RefPtr<EventListener>> listenersInDispatchOrder(EventListener::Type type) const;
+    // Fills `result` with the listeners of the given type that may hear events now, nodes drawn on
+    // top first, and returns it.
+    const std::vector<RefPtr<EventListener>>& listenersInDispatchOrder(EventListener::Type type,
+                                                                       std::vector<RefPtr<EventListener>>& result);
     void forEachListenerOf(Node* node, bool recursive, void (*apply)(EventDispatcher&, EventListener*));
     void dispatchOneByOne(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches,
                           std::vector<Touch*>& remaining);
@@ -68,6 +70,12 @@ private:
     // their whole life, even if that listener goes away before the finger lifts.
     std::vector<int> _swallowedTouches;
     InputObserver* _observer = nullptr;
+    // Storage reused by every dispatch, so steady input allocates nothing.
+    std::vector<RefPtr<EventListener>> _listenersKeeper;
+    std::vector<const Node*> _onPathKeeper;
+    std::vector<std::size_t> _rankKeeper;
+    struct RankedListener { std::size_t drawn; std::size_t registered; EventListener* listener; };
+    std::vector<RankedListener> _rankedKeeper;
 };
 
 }  // namespace eng

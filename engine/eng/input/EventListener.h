@@ -24,7 +24,6 @@ class EventListener : public Ref {
 public:
     enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD };
     Type getType() const { return _type; }
-    Node* getAssociatedNode() const { return _node; }
     bool isPaused() const { return _paused; }
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool on) { _enabled = on; }

@@ -15,12 +15,10 @@ public:
     bool init(Node* stencil);
     ~ClippingNode() override;
 
-    Node* getStencil() const { return _stencil.get(); }
     void setStencil(Node* stencil);
     bool isInverted() const { return _inverted; }
     void setInverted(bool inverted) { _inverted = inverted; }
     // Shapes whose alpha is at or below the threshold do not clip; 1 (the default) keeps every shape.
-    float getAlphaThreshold() const { return _alphaThreshold; }
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
 
     void onEnter() override;

@@ -29,10 +29,8 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
     void setAlignment(TextHAlignment alignment);
-    TextHAlignment getAlignment() const { return _alignment; }
     // Wraps at spaces so that no line is wider, except a single word that is wider on its own.
     void setMaxLineWidth(float width);
-    float getMaxLineWidth() const { return _maxLineWidth; }
 
     // Characters in the text (newlines and spaces included).
     int getStringLength() const { return static_cast<int>(_letters.size()); }

@@ -37,7 +37,6 @@ public:
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return _rect; }
-    bool isTextureRectRotated() const { return _rectRotated; }
 
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& name);
@@ -46,8 +45,6 @@ public:
 
     void setFlippedX(bool flipped) { _flippedX = flipped; }
     void setFlippedY(bool flipped) { _flippedY = flipped; }
-    bool isFlippedX() const { return _flippedX; }
-    bool isFlippedY() const { return _flippedY; }
 
     void setBlendAdditive(bool additive) { _blend = additive ? BlendMode::ADDITIVE : BlendMode::NORMAL; }
     bool isBlendAdditive() const { return _blend == BlendMode::ADDITIVE; }

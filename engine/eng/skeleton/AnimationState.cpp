@@ -13,7 +13,7 @@ void AnimationState::setMix(const std::string& from, const std::string& to, floa
 
 float AnimationState::getMix(const std::string& from, const std::string& to) const {
     auto it = _mixes.find({from, to});
-    return it == _mixes.end() ? _defaultMix : it->second;
+    return it == _mixes.end() ? 0.0f : it->second;
 }
 
 std::unique_ptr<TrackEntry>& AnimationState::slot(int track) {

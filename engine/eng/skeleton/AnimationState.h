@@ -19,11 +19,8 @@ class TrackEntry {
 public:
     const Animation& getAnimation() const { return *_animation; }
     const std::string& getAnimationName() const { return _animation->name; }
-    int getTrackIndex() const { return _track; }
     bool getLoop() const { return _loop; }
     float getTime() const { return _time; }
-    float getDelay() const { return _delay; }
-    float getMixDuration() const { return _mixDuration; }
     bool isMixing() const { return _previous != nullptr; }
 
     // Called when this entry stops being played: it finished, or was replaced or cleared.
@@ -54,7 +51,6 @@ public:
     AnimationState& operator=(const AnimationState&) = delete;
 
     void setMix(const std::string& from, const std::string& to, float duration);
-    void setDefaultMix(float duration) { _defaultMix = duration; }
     float getMix(const std::string& from, const std::string& to) const;
 
     // Replaces what plays on the track (and drops what was queued there).
@@ -90,7 +86,6 @@ private:
 
     std::vector<std::unique_ptr<TrackEntry>> _tracks;
     std::map<std::pair<std::string, std::string>, float> _mixes;
-    float _defaultMix = 0;
     TrackListener _onEnd;
     TrackCompleteListener _onComplete;
     std::vector<Report> _reports;

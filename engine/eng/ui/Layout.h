@@ -13,7 +13,6 @@ public:
     bool init() override;
 
     void setBackGroundColor(const Color4B& color) { _background = color; }
-    const Color4B& getBackGroundColor() const { return _background; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 

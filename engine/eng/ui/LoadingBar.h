@@ -23,7 +23,6 @@ public:
     void setPercent(float percent);
     float getPercent() const { return _percent; }
     void setDirection(Direction direction) { _direction = direction; }
-    Direction getDirection() const { return _direction; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
