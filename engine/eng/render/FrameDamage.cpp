@@ -95,10 +95,9 @@ const std::vector<RowBand>& FrameDamage::endFrame() {
             ++suffix;
         }
         const size_t lastEnd = _last.size() - suffix, currentEnd = _current.size() - suffix;
-        const bool paired = lastEnd - prefix == currentEnd - prefix;
+        const bool paired = lastEnd == currentEnd;
         for (size_t i = prefix; i < std::max(lastEnd, currentEnd); ++i) {
-            const bool bothThere = i < lastEnd && i < currentEnd;
-            if (paired && bothThere && samePainting(_last[i], _current[i])) continue;
+            if (paired && samePainting(_last[i], _current[i])) continue;
             if (i < lastEnd) markRows(_last[i]);
             if (i < currentEnd) markRows(_current[i]);
         }
