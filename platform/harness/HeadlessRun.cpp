@@ -223,6 +223,8 @@ bool HeadlessRun::start(std::string& error) {
             return false;
         }
         _backend = std::move(window);
+        // Only a report reads the sounds played; a session of hours would hold them all.
+        keepSoundCalls(!_options.reportPath.empty());
     }
     _backend->setNoticeHandler([this](eng::WindowNotice notice) {
         if (notice == eng::WindowNotice::LOST_FOCUS) {
@@ -462,6 +464,12 @@ bool HeadlessRun::finish(std::string& error) {
         }
     }
     return _options.mixOutPath.empty() || writeMix(error);
+}
+
+void HeadlessRun::keepSoundCalls(bool keep) {
+    if (auto* recorder = dynamic_cast<eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance())) {
+        recorder->setKeepCalls(keep);
+    }
 }
 
 bool HeadlessRun::writeMix(std::string& error) const {

@@ -37,6 +37,9 @@ public:
     void runToEnd();
     // Writes the report the options ask for. False with one line in `error`.
     bool finish(std::string& error);
+    // Whether the sounds played are kept for the report and the mix (they are, headless, unless
+    // told otherwise; in a window only for a report).
+    void keepSoundCalls(bool keep);
 
     eng::Backend& backend() { return *_backend; }
     const RunOptions& options() const { return _options; }

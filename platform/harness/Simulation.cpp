@@ -131,6 +131,8 @@ bool simulateGame(const RunOptions& base, GameMode mode, long seed, GameRecord& 
     if (!run.start(error)) {
         return false;
     }
+    // The summary counts no sound; a game kept to the time cap plays thousands.
+    run.keepSoundCalls(false);
     record = GameRecord();
     record.seed = seed;
     const auto cap = static_cast<unsigned>(maxSeconds / kFrameSeconds);

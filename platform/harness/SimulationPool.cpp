@@ -2,13 +2,16 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <type_traits>
 
@@ -38,11 +41,16 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-// The body of worker `worker`: every jobs-th task from its own index on. Never returns.
-[[noreturn]] void runWorker(const std::vector<GameTask>& tasks, unsigned worker, unsigned jobs,
+// The index of the next task nobody has taken, shared by the parent and every worker it forks: a
+// worker slowed down by other work on the machine then simply plays fewer games.
+using TaskCounter = std::atomic<uint32_t>;
+static_assert(TaskCounter::is_always_lock_free);
+
+// The body of worker `worker`: takes tasks until none is left. Never returns.
+[[noreturn]] void runWorker(const std::vector<GameTask>& tasks, unsigned worker, TaskCounter& next,
                             const PlayGame& play, int out) {
     int status = 0;
-    for (std::size_t i = worker; i < tasks.size(); i += jobs) {
+    for (std::size_t i = next.fetch_add(1); i < tasks.size(); i = next.fetch_add(1)) {
         Message message{static_cast<uint32_t>(i), GameRecord()};
         std::string error;
         if (!play(tasks[i], worker, message.record, error)) {
@@ -95,6 +103,13 @@ bool playGames(const std::vector<GameTask>& tasks, unsigned jobs, const PlayGame
         return true;
     }
 
+    void* shared = mmap(nullptr, sizeof(TaskCounter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        error = std::string("cannot share memory with the workers: ") + std::strerror(errno);
+        return false;
+    }
+    TaskCounter* next = new (shared) TaskCounter(0);
+
     std::fflush(nullptr);  // nothing buffered is written twice by the copies
     std::vector<Worker> workers(jobs);
     for (unsigned w = 0; w < jobs; ++w) {
@@ -109,7 +124,7 @@ bool playGames(const std::vector<GameTask>& tasks, unsigned jobs, const PlayGame
             for (unsigned other = 0; other < w; ++other) {
                 close(workers[other].fd);
             }
-            runWorker(tasks, w, jobs, play, pipeEnds[1]);
+            runWorker(tasks, w, *next, play, pipeEnds[1]);
         }
         close(pipeEnds[1]);
         if (pid < 0) {
@@ -174,6 +189,8 @@ bool playGames(const std::vector<GameTask>& tasks, unsigned jobs, const PlayGame
         }
         workersOk = workersOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    next->~TaskCounter();
+    munmap(shared, sizeof(TaskCounter));
     if (error.empty() && (!workersOk || count != tasks.size())) {
         error = "a worker process failed after " + std::to_string(count) + " of " + std::to_string(tasks.size()) +
                 " games";

@@ -21,7 +21,7 @@ using GameDone = std::function<void(const GameTask&, std::size_t done)>;
 
 // Plays every task and returns the records in the tasks' order, whatever order they finish in.
 // With more than one job the tasks are shared out among that many forked worker processes, each
-// playing its share one after the other; with one they are played in this process. False with
+// taking the next task not yet taken whenever it is free; with one they are played in this process. False with
 // `error` filled when a game cannot be played or a worker dies.
 bool playGames(const std::vector<GameTask>& tasks, unsigned jobs, const PlayGame& play, const GameDone& done,
                std::vector<GameRecord>& records, std::string& error);

@@ -157,6 +157,27 @@ TEST(ScreenMapping, EmptyFrameLogsAndKeepsAUsableScale) {
     EXPECT_EQ(eng::LogBook::getInstance().entries()[0].level, eng::LogLevel::Warning);
 }
 
+// A run nobody reads the sounds of keeps none, but the recorder still answers as a player would.
+TEST_F(DirectorTest, RecordingAudioEngineToldToKeepNoCallsStillTracksTheMusic) {
+    eng::AudioEngine::install(nullptr);
+    auto* audio = dynamic_cast<eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance());
+    ASSERT_NE(audio, nullptr);
+    audio->playEffect("sound/cut.mp3", 0.0f);
+    audio->setKeepCalls(false);
+    EXPECT_TRUE(audio->calls().empty());
+    audio->preloadEffect("sound/cut.mp3");
+    audio->playBackgroundMusic("sound/title.mp3", true);
+    EXPECT_NE(audio->playEffect("sound/cut.mp3", 0.0f), 0u);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio->calls().empty());
+    EXPECT_EQ(audio->preloads().size(), 1u);
+    audio->setKeepCalls(true);
+    audio->stopBackgroundMusic(false);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->calls().size(), 1u);
+    eng::AudioEngine::install(nullptr);
+}
+
 TEST_F(DirectorTest, RecordingAudioEngineStampsCallsWithGameTime) {
     eng::AudioEngine::install(nullptr);
     auto* audio = dynamic_cast<eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance());

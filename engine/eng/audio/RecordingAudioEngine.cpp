@@ -6,7 +6,13 @@ namespace eng {
 
 RecordingAudioEngine::RecordingAudioEngine(std::unique_ptr<AudioEngine> player) : _player(std::move(player)) {}
 
+void RecordingAudioEngine::setKeepCalls(bool keep) {
+    _keepCalls = keep;
+    if (!keep) std::vector<Call>().swap(_calls);
+}
+
 void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path, float pan) {
+    if (!_keepCalls) return;
     _calls.push_back(Call{Director::getInstance().getTotalTime(), channel, kind, path, pan});
 }
 

@@ -35,6 +35,9 @@ public:
 
     // Plays and stops; preloads are kept apart, they make no sound.
     const std::vector<Call>& calls() const { return _calls; }
+    // Whether plays and stops are kept in calls() (they are at first). A run that reads none of
+    // them turns this off, so a long session does not hold every sound it ever played.
+    void setKeepCalls(bool keep);
     const std::vector<Call>& preloads() const { return _preloads; }
     void clearCalls() {
         _calls.clear();
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<AudioEngine> _player;
     std::vector<Call> _calls;
     std::vector<Call> _preloads;
+    bool _keepCalls = true;
     bool _musicPlaying = false;
     unsigned _nextEffectId = 0;
 };

@@ -131,7 +131,6 @@ void SdlRenderer::updateMapping() {
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (_presenter) fitWindow(_presenter->window());
     updateMapping();
-    _trianglesDrawn = 0;
     _scratch->triangles.clear();
     _scratch->rows.clear();
     _clearColor = clearColor;
@@ -168,7 +167,6 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
         } else {
             queued.pop_back();
         }
-        ++_trianglesDrawn;
     }
 }
 

@@ -45,8 +45,6 @@ public:
     void setKeepDamage(bool on);
     int getOutputWidth() const { return _width; }
     int getOutputHeight() const { return _height; }
-    // Triangles drawn since beginFrame (after clipping).
-    unsigned getTrianglesDrawn() const { return _trianglesDrawn; }
     // Frames are painted at endFrame, band by band, on that many threads at once. The pixels
     // are the same for any count.
     void setDrawThreads(int threads);
@@ -66,7 +64,6 @@ private:
     int _width, _height;
     std::unique_ptr<WindowPresenter> _presenter;  // null off-screen
     AffineTransform _worldToPixel;
-    unsigned _trianglesDrawn = 0;
     struct Scratch;
     std::unique_ptr<Scratch> _scratch;  // the frame's triangles, painted at endFrame
     std::unique_ptr<BandWorkers> _workers;

@@ -113,7 +113,7 @@ bool Skeleton::setSkin(const std::string& name) {
     _skinName = name;
     for (std::size_t i = 0; i < _shown.size(); ++i) {
         Shown& shown = _shown[i];
-        shown.attachment = shown.name ? resolve(static_cast<int>(i), *shown.name) : nullptr;
+        show(shown, shown.name ? resolve(static_cast<int>(i), *shown.name) : nullptr);
     }
     return true;
 }
@@ -122,7 +122,15 @@ void Skeleton::setAttachment(int slot, const std::string* name) {
     Shown& shown = _shown[static_cast<std::size_t>(slot)];
     if (shown.name == name) return;
     shown.name = name;
-    shown.attachment = name ? resolve(slot, *name) : nullptr;
+    show(shown, name ? resolve(slot, *name) : nullptr);
+}
+
+void Skeleton::show(Shown& shown, const RegionAttachment* attachment) {
+    shown.attachment = attachment;
+    if (attachment) {
+        const RegionAttachment& a = *attachment;
+        shown.local = localTransform(a.x, a.y, a.rotation, a.scaleX, a.scaleY);
+    }
 }
 
 const RegionAttachment* Skeleton::resolve(int slot, const std::string& name) const {
@@ -132,9 +140,10 @@ const RegionAttachment* Skeleton::resolve(int slot, const std::string& name) con
     return _defaultSkin ? _defaultSkin->find(slot, name) : nullptr;
 }
 
-void Skeleton::quadCorners(int slot, const RegionAttachment& a, Vec2 out[4]) const {
-    AffineTransform local = localTransform(a.x, a.y, a.rotation, a.scaleX, a.scaleY);
-    AffineTransform toSkeleton = local.then(_bones[_data->slots[slot].bone].world);
+void Skeleton::quadCorners(int slot, Vec2 out[4]) const {
+    const Shown& shown = _shown[static_cast<std::size_t>(slot)];
+    const RegionAttachment& a = *shown.attachment;
+    AffineTransform toSkeleton = shown.local.then(_bones[_data->slots[slot].bone].world);
     float hw = a.width / 2, hh = a.height / 2;
     out[0] = toSkeleton.apply({-hw, -hh});
     out[1] = toSkeleton.apply({hw, -hh});

@@ -40,19 +40,23 @@ public:
     // Shows the attachment of that name (one held by the skeleton data), or nothing for null.
     void setAttachment(int slot, const std::string* name);
 
-    // Skeleton-space corners of a region attachment on its bone, counter-clockwise from bottom left.
-    void quadCorners(int slot, const RegionAttachment& attachment, Vec2 out[4]) const;
+    // Skeleton-space corners of the attachment a slot shows, on its bone, counter-clockwise from
+    // bottom left. Only for a slot that shows one.
+    void quadCorners(int slot, Vec2 out[4]) const;
 
 private:
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
-    // Per slot the name shown and the attachment it resolves to, looked up only when either changes.
+    // Per slot the name shown, the attachment it resolves to and that attachment's place on its
+    // bone, worked out only when the name or the skin changes.
     struct Shown {
         const std::string* name = nullptr;
         const RegionAttachment* attachment = nullptr;
+        AffineTransform local;
     };
     const RegionAttachment* resolve(int slot, const std::string& name) const;
+    void show(Shown& shown, const RegionAttachment* attachment);
     std::vector<Shown> _shown;
     const SkinData* _skin = nullptr;
     const SkinData* _defaultSkin = nullptr;

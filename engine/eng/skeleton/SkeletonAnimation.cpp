@@ -122,7 +122,7 @@ SkeletonAnimation::PoseBounds SkeletonAnimation::cornerBounds(const AffineTransf
         const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
         if (!a) continue;
         Vec2 corners[4];
-        _skeleton->quadCorners(static_cast<int>(i), *a, corners);
+        _skeleton->quadCorners(static_cast<int>(i), corners);
         for (const Vec2& corner : corners) {
             const Vec2 c = map.apply(toNode(corner));
             bounds.low = bounds.any ? Vec2(std::min(bounds.low.x, c.x), std::min(bounds.low.y, c.y)) : c;
@@ -173,7 +173,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
         regionTexels(region->rect, region->rotated, uv);
         // The attachment's corners run round the quad: bottom-left, bottom-right, top-right, top-left.
         Vec2 round[4];
-        _skeleton->quadCorners(static_cast<int>(i), *a, round);
+        _skeleton->quadCorners(static_cast<int>(i), round);
         const Vec2 corners[4] = {toNode(round[0]), toNode(round[1]), toNode(round[3]), toNode(round[2])};
         const Color4F& slot = _skeleton->slots()[i].color;
         auto channel = [](uint8_t node, float slotValue) {
