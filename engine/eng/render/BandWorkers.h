@@ -10,7 +10,8 @@
 namespace eng {
 
 // A fixed crew of threads that share out the bands of one job: the caller's thread and each
-// helper take the next band not yet taken until none is left. The helpers wait between jobs.
+// helper take the next band not yet taken until none is left. The helpers wait between jobs,
+// looking for the next one for a moment before they sleep.
 class BandWorkers {
 public:
     explicit BandWorkers(int threads);
@@ -31,8 +32,8 @@ private:
     const std::function<void(int)>* _job = nullptr;
     int _bands = 0;
     std::atomic<int> _next{0};
-    unsigned _round = 0;
-    int _busy = 0;
+    std::atomic<unsigned> _round{0};
+    std::atomic<int> _busy{0};
     bool _quit = false;
 };
 
