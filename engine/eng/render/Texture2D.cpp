@@ -24,31 +24,7 @@ Texture2D::~Texture2D() {
 
 namespace {
 int maxSide = Texture2D::kDefaultMaxPictureSide;
-
-constexpr int kCacheLine = 64;
-
-// Rows an even number of cache lines long put a column's texels into only a few cache sets, and
-// a turned sprite is read across rows: such pictures get one spare cache line a row.
-void spreadRows(Texture2D::Impl& impl) {
-    SDL_Surface* packed = impl.surface;
-    if (packed->pitch % (2 * kCacheLine) != 0) return;
-    const int pitch = packed->pitch + kCacheLine;
-    const std::size_t bytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(packed->h);
-    std::unique_ptr<uint8_t, Texture2D::Impl::FreeRows> rows(static_cast<uint8_t*>(std::aligned_alloc(kCacheLine, bytes)));
-    if (!rows) return;
-    SDL_Surface* spread =
-        SDL_CreateRGBSurfaceWithFormatFrom(rows.get(), packed->w, packed->h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
-    if (!spread) return;
-    for (int y = 0; y < packed->h; ++y) {
-        std::memcpy(rows.get() + static_cast<std::size_t>(y) * pitch,
-                    static_cast<const uint8_t*>(packed->pixels) + static_cast<std::size_t>(y) * packed->pitch,
-                    static_cast<std::size_t>(packed->w) * 4);
-    }
-    SDL_FreeSurface(packed);
-    impl.surface = spread;
-    impl.rows = std::move(rows);
 }
-}  // namespace
 
 int Texture2D::maxPictureSide() { return maxSide; }
 
@@ -95,7 +71,6 @@ Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, c
     }
     auto* texture = new Texture2D();
     texture->_impl->surface = rgba;
-    spreadRows(*texture->_impl);
     texture->autorelease();
     return texture;
 }
