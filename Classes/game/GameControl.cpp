@@ -8,6 +8,7 @@
 
 #include "common/AssetPaths.h"
 #include "eng/app/Director.h"
+#include "eng/assets/TextureCache.h"
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
 #include "app/ScreenAdaptation.h"
@@ -44,6 +45,8 @@ GameControl* GameControl::_curGamelayer = nullptr;
 namespace {
 
 const eng::Color3B kDimmed(169, 169, 169);
+// Seconds after the layer is made: a few frames, the first of them on screen by then.
+constexpr float kDecodePicturesAfter = 0.1f;
 
 eng::Array* createRetainedArray() {
     eng::Array* array = eng::Array::create();
@@ -171,6 +174,7 @@ bool GameControl::init() {
     prepareBMGAndEffect();
 
     listenKeyboard();
+    scheduleOnce(eng::selector(&GameControl::decodePictures), kDecodePicturesAfter);
 
     if (_isRestart) {
         callAdEvent(ADVERT_EVENT_LAUNCH);
@@ -291,7 +295,10 @@ void GameControl::startGame() {
     listenTouches();
     ScoreBoard::getInstance()->CreateScoreLable(this, 2);
     scheduleUpdate();
+    decodePictures();
 }
+
+void GameControl::decodePictures(float) { eng::TextureCache::getInstance().decodeAll(); }
 
 void GameControl::stopGame() {
     if (_gameMode) {

@@ -152,6 +152,9 @@ public:
     void openAttakWindow(WarriorIndex warrior);
     void balanceAttakInfo(WarriorIndex warrior);
     void attakInfoWushiTimeOut(float dt);
+    // Pictures decode when first drawn, so the title shows without waiting for the others; those
+    // are decoded once it is up, and whatever a game loads as it starts before its first frame.
+    void decodePictures(float dt = 0);
     void attakInfoNiuzaiTimeOut(float dt);
     void fruitFpsProtect(bool& removed, FunnySprite* object);
 

@@ -52,6 +52,10 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     _textures.erase(keyFor(path));
 }
 
+void TextureCache::decodeAll() const {
+    for (const auto& [key, texture] : _textures) texture->decode();
+}
+
 void TextureCache::removeAllTextures() {
     forgetNames();
     _textures.clear();

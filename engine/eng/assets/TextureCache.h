@@ -20,6 +20,8 @@ public:
     Texture2D* getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
+    // Decodes every picture loaded but not decoded yet, so none waits for its first draw.
+    void decodeAll() const;
     std::size_t count() const { return _textures.size(); }
 
 private:
