@@ -298,6 +298,40 @@ TEST_F(WindowBackendTest, TheWindowShowsEachFrameDrawn) {
     EXPECT_EQ(wrongWindowRows(renderer), 0) << "exposed with nothing moving";
 }
 
+// The colour at the centre of the frame the renderer holds.
+eng::Color4B frameCentre(eng::SdlRenderer& renderer) {
+    eng::Color4B centre;
+    renderer.readFrame([&](const uint8_t* pixels, int pitch) {
+        const uint8_t* p = pixels + renderer.getOutputHeight() / 2 * pitch + renderer.getOutputWidth() / 2 * 4;
+        centre = eng::Color4B(p[0], p[1], p[2], p[3]);
+    });
+    return centre;
+}
+
+// Frames keep running in a hidden window, but none is painted until it shows again.
+TEST_F(WindowBackendTest, AHiddenWindowRunsFramesUnpainted) {
+    eng::LayerColor* layer = eng::LayerColor::create(eng::Color4B(200, 0, 0, 255));
+    scene->addChild(layer);
+    auto& renderer = static_cast<eng::SdlRenderer&>(backend->getRenderer());
+    eng::Director& director = eng::Director::getInstance();
+    auto tickUntilAFrameRan = [&] {
+        const unsigned before = director.getTotalFrames();
+        for (int i = 0; i < 200 && director.getTotalFrames() == before; ++i) backend->tick();
+        return director.getTotalFrames() > before;
+    };
+    ASSERT_TRUE(tickUntilAFrameRan());
+    EXPECT_EQ(frameCentre(renderer), eng::Color4B(200, 0, 0, 255));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_HideWindow(window);
+    layer->setColor(eng::Color3B(0, 200, 0));
+    ASSERT_TRUE(tickUntilAFrameRan());
+    EXPECT_EQ(frameCentre(renderer), eng::Color4B(200, 0, 0, 255)) << "painted while hidden";
+    SDL_ShowWindow(window);
+    ASSERT_TRUE(tickUntilAFrameRan());
+    EXPECT_EQ(frameCentre(renderer), eng::Color4B(0, 200, 0, 255));
+    EXPECT_EQ(wrongWindowRows(renderer), 0);
+}
+
 TEST_F(WindowBackendTest, FramesRunAndScreenshotsAreWritten) {
     scene->addChild(eng::LayerColor::create(eng::Color4B(0, 200, 0, 255)));
     const unsigned before = eng::Director::getInstance().getTotalFrames();

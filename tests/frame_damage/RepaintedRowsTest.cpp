@@ -1,5 +1,6 @@
 // A renderer that repaints only the rows a frame changes must leave the bytes a full repaint makes,
 // frame after frame, and must leave the rows that stand still alone.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -214,6 +215,9 @@ TEST(FrameDamageTest, OnlyTheRowsOfChangedTrianglesArePaintedAgain) {
          {{59, 70}}},
         {"picture changed", {background, triangleAcross(40, 50, 1)}, {background, triangleAcross(40, 50, 2)}, {{39, 50}}},
         {"out of the frame", {background, triangleAcross(-50, -10)}, {background, triangleAcross(-60, -20)}, {}},
+        {"far beyond the frame", {background, triangleAcross(1e30f, 2e30f)}, {background, triangleAcross(-2e30f, -1e30f)}, {}},
+        {"all over the frame", {background}, {background, triangleAcross(-1e30f, 1e30f)}, {{0, 199}}},
+        {"not a number", {background}, {background, triangleAcross(std::nanf(""), 20)}, {{0, 199}}},
     };
     for (const DamageCase& c : cases) {
         std::vector<std::pair<int, int>> got;

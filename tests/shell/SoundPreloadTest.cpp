@@ -53,26 +53,36 @@ TEST_P(EverySoundPlayed, WasPreloadedBeforeItPlayed) {
     options.settings = {{"IsFirstRun", eng::Value(game.firstRun)}};
     start(options);
 
-    constexpr double kFrame = 1.0 / 60;
-    const auto cap = static_cast<unsigned>(game.maxSeconds / kFrame);
-    unsigned afterEnd = 0;
-    for (unsigned frame = 0; frame < cap && afterEnd < 3 / kFrame; ++frame) {
-        run->runFrames(1);
-        if (GameControl::isGameStoped()) ++afterEnd;
-    }
-
     std::map<std::pair<Channel, std::string>, double> preloadedAt;
     for (const auto& call : recorder().preloads()) {
         preloadedAt.emplace(std::make_pair(call.channel, call.path), call.time);
     }
     std::set<std::string> heard;
-    for (const auto& call : recorder().calls()) {
-        if (call.kind != "play") continue;
-        heard.insert(call.path);
-        const auto preload = preloadedAt.find({call.channel, call.path});
-        ASSERT_TRUE(preload != preloadedAt.end()) << call.path << " played at " << call.time << " s, never preloaded";
-        EXPECT_LE(preload->second, call.time) << call.path;
+    double checkedUpTo = -1;
+    // Checked a second at a time, so a recorder that keeps only the recent past still shows every play.
+    auto checkNewPlays = [&] {
+        for (const auto& call : recorder().calls()) {
+            if (call.kind != "play" || call.time <= checkedUpTo) continue;
+            heard.insert(call.path);
+            const auto preload = preloadedAt.find({call.channel, call.path});
+            if (preload == preloadedAt.end()) {
+                ADD_FAILURE() << call.path << " played at " << call.time << " s, never preloaded";
+            } else {
+                EXPECT_LE(preload->second, call.time) << call.path;
+            }
+        }
+        checkedUpTo = eng::Director::getInstance().getTotalTime();
+    };
+    checkNewPlays();
+    constexpr double kFrame = 1.0 / 60;
+    const auto cap = static_cast<unsigned>(game.maxSeconds / kFrame);
+    unsigned afterEnd = 0;
+    for (unsigned frame = 1; frame <= cap && afterEnd < 3 / kFrame; ++frame) {
+        run->runFrames(1);
+        if (GameControl::isGameStoped()) ++afterEnd;
+        if (frame % 60 == 0) checkNewPlays();
     }
+    checkNewPlays();
     // The start sound, the music, throws and cuts at the least: a game that played nothing proves nothing.
     EXPECT_GE(heard.size(), 5u);
 }

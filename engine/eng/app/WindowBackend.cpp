@@ -246,13 +246,17 @@ void WindowBackend::tick() {
     const int frames = _clock.advance(elapsed);
     if (frames > 0) {
         Director& director = Director::getInstance();
-        director.setRenderer(_renderer.get());
+        // Of the frames due only the last is shown, so only it is painted; a minimised or hidden
+        // window shows none. The game runs the same either way: nothing it does depends on drawing.
+        const bool shown = (SDL_GetWindowFlags(_window->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
         for (int i = 0; i < frames; ++i) {
+            director.setRenderer(shown && i + 1 == frames ? _renderer.get() : nullptr);
             beforeFrame();
             director.mainLoop();
             afterFrame();
         }
-        _renderer->present();
+        director.setRenderer(_renderer.get());
+        if (shown) _renderer->present();
     }
     // Sleep to the next frame, never spin: a millisecond late is caught up by the clock.
     const double wait = _clock.untilNextFrame();

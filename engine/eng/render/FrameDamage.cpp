@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -10,8 +11,17 @@ namespace {
 // Rows this close together are painted as one span: every span walks all of a frame's triangles.
 constexpr int kJoinGap = 16;
 
+// Bit for bit, so the same input is the same even where it is not a number.
+bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 bool sameCorner(const RasterVertex& a, const RasterVertex& b) {
-    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.u, b.u) && sameBits(a.v, b.v) &&
+           a.color == b.color;
 }
 
 bool samePainting(const PaintedTriangle& a, const PaintedTriangle& b) {
@@ -62,10 +72,11 @@ void FrameDamage::markRows(const PaintedTriangle& triangle) {
         markAllRows();
         return;
     }
+    if (bottom < 0 || top > static_cast<float>(_height)) return;
     // A row is painted where its pixel centres lie inside; a row more either side for rounding.
-    const float first = std::max(std::floor(top) - 1.0f, 0.0f);
-    const float last = std::min(std::ceil(bottom), static_cast<float>(_height - 1));
-    for (int y = static_cast<int>(first); y <= static_cast<int>(last); ++y) _dirty[y] = 1;
+    const int first = static_cast<int>(std::max(std::floor(top) - 1.0f, 0.0f));
+    const int last = static_cast<int>(std::min(std::ceil(bottom), static_cast<float>(_height - 1)));
+    for (int y = first; y <= last; ++y) _dirty[y] = 1;
 }
 
 const std::vector<RowBand>& FrameDamage::endFrame() {
@@ -84,10 +95,9 @@ const std::vector<RowBand>& FrameDamage::endFrame() {
             ++suffix;
         }
         const size_t lastEnd = _last.size() - suffix, currentEnd = _current.size() - suffix;
-        const bool paired = lastEnd - prefix == currentEnd - prefix;
+        const bool paired = lastEnd == currentEnd;
         for (size_t i = prefix; i < std::max(lastEnd, currentEnd); ++i) {
-            const bool bothThere = i < lastEnd && i < currentEnd;
-            if (paired && bothThere && samePainting(_last[i], _current[i])) continue;
+            if (paired && samePainting(_last[i], _current[i])) continue;
             if (i < lastEnd) markRows(_last[i]);
             if (i < currentEnd) markRows(_current[i]);
         }

@@ -140,7 +140,6 @@ void SdlRenderer::updateMapping() {
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (_presenter) fitWindow(_presenter->window());
     updateMapping();
-    _trianglesDrawn = 0;
     _scratch->triangles.clear();
     _clearColor = clearColor;
     if (_damage) {
@@ -179,7 +178,6 @@ void SdlRenderer::drawOnTarget(const Texture2D* texture, const Vertex* vertices,
         } else {
             rasterizer.drawTriangle(texture ? &texels : nullptr, a, b, c, blend);
         }
-        ++_trianglesDrawn;
     }
 }
 

@@ -45,8 +45,6 @@ public:
     void setKeepDamage(bool on);
     int getOutputWidth() const { return _width; }
     int getOutputHeight() const { return _height; }
-    // Triangles drawn since beginFrame (after clipping).
-    unsigned getTrianglesDrawn() const { return _trianglesDrawn; }
     // Frames are painted at endFrame in that many horizontal bands at once, or, with 1,
     // as they are drawn. The pixels are the same either way.
     void setDrawThreads(int threads);
@@ -67,7 +65,6 @@ private:
     int _width, _height;
     std::unique_ptr<WindowPresenter> _presenter;  // null off-screen
     AffineTransform _worldToPixel;
-    unsigned _trianglesDrawn = 0;
     struct Scratch;
     std::unique_ptr<Scratch> _scratch;  // triangles waiting for the bands
     std::unique_ptr<BandWorkers> _bands;
