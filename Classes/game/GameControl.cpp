@@ -45,7 +45,8 @@ GameControl* GameControl::_curGamelayer = nullptr;
 namespace {
 
 const eng::Color3B kDimmed(169, 169, 169);
-// Seconds after the layer is made: a few frames, the first of them on screen by then.
+// Seconds after the layer is made: a few frames, the first of them on screen by then. One
+// picture a frame keeps the title moving while the rest decode.
 constexpr float kDecodePicturesAfter = 0.1f;
 
 eng::Array* createRetainedArray() {
@@ -174,7 +175,7 @@ bool GameControl::init() {
     prepareBMGAndEffect();
 
     listenKeyboard();
-    scheduleOnce(eng::selector(&GameControl::decodePictures), kDecodePicturesAfter);
+    schedule(eng::selector(&GameControl::decodeNextPicture), 0, eng::kRepeatForever, kDecodePicturesAfter);
 
     if (_isRestart) {
         callAdEvent(ADVERT_EVENT_LAUNCH);
@@ -298,7 +299,13 @@ void GameControl::startGame() {
     decodePictures();
 }
 
-void GameControl::decodePictures(float) { eng::TextureCache::getInstance().decodeAll(); }
+void GameControl::decodeNextPicture(float) {
+    if (!eng::TextureCache::getInstance().decodeNext()) {
+        unschedule(eng::selector(&GameControl::decodeNextPicture));
+    }
+}
+
+void GameControl::decodePictures() { eng::TextureCache::getInstance().decodeAll(); }
 
 void GameControl::stopGame() {
     if (_gameMode) {

@@ -153,8 +153,9 @@ public:
     void balanceAttakInfo(WarriorIndex warrior);
     void attakInfoWushiTimeOut(float dt);
     // Pictures decode when first drawn, so the title shows without waiting for the others; those
-    // are decoded once it is up, and whatever a game loads as it starts before its first frame.
-    void decodePictures(float dt = 0);
+    // are decoded one a frame once it is up, and all that are left as a game starts.
+    void decodeNextPicture(float dt);
+    void decodePictures();
     void attakInfoNiuzaiTimeOut(float dt);
     void fruitFpsProtect(bool& removed, FunnySprite* object);
 

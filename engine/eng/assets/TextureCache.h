@@ -22,6 +22,8 @@ public:
     void removeAllTextures();
     // Decodes every picture loaded but not decoded yet, so none waits for its first draw.
     void decodeAll() const;
+    // Decodes one such picture; false when none was left.
+    bool decodeNext() const;
     std::size_t count() const { return _textures.size(); }
 
 private:

@@ -38,6 +38,7 @@ public:
     // Decodes the pixels now unless done already; false (and one log line, the first time) when
     // the bytes do not decode: the picture then draws nothing.
     bool decode() const;
+    bool isDecodePending() const { return !_png.empty(); }
 
     struct Impl;
     // The pixels, decoded first if need be.
