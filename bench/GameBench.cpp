@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "BenchSupport.h"
 #include "harness/Simulation.h"
 
@@ -31,15 +34,18 @@ void BM_FullArcadeGameGreedy(benchmark::State& state) {
 }
 BENCHMARK(BM_FullArcadeGameGreedy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A cold start as the player gets it: a new process that launches, builds the title screen,
-// runs its first frame and exits.
-void BM_StartupToTitleFrame(benchmark::State& state) {
+// A new process that launches with `extra` arguments after the headless ones and exits.
+void startAndExit(benchmark::State& state, const std::vector<std::string>& extra) {
     const std::string game = std::string(MELONADE_BINARY_DIR) + "/melonade";
     const std::string save = bench::saveDir();
-    const char* const argv[] = {game.c_str(), "--headless", "--frames", "1", "--save-dir", save.c_str(), nullptr};
+    std::vector<std::string> words = {game, "--headless", "--frames", "1", "--save-dir", save};
+    words.insert(words.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     for (auto _ : state) {
         pid_t child = 0;
-        if (posix_spawn(&child, game.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        if (posix_spawn(&child, game.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("cannot start the game (build the melonade target)");
             break;
         }
@@ -50,6 +56,17 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
         }
     }
 }
+
+// A cold start as the player gets it: a new process that launches, builds the title screen,
+// runs its first frame and exits. Headless, the frame is not drawn.
+void BM_StartupToTitleFrame(benchmark::State& state) { startAndExit(state, {}); }
 BENCHMARK(BM_StartupToTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The same with the first frame drawn, which decodes the pictures it shows, and saved as a PNG
+// (the saving is part of the time).
+void BM_StartupToDrawnTitleFrame(benchmark::State& state) {
+    startAndExit(state, {"--screenshot", bench::saveDir() + "/first-frame.png", "--at", "0"});
+}
+BENCHMARK(BM_StartupToDrawnTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace

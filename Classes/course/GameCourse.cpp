@@ -109,6 +109,7 @@ void GameCourse::startGameWithCourse(GameControl* layer) {
     ScoreBoard::getInstance()->CreateScoreLable(layer, 2);
     layer->scheduleUpdate();
     layer->resetHP();
+    layer->decodePictures();
 }
 
 void GameCourse::courseProc() {

@@ -8,6 +8,7 @@
 
 #include "common/AssetPaths.h"
 #include "eng/app/Director.h"
+#include "eng/assets/TextureCache.h"
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
 #include "app/ScreenAdaptation.h"
@@ -44,6 +45,9 @@ GameControl* GameControl::_curGamelayer = nullptr;
 namespace {
 
 const eng::Color3B kDimmed(169, 169, 169);
+// Seconds after the layer is made: a few frames, the first of them on screen by then. One
+// picture a frame keeps the title moving while the rest decode.
+constexpr float kDecodePicturesAfter = 0.1f;
 
 eng::Array* createRetainedArray() {
     eng::Array* array = eng::Array::create();
@@ -171,6 +175,7 @@ bool GameControl::init() {
     prepareBMGAndEffect();
 
     listenKeyboard();
+    schedule(eng::selector(&GameControl::decodeNextPicture), 0, eng::kRepeatForever, kDecodePicturesAfter);
 
     if (_isRestart) {
         callAdEvent(ADVERT_EVENT_LAUNCH);
@@ -291,7 +296,16 @@ void GameControl::startGame() {
     listenTouches();
     ScoreBoard::getInstance()->CreateScoreLable(this, 2);
     scheduleUpdate();
+    decodePictures();
 }
+
+void GameControl::decodeNextPicture(float) {
+    if (!eng::TextureCache::getInstance().decodeNext()) {
+        unschedule(eng::selector(&GameControl::decodeNextPicture));
+    }
+}
+
+void GameControl::decodePictures() { eng::TextureCache::getInstance().decodeAll(); }
 
 void GameControl::stopGame() {
     if (_gameMode) {

@@ -152,6 +152,10 @@ public:
     void openAttakWindow(WarriorIndex warrior);
     void balanceAttakInfo(WarriorIndex warrior);
     void attakInfoWushiTimeOut(float dt);
+    // Pictures decode when first drawn, so the title shows without waiting for the others; those
+    // are decoded one a frame once it is up, and all that are left as a game starts.
+    void decodeNextPicture(float dt);
+    void decodePictures();
     void attakInfoNiuzaiTimeOut(float dt);
     void fruitFpsProtect(bool& removed, FunnySprite* object);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,29 @@ TEST_F(PictureLimitTest, TheLimitIsASetting) {
     eng::Texture2D::setMaxPictureSide(15);
     EXPECT_EQ(eng::Texture2D::createWithFile(path), nullptr);
     EXPECT_TRUE(logged("16x8 is above the limit of 15 pixels a side"));
+}
+
+// Pixels are decoded when first wanted: a picture whose pixel data is broken keeps its header's
+// size, is named once when it is decoded, and then has nothing to draw.
+TEST_F(PictureLimitTest, BrokenPixelDataIsNamedWhenDecoded) {
+    std::vector<unsigned char> png = smallPng();
+    const std::string tag = "IDAT";
+    const auto idat = std::search(png.begin(), png.end(), tag.begin(), tag.end());
+    ASSERT_NE(idat, png.end());
+    for (auto byte = idat + 4; byte < idat + 10 && byte < png.end(); ++byte) *byte ^= 0x5A;
+    const std::string path = write("broken.png", png);
+    const eng::Texture2D* picture = eng::Texture2D::createWithFile(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getPixelsWide(), 16);
+    EXPECT_EQ(faultsMentioning(path), 0);
+    EXPECT_FALSE(picture->decode());
+    EXPECT_FALSE(picture->decode());
+    EXPECT_EQ(faultsMentioning("cannot load picture \"" + path + "\""), 1);
+
+    const eng::Texture2D* whole = eng::Texture2D::createWithFile(write("whole.png", smallPng()));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(whole->decode());
+    EXPECT_TRUE(whole->decode());
 }
 
 TEST_F(PictureLimitTest, AFileThatIsNoPngIsNamed) {

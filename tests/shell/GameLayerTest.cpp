@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "eng/app/Backend.h"
+#include "eng/assets/TextureCache.h"
 #include "app/ScreenAdaptation.h"
 #include "data/GameParams.h"
 #include "eng/scene/Sprite.h"
@@ -20,6 +21,19 @@ TEST_F(GameLayer, FirstLayerSendsTheLaunchAdvertAndShowsTheTitle) {
     EXPECT_FALSE(GameControl::_isRestart);
     EXPECT_EQ(advertIds(), std::vector<int>{ADVERT_EVENT_LAUNCH});
     EXPECT_EQ(layer->getParent(), eng::Director::getInstance().getRunningScene());
+}
+
+// The title's first frame waits for none of the pictures it does not show; the rest are decoded
+// on the title soon after, one a frame.
+TEST_F(GameLayer, PicturesLeftToDecodeAreDecodedOnTheTitle) {
+    start();
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    ASSERT_GT(cache.count(), 10u);
+    run->runFrames(1);
+    EXPECT_TRUE(cache.decodeNext()) << "every picture was decoded before the first frame";
+    run->runFrames(static_cast<unsigned>(cache.count()) + 10);
+    EXPECT_TRUE(GameControl::isInLogo());
+    EXPECT_FALSE(cache.decodeNext());
 }
 
 TEST_F(GameLayer, CopiesTheScreenAdaptation) {

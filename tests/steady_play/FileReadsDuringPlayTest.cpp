@@ -27,19 +27,23 @@ protected:
     }
 };
 
-// Juice, stars, events, fonts and effect skeletons are all in memory once the game is under way.
+// Juice, stars, events, fonts and effect skeletons are all in memory, and every picture decoded,
+// once the game is under way.
 TEST_P(FileReadsDuringPlayTest, NoFileIsReadOnceTheGameRuns) {
     std::vector<std::string> reads;
     std::size_t pictures = 0;
+    bool leftToDecode = false;
     const unsigned played = play(GetParam().mode, harness::BotKind::GREEDY, GetParam().maxSeconds, [&](unsigned frame) {
         if (frame > 0) return;
         pictures = eng::TextureCache::getInstance().count();
+        leftToDecode = eng::TextureCache::getInstance().decodeNext();
         eng::FileUtils::getInstance().setReadObserver([&](const std::string& path) { reads.push_back(path); });
     });
     eng::FileUtils::getInstance().setReadObserver(nullptr);
     EXPECT_GT(played, 60u * 60);
     EXPECT_TRUE(reads.empty()) << reads.size() << " reads:" << ::testing::PrintToString(reads);
     EXPECT_EQ(eng::TextureCache::getInstance().count(), pictures) << "pictures were loaded during play";
+    EXPECT_FALSE(leftToDecode) << "a picture was left to decode during play";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FileReadsDuringPlayTest,

@@ -52,6 +52,20 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     _textures.erase(keyFor(path));
 }
 
+void TextureCache::decodeAll() const {
+    for (const auto& [key, texture] : _textures) texture->decode();
+}
+
+bool TextureCache::decodeNext() const {
+    for (const auto& [key, texture] : _textures) {
+        if (texture->isDecodePending()) {
+            texture->decode();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TextureCache::removeAllTextures() {
     forgetNames();
     _textures.clear();

@@ -20,6 +20,10 @@ public:
     Texture2D* getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
+    // Decodes every picture loaded but not decoded yet, so none waits for its first draw.
+    void decodeAll() const;
+    // Decodes one such picture; false when none was left.
+    bool decodeNext() const;
     std::size_t count() const { return _textures.size(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <SDL_image.h>
 
@@ -32,17 +33,17 @@ void Texture2D::setMaxPictureSide(int side) { maxSide = side; }
 
 Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
     bool read = false;
-    const std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(fullPath, &read);
+    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(fullPath, &read);
     if (!read) {
         logError("Texture2D: cannot read picture \"%s\"", fullPath.c_str());
         return nullptr;
     }
-    Texture2D* texture = createWithPngData(bytes, fullPath);
+    Texture2D* texture = createWithPngData(std::move(bytes), fullPath);
     if (texture) texture->_path = fullPath;
     return texture;
 }
 
-Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, const std::string& name) {
+Texture2D* Texture2D::createWithPngData(std::vector<unsigned char> png, const std::string& name) {
     const std::optional<PngSize> size = pngHeaderSize(png.data(), png.size());
     if (!size) {
         logError("Texture2D: cannot load picture \"%s\": not a PNG file", name.c_str());
@@ -58,25 +59,36 @@ Texture2D* Texture2D::createWithPngData(const std::vector<unsigned char>& png, c
         logError("Texture2D: cannot load picture \"%s\": the file is cut short or a chunk runs past its end", name.c_str());
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
-    if (!loaded) {
-        logError("Texture2D: cannot load picture \"%s\": %s", name.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logError("Texture2D: cannot convert picture \"%s\": %s", name.c_str(), SDL_GetError());
-        return nullptr;
-    }
     auto* texture = new Texture2D();
-    texture->_impl->surface = rgba;
+    texture->_name = name;
+    texture->_width = static_cast<int>(size->width);
+    texture->_height = static_cast<int>(size->height);
+    texture->_png = std::move(png);
     texture->autorelease();
     return texture;
 }
 
-int Texture2D::getPixelsWide() const { return _impl->surface ? _impl->surface->w : 0; }
-int Texture2D::getPixelsHigh() const { return _impl->surface ? _impl->surface->h : 0; }
+bool Texture2D::decode() const {
+    if (_png.empty()) return _impl->surface != nullptr;
+    std::vector<unsigned char> png;
+    png.swap(_png);
+    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
+    if (!loaded) {
+        logError("Texture2D: cannot load picture \"%s\": %s", _name.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        logError("Texture2D: cannot convert picture \"%s\": %s", _name.c_str(), SDL_GetError());
+        return false;
+    }
+    _impl->surface = rgba;
+    return true;
+}
+
+int Texture2D::getPixelsWide() const { return _width; }
+int Texture2D::getPixelsHigh() const { return _height; }
 
 Size Texture2D::getContentSize() const {
     return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));

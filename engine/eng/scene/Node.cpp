@@ -88,7 +88,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::sortChildrenIfNeeded() {
     if (!_childrenDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // Arrival numbers are unique, so the order is total: no stable sort (and its buffer) is needed.
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });

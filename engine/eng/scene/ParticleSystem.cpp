@@ -46,8 +46,6 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     if (config.maxParticles <= 0) return false;
     _config = config;
     _particles.reserve(static_cast<std::size_t>(config.maxParticles));
-    _vertices.reserve(_particles.capacity() * 4);
-    _indices.reserve(_particles.capacity() * 6);
     if (!config.textureFile.empty()) _texture = TextureCache::getInstance().addImage(config.textureFile);
     return true;
 }
@@ -172,6 +170,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     std::vector<int>& indices = _indices;
     vertices.clear();
     indices.clear();
+    // Sized for a full emitter at the first draw: a run that never draws never needs them.
+    vertices.reserve(_particles.capacity() * 4);
+    indices.reserve(_particles.capacity() * 6);
     // Only the node's scale and rotation act on particles; their place was fixed when they were born.
     auto linear = [&](const Vec2& v) { return Vec2(nodeToWorld.a * v.x + nodeToWorld.c * v.y,
                                                     nodeToWorld.b * v.x + nodeToWorld.d * v.y); };
