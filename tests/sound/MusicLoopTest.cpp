@@ -26,6 +26,9 @@ struct Capture {
 };
 
 void capture(void* data, Uint8* stream, int bytes) {
+    // Buffers mixed before the music starts are silence of the test's own making (the driver runs
+    // while the file loads), so the capture begins with the first buffer the music plays in.
+    if (!Mix_PlayingMusic()) return;
     auto* c = static_cast<Capture*>(data);
     std::lock_guard<std::mutex> lock(c->mutex);
     const auto* s = reinterpret_cast<const std::int16_t*>(stream);
