@@ -104,53 +104,55 @@ TEST(Containers, ArrayAndDictionaryRetainWhatTheyHold) {
     EXPECT_EQ(word->getReferenceCount(), before);
 }
 
-TEST(Log, FormatsKeepsAndForwardsLines) {
-    auto& book = eng::LogBook::getInstance();
-    book.setEcho(false);
-    book.clear();
+// Every case starts from an empty, silent book whose lines are also forwarded to `sunk`.
+class Log : public ::testing::Test {
+protected:
+    void SetUp() override {
+        book.setEcho(false);
+        book.clear();
+        book.setSink([this](const eng::LogEntry& entry) { sunk.push_back(entry.line()); });
+    }
+    void TearDown() override {
+        book.setSink(nullptr);
+        book.setKeepLevel(eng::LogLevel::Debug);
+        book.clear();
+    }
+    std::vector<std::string> kept() const {
+        std::vector<std::string> lines;
+        for (const eng::LogEntry& entry : book.entries()) lines.push_back(entry.line());
+        return lines;
+    }
+    eng::LogBook& book = eng::LogBook::getInstance();
     std::vector<std::string> sunk;
-    book.setSink([&](const eng::LogEntry& entry) { sunk.push_back(entry.line()); });
+};
+
+TEST_F(Log, FormatsKeepsAndForwardsLines) {
     eng::logDebug("parabola duration=%.2f, count=%d", 1.5, 3);
     eng::logInfo("ranking [%s]", "board");
     eng::logWarning("%d line(s) skipped", 2);
     eng::logAssert("bad thing", "Game.cpp", "update", 12);
-    book.setSink(nullptr);
     const std::vector<std::string> expected{"[debug] parabola duration=1.50, count=3", "[info] ranking [board]",
                                             "[warning] 2 line(s) skipped", "[error] Assert failed: bad thing",
                                             "[error] Game.cpp function:update line:12"};
-    std::vector<std::string> kept;
-    for (const eng::LogEntry& entry : book.entries()) kept.push_back(entry.line());
-    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(kept(), expected);
     EXPECT_EQ(sunk, expected);
     EXPECT_FALSE(book.entries()[1].isFault());
     EXPECT_TRUE(book.entries()[2].isFault());
 }
 
-TEST(Log, LinesBelowTheKeptLevelAreDroppedWhole) {
-    auto& book = eng::LogBook::getInstance();
-    book.setEcho(false);
-    book.clear();
-    std::vector<std::string> sunk;
-    book.setSink([&](const eng::LogEntry& entry) { sunk.push_back(entry.line()); });
+TEST_F(Log, LinesBelowTheKeptLevelAreDroppedWhole) {
     book.setKeepLevel(eng::LogLevel::Info);
     eng::logDebug("parabola duration=%.2f", 1.5);
     book.append(eng::LogLevel::Debug, "appended");
     eng::logInfo("ranking");
     book.setKeepLevel(eng::LogLevel::Debug);
     eng::logDebug("after");
-    book.setSink(nullptr);
-    std::vector<std::string> kept;
-    for (const eng::LogEntry& entry : book.entries()) kept.push_back(entry.line());
     const std::vector<std::string> expected{"[info] ranking", "[debug] after"};
-    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(kept(), expected);
     EXPECT_EQ(sunk, expected);
-    book.clear();
 }
 
-TEST(Log, TheAssertMacroNamesItsOwnPlaceAndPassesTheCondition) {
-    auto& book = eng::LogBook::getInstance();
-    book.setEcho(false);
-    book.clear();
+TEST_F(Log, TheAssertMacroNamesItsOwnPlaceAndPassesTheCondition) {
     EXPECT_TRUE(ENG_ASSERT(1 + 1 == 2, "arithmetic"));
     EXPECT_TRUE(book.entries().empty());
     const int line = __LINE__ + 1;
