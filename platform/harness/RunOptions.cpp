@@ -151,6 +151,16 @@ private:
         return v.size() <= kShown ? v : v.substr(0, kShown) + "... (" + std::to_string(v.size()) + " characters)";
     }
 
+    // A count from 1 to most; anything else is refused, naming what was expected.
+    std::optional<long long> count(const std::string& flag, long long most, const char* expected) {
+        const auto v = value(flag);
+        if (!v) return std::nullopt;
+        const auto n = parseDecimalInteger(*v);
+        if (n && *n >= 1 && *n <= most) return n;
+        badValue(flag, *v, expected);
+        return std::nullopt;
+    }
+
     void frameSize(const std::string& flag) {
         if (const auto v = value(flag)) {
             if (const auto size = parseFrameSize(*v)) {
@@ -204,13 +214,8 @@ private:
     }
 
     void frames(const std::string& flag) {
-        if (const auto v = value(flag)) {
-            const auto n = parseDecimalInteger(*v);
-            if (n && *n > 0 && *n <= kMaxRunFrames) {
-                opts().frames = static_cast<unsigned>(*n);
-            } else {
-                badValue(flag, *v, "a number of frames from 1 to 5184000");
-            }
+        if (const auto n = count(flag, kMaxRunFrames, "a number of frames from 1 to 5184000")) {
+            opts().frames = static_cast<unsigned>(*n);
         }
     }
 
@@ -302,24 +307,14 @@ private:
     }
 
     void simulate(const std::string& flag) {
-        if (const auto v = value(flag)) {
-            const auto n = parseDecimalInteger(*v);
-            if (n && *n > 0 && *n <= 1000000) {
-                opts().simulate = static_cast<unsigned>(*n);
-            } else {
-                badValue(flag, *v, "a number of games from 1 to 1000000");
-            }
+        if (const auto n = count(flag, 1000000, "a number of games from 1 to 1000000")) {
+            opts().simulate = static_cast<unsigned>(*n);
         }
     }
 
     void jobs(const std::string& flag) {
-        if (const auto v = value(flag)) {
-            const auto n = parseDecimalInteger(*v);
-            if (n && *n > 0 && *n <= 1024) {
-                opts().jobs = static_cast<unsigned>(*n);
-            } else {
-                badValue(flag, *v, "a number of worker processes from 1 to 1024");
-            }
+        if (const auto n = count(flag, 1024, "a number of worker processes from 1 to 1024")) {
+            opts().jobs = static_cast<unsigned>(*n);
         }
     }
 
@@ -335,13 +330,8 @@ private:
     }
 
     void maxPictureSide(const std::string& flag) {
-        if (const auto v = value(flag)) {
-            const auto n = parseDecimalInteger(*v);
-            if (n && *n >= 1 && *n <= 65535) {
-                opts().maxPictureSide = static_cast<int>(*n);
-            } else {
-                badValue(flag, *v, "a number of pixels from 1 to 65535");
-            }
+        if (const auto n = count(flag, 65535, "a number of pixels from 1 to 65535")) {
+            opts().maxPictureSide = static_cast<int>(*n);
         }
     }
 
@@ -356,13 +346,8 @@ private:
     }
 
     void drawThreads(const std::string& flag) {
-        if (const auto v = value(flag)) {
-            const auto n = parseDecimalInteger(*v);
-            if (n && *n >= 1 && *n <= 64) {
-                opts().drawThreads = static_cast<unsigned>(*n);
-            } else {
-                badValue(flag, *v, "a number of threads from 1 to 64");
-            }
+        if (const auto n = count(flag, 64, "a number of threads from 1 to 64")) {
+            opts().drawThreads = static_cast<unsigned>(*n);
         }
     }
 
