@@ -309,7 +309,7 @@ TEST_F(NodeTest, ImpossibleAdditionsAreRefusedWithALogLine) {
             ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 2u);
             EXPECT_EQ(eng::LogBook::getInstance().entries().front().line(), std::string("[error] ") + c.line);
             EXPECT_EQ(eng::LogBook::getInstance().entries().back().text.rfind(
-                          "engine/eng/scene/Node.cpp function:addChild line:", 0),
+                          "engine/src/eng/scene/Node.cpp function:addChild line:", 0),
                       0u)
                 << eng::LogBook::getInstance().entries().back().text;
         } else {

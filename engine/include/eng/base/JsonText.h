@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include <json/json.h>
+// Callers that walk the tree include jsoncpp themselves; the engine does not hand it to them.
+namespace Json {
+class Value;
+}
 
 namespace eng {
 

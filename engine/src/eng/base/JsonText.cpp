@@ -1,5 +1,7 @@
 #include "eng/base/JsonText.h"
 
+#include <json/json.h>
+
 #include <exception>
 
 namespace eng {

@@ -1,0 +1,2 @@
+// Must not build: the game sees no SDL, only the engine.
+#include <SDL.h>
