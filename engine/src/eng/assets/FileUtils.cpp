@@ -124,15 +124,35 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     ++_searchPathsVersion;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return std::string();
+void FileUtils::setDensityFolders(std::vector<DensityFolder> folders) {
+    std::sort(folders.begin(), folders.end(),
+              [](const DensityFolder& a, const DensityFolder& b) { return a.density > b.density; });
+    _densityFolders = std::move(folders);
+    ++_searchPathsVersion;
+}
+
+void FileUtils::setDensity(int density) {
+    _density = std::max(1, density);
+    ++_searchPathsVersion;
+}
+
+FileUtils::Resolved FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return {};
     // A relative name means a resource: the folder the program was started from has no say.
-    if (filename.front() == '/') return filename;
-    for (const std::string& directory : _searchPaths) {
-        std::string candidate = joinPath(directory, filename);
-        if (isRegularFile(candidate)) return candidate;
+    if (filename.front() == '/') return {filename, 1};
+    const auto find = [&](const std::string& name) {
+        for (const std::string& directory : _searchPaths) {
+            std::string candidate = joinPath(directory, name);
+            if (isRegularFile(candidate)) return candidate;
+        }
+        return std::string();
+    };
+    for (const DensityFolder& set : _densityFolders) {
+        if (set.density > _density || set.density <= 1) continue;
+        std::string path = find(joinPath(set.folder, filename));
+        if (!path.empty()) return {std::move(path), set.density};
     }
-    return std::string();
+    return {find(filename), 1};
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {

@@ -89,6 +89,11 @@ float Label::getLineHeight() const {
     return _font ? _font->lineHeight : 0.0f;
 }
 
+TextureCoverage Label::textureCoverage() const {
+    if (!_font) return {};
+    return {_font->density, _font->density};
+}
+
 void Label::relayout() {
     for (Sprite* letter : _letters)
         if (letter) removeChild(letter, true);
@@ -149,7 +154,7 @@ void Label::relayout() {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const BMFontGlyph* g = font.glyph(chars[i]);
         if (!g || chars[i] == ' ' || chars[i] == '\n') continue;
-        float right = placed[i].x + std::max(g->xAdvance, g->xOffset + g->rect.size.width);
+        float right = placed[i].x + std::max(g->xAdvance, g->xOffset + g->rect.size.width / font.density);
         lineWidth[placed[i].line] = std::max(lineWidth[placed[i].line], right);
     }
     float width = *std::max_element(lineWidth.begin(), lineWidth.end());
@@ -169,9 +174,9 @@ void Label::relayout() {
         Rect rect = g->rect;
         rect.origin += _imageOffset;
         Sprite* letter = Sprite::createWithTexture(page, rect);
+        const Size size = letter->getContentSize();
         const float top = height - font.lineHeight * static_cast<float>(placed[i].line);
-        letter->setPosition(shift + placed[i].x + g->xOffset + rect.size.width / 2,
-                            top - g->yOffset - rect.size.height / 2);
+        letter->setPosition(shift + placed[i].x + g->xOffset + size.width / 2, top - g->yOffset - size.height / 2);
         addChild(letter);
         _letters[i] = letter;
     }
