@@ -119,6 +119,13 @@ TEST_F(FileUtilsTest, AFileComesFromTheDensestSetAtOrBelowTheOneWanted) {
             EXPECT_EQ(found.density, c.density);
         }
     }
+    // A folder searched first replaces the file at every density, though it has no 2x copy.
+    fs::create_directories(root / "mod" / "fonts");
+    writeText(root / "mod" / "fonts" / "two.txt", "mod");
+    files().setSearchPaths({(root / "mod").string(), (root / "res").string()});
+    files().setDensity(2);
+    EXPECT_EQ(files().getStringFromFile("fonts/two.txt"), "mod");
+    EXPECT_EQ(files().getStringFromFile("fonts/all.txt"), "2");
     const std::string absolute = (root / "res" / "2x" / "fonts" / "two.txt").string();
     EXPECT_EQ(files().resolve(absolute).path, absolute);
     EXPECT_EQ(files().resolve(absolute).density, 1);

@@ -34,7 +34,7 @@ public:
         int density = 1;   // texture pixels per design point of the set it came from
     };
     // Absolute paths are returned unchanged (at density 1); otherwise the first search path holding the
-    // file in the chosen density set, then in the sets below it.
+    // file in any set at or below the chosen one, its densest copy there.
     Resolved resolve(const std::string& filename) const;
     std::string fullPathForFilename(const std::string& filename) const { return resolve(filename).path; }
     bool isFileExist(const std::string& filename) const;

@@ -140,19 +140,17 @@ FileUtils::Resolved FileUtils::resolve(const std::string& filename) const {
     if (filename.empty()) return {};
     // A relative name means a resource: the folder the program was started from has no say.
     if (filename.front() == '/') return {filename, 1};
-    const auto find = [&](const std::string& name) {
-        for (const std::string& directory : _searchPaths) {
-            std::string candidate = joinPath(directory, name);
-            if (isRegularFile(candidate)) return candidate;
+    // Search paths first: a folder given before the game's own replaces its file at every density.
+    for (const std::string& directory : _searchPaths) {
+        for (const DensityFolder& set : _densityFolders) {
+            if (set.density > _density || set.density <= 1) continue;
+            std::string candidate = joinPath(directory, joinPath(set.folder, filename));
+            if (isRegularFile(candidate)) return {std::move(candidate), set.density};
         }
-        return std::string();
-    };
-    for (const DensityFolder& set : _densityFolders) {
-        if (set.density > _density || set.density <= 1) continue;
-        std::string path = find(joinPath(set.folder, filename));
-        if (!path.empty()) return {std::move(path), set.density};
+        std::string candidate = joinPath(directory, filename);
+        if (isRegularFile(candidate)) return {std::move(candidate), 1};
     }
-    return {find(filename), 1};
+    return {};
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
