@@ -43,9 +43,8 @@ def build_font(res, name, size, rim, page_w, chars=PRINTABLE, shadow=0):
     sizes = [g[1].size for g in glyphs if g[1] is not None]
     page_w *= k
     pos, used = shelf_pack(sizes, page_w, 2)
-    page_h = 1
-    while page_h < used:
-        page_h *= 2
+    # As tall as the glyphs need: neither renderer wants power-of-two pages, and memory does not.
+    page_h = used
     page = Image.new("RGBA", (page_w, page_h), (0, 0, 0, 0))
     line_h = (ascent + descent + rim) * k
     p = pad * k

@@ -72,9 +72,8 @@ def pack(named, width=1024, pad=2):
     order = sorted(range(len(named)), key=lambda i: (-named[i][1].height, named[i][0]))
     sizes = [named[i][1].size for i in order]
     pos, used = shelf_pack(sizes, width, pad)
-    height = 1
-    while height < used:
-        height *= 2
+    # As tall as the pictures need: neither renderer wants power-of-two pages, and memory does not.
+    height = used
     page = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     rects = {}
     for i, (x, y) in zip(order, pos):
