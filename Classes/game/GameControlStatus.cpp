@@ -10,8 +10,9 @@
 
 namespace {
 
-// Points between a cat's reach and its bar, so that the tutorial's ring never covers the bar.
-constexpr float kBarGapFromReach = 4.0f;
+// Points between a cat's reach and its bar, so that the tutorial's ring never covers the bar
+// (the mouth moves a little with the attack pose).
+constexpr float kBarGapFromReach = 16.0f;
 constexpr float kUpright = -90.0f;
 constexpr int kBarZOrder = 3;
 constexpr int kStatusZOrder = 2;

@@ -287,7 +287,7 @@ def pause_layout():
     # The game greys itself while paused, so the overlay adds no shade of its own: the main
     # layout's return and sound buttons under it stay bright. The title rides on the continue
     # button (in its local space) so that both leave together when the countdown starts.
-    title = _widget("ImageView", "paused", 3, BIG_SIZE[0] / 2, 218, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
+    title = _widget("ImageView", "paused", 3, BIG_SIZE[0] / 2, 206, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
     resume = button("continue", 205, "btn_continue", 240, BIG_ROWS[1], True, z=2)
     resume["children"].append(title)
     return root([resume])
