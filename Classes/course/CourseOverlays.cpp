@@ -29,8 +29,10 @@ constexpr float kDialogHeightShare = 0.65f;
 constexpr float kDialogFrameWidth = 464.0f;
 constexpr float kDialogFrameHeight = 90.0f;
 // Clear of the nails in the board's corners.
-constexpr float kDialogPaddingX = 30.0f;
+constexpr float kDialogPaddingX = 28.0f;
 constexpr float kDialogPaddingY = 24.0f;
+// Capitals of 18 points, the smallest the game draws.
+constexpr float kDialogSmallestScale = 0.9f;
 
 constexpr float kFingerScale = 0.8f;
 constexpr float kFingerPressedScale = 1.25f;
@@ -111,12 +113,15 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
                        layer->_visibleOrigin.y + layer->_visibleSize.height * kDialogHeightShare);
     const float frameWidth =
         std::min(kDialogFrameWidth, layer->_visibleSize.width - 2 * textfit::kScreenMargin);
-    eng::Label* label =
-        eng::Label::createWithBMFont(asset::kTextFont, text, eng::TextHAlignment::CENTER,
-                                     static_cast<int>(frameWidth - 2 * kDialogPaddingX), eng::Vec2::ZERO);
+    const float inside = frameWidth - 2 * kDialogPaddingX;
+    // The dialog's own lines, a little smaller if that is all it takes; wrapped by words otherwise.
+    eng::Label* label = eng::Label::createWithBMFont(asset::kTextFont, text, eng::TextHAlignment::CENTER);
+    if (textfit::scaleToFit(label, 1.0f, inside) < kDialogSmallestScale) {
+        label->setMaxLineWidth(inside);
+    }
     label->setPosition(at);
     // A word longer than the frame is the only thing that still needs shrinking.
-    label->setScale(textfit::scaleToFit(label, 1.0f, frameWidth - 2 * kDialogPaddingX));
+    label->setScale(textfit::scaleToFit(label, 1.0f, inside));
     const float frameHeight =
         std::max(kDialogFrameHeight, label->getContentSize().height * label->getScaleY() + 2 * kDialogPaddingY);
 

@@ -15,7 +15,6 @@
 #include "data/GameParams.h"
 #include "fruit/FunnySpriteManger.h"
 #include "warrior/CatSpriteManager.h"
-#include "common/GameStrings.h"
 #include "harness/DrawnReport.h"
 #include "harness/MenuReport.h"
 #include "harness/ScreenTour.h"
@@ -272,59 +271,41 @@ struct Moment {
     void (*act)(GameControl* layer);
 };
 
-void bothCatsTexts(GameControl* layer) {
+void sameCatTwice(GameControl* layer) {
     SpeciallyEffect* effect = SpeciallyEffect::getInstance();
-    // The same cat twice: the second replaces the first.
+    // The second replaces the first.
     effect->energyEffect(layer, WARRIOR_WUSHI);
     effect->scoringEffect(layer, 5, WARRIOR_WUSHI);
     effect->energyEffect(layer, WARRIOR_NIUZAI);
-    effect->addHPEffect(layer);
 }
 
 void penalties(GameControl* layer) {
     SpeciallyEffect* effect = SpeciallyEffect::getInstance();
     effect->loseScoringEffect(layer, FRUIT_BOMB, WARRIOR_WUSHI);
     effect->scoringEffect(layer, 9, WARRIOR_NIUZAI);
+    effect->addHPEffect(layer);
 }
 
-void lesson(GameControl* layer, uint32_t step, const char* text, WarriorIndex side, bool cut) {
-    GameCourse* course = GameCourse::getInstance(layer);
-    course->setCourseStep(step);
-    course->createCourceDialog(false, text);
-    course->coursePrompt();
-    if (cut) {
-        course->createAttackFruitCourseMaskLayer(side);
-    } else {
-        course->createAvoidBombCourseMaskLayer(side);
-    }
-}
-
-void jetEvent(GameControl* layer) { SpeciallyEffect::getInstance()->jetFruitsSpecially(layer); }
 void doubleEvent(GameControl* layer) {
     SpeciallyEffect::getInstance()->createDoubleBM(layer);
     SpeciallyEffect::getInstance()->doubleScoreSpecially(layer);
 }
-void lifeEvent(GameControl* layer) { SpeciallyEffect::getInstance()->addHPEffect(layer); }
 void nothing(GameControl*) {}
 
 const Moment kMoments[] = {
-    {"both cats' texts", TourScreen::GAME, bothCatsTexts},
-    {"penalty and combo", TourScreen::GAME, penalties},
-    {"attack lesson", TourScreen::TUTORIAL,
-     [](GameControl* l) { lesson(l, COURSE_STEP_ATTACK_PROMPT, kCourseAttackPrompt, WARRIOR_WUSHI, true); }},
+    {"both cats' texts", TourScreen::TEXTS, nothing},
+    {"a cat's texts one after the other", TourScreen::GAME, sameCatTwice},
+    {"penalty, combo and life", TourScreen::GAME, penalties},
+    {"attack lesson", TourScreen::TUTORIAL, [](GameControl*) { harness::showCourseLesson(COURSE_STEP_ATTACK_PROMPT); }},
     {"attack explained", TourScreen::TUTORIAL,
-     [](GameControl* l) { lesson(l, COURSE_STEP_ATTACK_EXPLAIN, kCourseAttackExplain, WARRIOR_WUSHI, true); }},
-    {"cut right lesson", TourScreen::TUTORIAL,
-     [](GameControl* l) { lesson(l, COURSE_STEP_CUT_RIGHT, kCourseAttackFruit, WARRIOR_NIUZAI, true); }},
-    {"cut left lesson", TourScreen::TUTORIAL,
-     [](GameControl* l) { lesson(l, COURSE_STEP_CUT_LEFT, kCourseWellDone, WARRIOR_WUSHI, true); }},
+     [](GameControl*) { harness::showCourseLesson(COURSE_STEP_ATTACK_EXPLAIN); }},
+    {"cut right lesson", TourScreen::CUT_LESSON, nothing},
+    {"cut left lesson", TourScreen::TUTORIAL, [](GameControl*) { harness::showCourseLesson(COURSE_STEP_CUT_LEFT); }},
     {"avoid right lesson", TourScreen::TUTORIAL,
-     [](GameControl* l) { lesson(l, COURSE_STEP_AVOID_RIGHT, kCourseLeaveFinger, WARRIOR_NIUZAI, false); }},
-    {"avoid left lesson", TourScreen::TUTORIAL,
-     [](GameControl* l) { lesson(l, COURSE_STEP_AVOID_LEFT, kCourseTryAgain, WARRIOR_WUSHI, false); }},
-    {"jet event", TourScreen::GAME, jetEvent},
+     [](GameControl*) { harness::showCourseLesson(COURSE_STEP_AVOID_RIGHT); }},
+    {"avoid left lesson", TourScreen::AVOID_LESSON, nothing},
+    {"jet event", TourScreen::JET, nothing},
     {"double event", TourScreen::GAME, doubleEvent},
-    {"life event", TourScreen::GAME, lifeEvent},
     {"frozen event", TourScreen::FROZEN, nothing},
     {"pause", TourScreen::PAUSE, nothing},
     {"countdown", TourScreen::COUNTDOWN, nothing},
@@ -402,10 +383,10 @@ TEST_P(ScreenShapes, RoundButtonsKeepOffTheCats) {
         for (const Box& b : visibleButtons()) {
             for (eng::SkeletonAnimation* cat : layer->_catSkeleton) {
                 ASSERT_NE(cat, nullptr);
-                const eng::Rect box = worldRectOf(cat);
-                EXPECT_FALSE(overlap(b, {"cat", box.origin.x - origin.x, box.origin.y - origin.y, box.size.width,
-                                         box.size.height}))
-                    << b.name;
+                // The pictures of the pose, the cowboy's hat included.
+                const eng::Rect box = cat->getBoundingBox();
+                const Box drawn{"cat", box.origin.x - origin.x, box.origin.y - origin.y, box.size.width, box.size.height};
+                EXPECT_FALSE(overlap(b, drawn)) << b << " on " << drawn;
             }
         }
         TearDown();
