@@ -360,9 +360,9 @@ TEST_P(ScreenShapes, EveryDrawnThingStaysInItsPlace) {
             unsigned catTexts = 0;
             for (const Drawn* t : texts) catTexts += t->name == "energyEffect" || t->name == "scoringEffect";
             EXPECT_LE(catTexts, 2u);
-            // Rings mark the reach, clear of the energy bars.
+            // Rings mark the reach, clear of the energy bars; the hand swipes above them.
             for (const Drawn& ring : drawn) {
-                if (ring.kind != "ring") continue;
+                if (ring.kind != "ring" && ring.kind != "hand") continue;
                 for (const Drawn& bar : drawn) {
                     if (bar.name == "energyBar" || bar.name == "barFrame") {
                         EXPECT_FALSE(overlap(ring.box, bar.box))
