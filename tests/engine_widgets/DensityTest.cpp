@@ -93,6 +93,8 @@ TEST_F(DensityTest, MagnificationIsScreenPixelsPerTexturePixel) {
         EXPECT_NEAR(eng::drawnMagnification(*sprite), c.expected, 1e-4);
         parent->setScale(2);
         EXPECT_NEAR(eng::drawnMagnification(*sprite), 2 * c.expected, 1e-4);
+        // A group without a texture of its own is drawn at what it holds.
+        EXPECT_NEAR(eng::drawnMagnification(*parent), 2 * c.expected, 1e-4);
         scene->removeChild(parent);
     }
     EXPECT_EQ(eng::drawnMagnification(*eng::Node::create()), 0.0f);

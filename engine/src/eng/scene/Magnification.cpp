@@ -61,7 +61,10 @@ void collect(const Node& node, const AffineTransform& parentToWorld, SceneMagnif
 }  // namespace
 
 float drawnMagnification(const Node& node) {
-    return magnification(node.getNodeToWorldTransform(), node.textureCoverage());
+    const TextureCoverage own = node.textureCoverage();
+    if (own.texelsPerPoint > 0) return magnification(node.getNodeToWorldTransform(), own);
+    const SceneMagnification inside = largestMagnifications(node);
+    return std::max(inside.text, inside.picture);
 }
 
 SceneMagnification largestMagnifications(const Node& root) {

@@ -11,6 +11,7 @@
 #include "fruit/FruitTally.h"
 #include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"
+#include "harness/DrawnReport.h"
 #include "harness/MenuReport.h"
 #include "harness/RenderReport.h"
 #include "harness/RunOptions.h"
@@ -211,7 +212,8 @@ void logSection(Json::Value& report) {
 
 std::vector<ReportSection> gameReportSections() {
     return {gameStateSection, screenSection, bestSection, layerSection, countsSection,
-            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, renderSection, logSection};
+            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, drawnSection,
+            renderSection, logSection};
 }
 
 }  // namespace harness
