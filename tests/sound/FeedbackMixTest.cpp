@@ -156,6 +156,31 @@ TEST_P(FeedbackMixTest, FeedbackCarriesOverMusicThatFadesAndNoEffectIsDoubled) {
     noEffectStartsTwiceInOneFrame();
 }
 
+// The menu's sounds play over the title music, which a greedy minute hardly hears: each must
+// clear even the loudest 400 ms of it.
+TEST(MenuSounds, StandClearOfTheLoudestMomentOfTheTitleMusic) {
+    std::string error;
+    const auto decoder = eng::SoundDecoder::open(error);
+    ASSERT_NE(decoder, nullptr) << error;
+    const std::string root = std::string(MELONADE_RESOURCE_DIR) + "/sound/";
+    const auto asPlayed = [&](const std::string& path, float gain) {
+        eng::Pcm pcm;
+        EXPECT_TRUE(decoder->decode(root + path, pcm, error)) << path << ": " << error;
+        for (float& v : pcm.samples) v *= gain;
+        return harness::LoudnessTrack(pcm);
+    };
+    const harness::LoudnessTrack music = asPlayed("MD_Music_Logo.mp3", MixLevels::kMusicGain);
+    const auto window = static_cast<std::size_t>(kWindowSeconds * MixLevels::kRate);
+    double loudest = -200;
+    for (std::size_t at = 0; at + window <= music.frames(); at += window / 4) {
+        loudest = std::max(loudest, music.loudness(at, at + window));
+    }
+    for (const char* path : {"menu/button.mp3", "menu/Pause.mp3", "menu/voice.mp3", "menu/music.mp3", "menu/Game_Start.mp3"}) {
+        const double margin = asPlayed(path, MixLevels::kEffectGain).loudness(0, window) - loudest;
+        EXPECT_GE(margin, kMinMarginLu) << path << " is only " << margin << " LU above the title music";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GreedyMinute, FeedbackMixTest,
                          ::testing::Values(ModeCase{"Classic", GAME_MODE_CLASSIC}, ModeCase{"Arcade", GAME_MODE_ARCADE},
                                            ModeCase{"Zen", GAME_MODE_ZEN}),
