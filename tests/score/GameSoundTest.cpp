@@ -64,7 +64,7 @@ TEST_F(GameSoundTest, ASecondCopyOfAnEffectInOneFrameIsMergedAndTheNextFramePlay
     sound()->playEffect("sound/fruitevent/Throw-fruit.mp3");
     sound()->playWarriorEffect(WARRIOR_NIUZAI, "sound/fruitevent/Throw-fruit.mp3");
     sound()->playWarriorEffect(WARRIOR_WUSHI, "sound/warrior/knifecut-normal.mp3");
-    eng::Director::getInstance().mainLoop();
+    eng::Director::getInstance().step();
     sound()->playEffect("sound/fruitevent/Throw-fruit.mp3");
     const std::vector<std::string> expected = {"playEffect sound/fruitevent/Throw-fruit.mp3",
                                                "playEffect sound/warrior/knifecut-normal.mp3",
