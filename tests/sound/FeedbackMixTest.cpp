@@ -24,10 +24,14 @@ using eng::MixLevels;
 constexpr double kMinMarginLu = 6;
 constexpr double kWindowSeconds = 0.4;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // What tells the player something happened; the throws only announce what is coming.
-bool isFeedback(const std::string& path) { return !startsWith(path, "sound/fruitevent/Throw-"); }
+bool isFeedback(const std::string& path) {
+    return !startsWith(path, "sound/fruitevent/Throw-");
+}
 
 struct ModeCase {
     const char* name;
@@ -101,7 +105,8 @@ void FeedbackMixTest::everyFeedbackSoundStandsClearOfTheMusicUnderIt() {
             loudness[key] = effect.loudness(0, static_cast<std::size_t>(kWindowSeconds * pcm.rate));
         }
         const auto from = static_cast<std::size_t>(call.time * MixLevels::kRate);
-        const double under = musicLoudness.loudness(from, from + static_cast<std::size_t>(kWindowSeconds * MixLevels::kRate));
+        const double under =
+            musicLoudness.loudness(from, from + static_cast<std::size_t>(kWindowSeconds * MixLevels::kRate));
         const double margin = loudness[key] - under;
         auto it = worst.find(call.path);
         if (it == worst.end() || margin < it->second) worst[call.path] = margin;
@@ -126,7 +131,8 @@ void FeedbackMixTest::theMusicFadesOnStopAndCrossFadesOnChange() {
         ++moments;
         music.samples.assign(mix.music.begin() + 2 * from, mix.music.begin() + 2 * to);
         const harness::Click click = harness::largestClick(music);
-        EXPECT_EQ(click.step, 0.0) << call.kind << " " << call.path << " at " << call.time << " s: a step of " << click.step;
+        EXPECT_EQ(click.step, 0.0) << call.kind << " " << call.path << " at " << call.time << " s: a step of "
+                                   << click.step;
         float step = 0;
         for (std::size_t i = 2; i < music.samples.size(); ++i) {
             step = std::max(step, std::fabs(music.samples[i] - music.samples[i - 2]));
@@ -175,7 +181,8 @@ TEST(MenuSounds, StandClearOfTheLoudestMomentOfTheTitleMusic) {
     for (std::size_t at = 0; at + window <= music.frames(); at += window / 4) {
         loudest = std::max(loudest, music.loudness(at, at + window));
     }
-    for (const char* path : {"menu/button.mp3", "menu/Pause.mp3", "menu/voice.mp3", "menu/music.mp3", "menu/Game_Start.mp3"}) {
+    for (const char* path :
+         {"menu/button.mp3", "menu/Pause.mp3", "menu/voice.mp3", "menu/music.mp3", "menu/Game_Start.mp3"}) {
         const double margin = asPlayed(path, MixLevels::kEffectGain).loudness(0, window) - loudest;
         EXPECT_GE(margin, kMinMarginLu) << path << " is only " << margin << " LU above the title music";
     }

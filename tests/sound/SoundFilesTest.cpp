@@ -41,7 +41,9 @@ void writeFloatWav(const fs::path& path, const std::vector<float>& stereo) {
     out.write(reinterpret_cast<const char*>(stereo.data()), bytes);
 }
 
-double sine(double hz, std::size_t frame) { return std::sin(2 * kPi * hz * static_cast<double>(frame) / kRate); }
+double sine(double hz, std::size_t frame) {
+    return std::sin(2 * kPi * hz * static_cast<double>(frame) / kRate);
+}
 
 // A 40 s loop at 120 beats a minute (20 bars): a bright tone on every beat, one more on the left and
 // another on the right off the beat, the second half 6 dB under the first. It passes every rule of
@@ -75,7 +77,9 @@ std::vector<float> fadedTone(double hz, double noise = 0) {
     return s;
 }
 
-std::vector<float> goodEffect() { return fadedTone(1000); }
+std::vector<float> goodEffect() {
+    return fadedTone(1000);
+}
 
 class SoundCheckTest : public ::testing::Test {
 protected:
@@ -134,12 +138,27 @@ TEST_F(SoundCheckTest, EachBrokenRuleIsNamed) {
         {"clean_music", K::MUSIC, [](S&) {}, nullptr},
         {"clean_effect", K::EFFECT, [](S&) {}, nullptr},
         {"nan", K::MUSIC, [](S& s) { s[1000] = std::numeric_limits<float>::quiet_NaN(); }, "NaN"},
-        {"dc", K::MUSIC, [](S& s) { for (float& v : s) v += 0.02f; }, "DC offset"},
+        {"dc", K::MUSIC,
+         [](S& s) {
+             for (float& v : s) v += 0.02f;
+         },
+         "DC offset"},
         {"hot", K::MUSIC, [](S& s) { s[500] = 0.95f; }, "peak"},
-        {"flat_top", K::EFFECT, [](S& s) { for (std::size_t i = 1000; i < 1020; ++i) s[i] = 1.0f; }, "clipped"},
-        {"quiet", K::MUSIC, [](S& s) { for (float& v : s) v *= 0.1f; }, "loudness"},
+        {"flat_top", K::EFFECT,
+         [](S& s) {
+             for (std::size_t i = 1000; i < 1020; ++i) s[i] = 1.0f;
+         },
+         "clipped"},
+        {"quiet", K::MUSIC,
+         [](S& s) {
+             for (float& v : s) v *= 0.1f;
+         },
+         "loudness"},
         {"short", K::MUSIC, [](S& s) { s.resize(2 * 20 * kRate); }, "loop lasts"},
-        {"seam", K::MUSIC, [](S& s) { for (std::size_t i = s.size() - 2 * kRate / 100; i < s.size(); ++i) s[i] += 0.3f; },
+        {"seam", K::MUSIC,
+         [](S& s) {
+             for (std::size_t i = s.size() - 2 * kRate / 100; i < s.size(); ++i) s[i] += 0.3f;
+         },
          "loop seam"},
         {"late_start", K::MUSIC, [](S& s) { s.insert(s.begin(), 2 * kRate / 10, 0.0f); }, "silence at the start"},
         {"gap_at_end", K::MUSIC, [](S& s) { s.resize(s.size() + 2 * kRate / 10, 0.0f); }, "silence at the end"},
@@ -147,7 +166,10 @@ TEST_F(SoundCheckTest, EachBrokenRuleIsNamed) {
         {"effect_starts_loud", K::EFFECT, [](S& s) { s.erase(s.begin(), s.begin() + 2 * 25); }, "not at silence"},
         {"effect_cut_off", K::EFFECT, [](S& s) { s.resize(s.size() - 2 * 3 * ms); }, "not at silence"},
         {"effect_no_fade", K::EFFECT,
-         [&](S& s) { for (std::size_t i = 2; i < 2 * 2 * ms; ++i) s[i] = 0.15f * (i % 4 < 2 ? 1 : -1); }, "no fade"},
+         [&](S& s) {
+             for (std::size_t i = 2; i < 2 * 2 * ms; ++i) s[i] = 0.15f * (i % 4 < 2 ? 1 : -1);
+         },
+         "no fade"},
         // A step alone among small ones is a click; the same step inside a loud stretch is not.
         {"click", K::EFFECT,
          [](S& s) {
@@ -156,16 +178,43 @@ TEST_F(SoundCheckTest, EachBrokenRuleIsNamed) {
              s[2 * 8100 + 1] += 0.3f;
          },
          "a click"},
-        {"step_in_a_loud_stretch", K::EFFECT, [](S& s) { s[2 * 8100] += 0.05f; s[2 * 8100 + 1] += 0.05f; }, nullptr},
+        {"step_in_a_loud_stretch", K::EFFECT,
+         [](S& s) {
+             s[2 * 8100] += 0.05f;
+             s[2 * 8100 + 1] += 0.05f;
+         },
+         nullptr},
         {"rumble", K::EFFECT, [](S& s) { s = fadedTone(90); }, "above 300 Hz"},
         // Music: a stereo picture, sections, and energy where a phone speaker plays it.
-        {"mono", K::MUSIC, [](S& s) { for (std::size_t i = 0; i < s.size(); i += 2) s[i + 1] = s[i]; }, "left/right correlation"},
-        {"no_sections", K::MUSIC, [](S& s) { for (std::size_t i = s.size() / 2; i < s.size(); ++i) s[i] *= 2; }, "loudness range"},
-        {"flat_bars", K::MUSIC, [](S& s) { for (std::size_t i = s.size() / 2; i < s.size(); ++i) s[i] *= 2; }, "level per bar"},
+        {"mono", K::MUSIC,
+         [](S& s) {
+             for (std::size_t i = 0; i < s.size(); i += 2) s[i + 1] = s[i];
+         },
+         "left/right correlation"},
+        {"no_sections", K::MUSIC,
+         [](S& s) {
+             for (std::size_t i = s.size() / 2; i < s.size(); ++i) s[i] *= 2;
+         },
+         "loudness range"},
+        {"flat_bars", K::MUSIC,
+         [](S& s) {
+             for (std::size_t i = s.size() / 2; i < s.size(); ++i) s[i] *= 2;
+         },
+         "level per bar"},
         {"dull", K::MUSIC,
-         [](S& s) { for (std::size_t f = 0; f < s.size() / 2; ++f) { s[2 * f] += static_cast<float>(0.5 * sine(80, f)); s[2 * f + 1] += static_cast<float>(0.5 * sine(80, f)); } for (float& v : s) v *= 0.4f; },
+         [](S& s) {
+             for (std::size_t f = 0; f < s.size() / 2; ++f) {
+                 s[2 * f] += static_cast<float>(0.5 * sine(80, f));
+                 s[2 * f + 1] += static_cast<float>(0.5 * sine(80, f));
+             }
+             for (float& v : s) v *= 0.4f;
+         },
          "2-8 kHz"},
-        {"opposite_sides", K::MUSIC, [](S& s) { for (std::size_t i = 0; i < s.size(); i += 2) s[i + 1] = -s[i]; }, "quieter in mono"},
+        {"opposite_sides", K::MUSIC,
+         [](S& s) {
+             for (std::size_t i = 0; i < s.size(); i += 2) s[i + 1] = -s[i];
+         },
+         "quieter in mono"},
     };
     for (const Fault& fault : faults) {
         std::vector<float> samples = fault.kind == K::MUSIC ? goodLoop() : goodEffect();
@@ -209,7 +258,8 @@ TEST_F(SoundCheckTest, SetsOfSoundsMustBeToldApart) {
     };
     EXPECT_TRUE(named(report("sound/fruit/wushi/Fruit-Apple.mp3"), "sounds like sound/fruit/wushi/Fruit-Plum.mp3"));
     EXPECT_TRUE(named(report("sound/fruit/wushi/Fruit-Plum.mp3"), "too alike"));
-    EXPECT_TRUE(report("sound/fruit/niuzai/Fruit-Apple.mp3").ok()) << harness::describeSound(report("sound/fruit/niuzai/Fruit-Apple.mp3"));
+    EXPECT_TRUE(report("sound/fruit/niuzai/Fruit-Apple.mp3").ok())
+        << harness::describeSound(report("sound/fruit/niuzai/Fruit-Apple.mp3"));
     EXPECT_TRUE(named(report("sound/fruit/niuzai/Fruit-bomb.mp3"), "sounds like sound/fruit/wushi/Fruit-bomb.mp3"));
     EXPECT_TRUE(named(report("sound/MD_Music_A.mp3"), "LU from sound/MD_Music_B.mp3"));
 }

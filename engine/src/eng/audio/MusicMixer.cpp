@@ -16,7 +16,9 @@ void MusicMixer::stop() {
     for (Voice& voice : _voices) voice.step = -_step;
 }
 
-bool MusicMixer::playing() const { return !_voices.empty() && _voices.back().step > 0; }
+bool MusicMixer::playing() const {
+    return !_voices.empty() && _voices.back().step > 0;
+}
 
 void MusicMixer::mix(float* out, std::size_t frames) {
     constexpr float kScale = 1.0f / 32768.0f;

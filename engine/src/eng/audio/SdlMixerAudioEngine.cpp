@@ -78,13 +78,20 @@ void limitMix(void* limiter, Uint8* stream, int bytes) {
 
 const char* formatName(Uint16 format) {
     switch (format) {
-        case AUDIO_S16LSB: return "signed 16-bit little-endian";
-        case AUDIO_S16MSB: return "signed 16-bit big-endian";
-        case AUDIO_F32LSB: return "32-bit float little-endian";
-        case AUDIO_F32MSB: return "32-bit float big-endian";
-        case AUDIO_S32LSB: return "signed 32-bit little-endian";
-        case AUDIO_U8: return "unsigned 8-bit";
-        default: return "an unusual format";
+        case AUDIO_S16LSB:
+            return "signed 16-bit little-endian";
+        case AUDIO_S16MSB:
+            return "signed 16-bit big-endian";
+        case AUDIO_F32LSB:
+            return "32-bit float little-endian";
+        case AUDIO_F32MSB:
+            return "32-bit float big-endian";
+        case AUDIO_S32LSB:
+            return "signed 32-bit little-endian";
+        case AUDIO_U8:
+            return "unsigned 8-bit";
+        default:
+            return "an unusual format";
     }
 }
 
@@ -136,7 +143,9 @@ void SdlMixerAudioEngine::mixMusic(void* data, Uint8* stream, int bytes) {
     }
     for (std::size_t f = 0; f < frames; ++f) {
         const float l = block[2 * f], r = block[2 * f + 1];
-        const auto sample = [](float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+        const auto sample = [](float v) {
+            return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        };
         if (engine->_channels == 2) {
             out[2 * f] = sample(l);
             out[2 * f + 1] = sample(r);

@@ -62,7 +62,9 @@ std::pair<Biquad, Biquad> kWeighting(int rate) {
     return {shelf, pass};
 }
 
-double lufs(double meanPower) { return meanPower > 1e-20 ? -0.691 + 10 * std::log10(meanPower) : kSilentLufs; }
+double lufs(double meanPower) {
+    return meanPower > 1e-20 ? -0.691 + 10 * std::log10(meanPower) : kSilentLufs;
+}
 
 // Mean power of the blocks above the absolute gate (-70 LUFS) and within `relative` LU of their mean.
 std::vector<double> gated(const std::vector<double>& blockPower, double relative) {
@@ -71,8 +73,10 @@ std::vector<double> gated(const std::vector<double>& blockPower, double relative
         if (lufs(p) > -70) loud.push_back(p);
     }
     if (loud.empty()) return loud;
-    const double threshold = lufs(std::accumulate(loud.begin(), loud.end(), 0.0) / static_cast<double>(loud.size())) + relative;
-    loud.erase(std::remove_if(loud.begin(), loud.end(), [threshold](double p) { return lufs(p) <= threshold; }), loud.end());
+    const double threshold =
+        lufs(std::accumulate(loud.begin(), loud.end(), 0.0) / static_cast<double>(loud.size())) + relative;
+    loud.erase(std::remove_if(loud.begin(), loud.end(), [threshold](double p) { return lufs(p) <= threshold; }),
+               loud.end());
     return loud;
 }
 
@@ -118,7 +122,9 @@ double Spectrum::energy(double lowHz, double highHz) const {
     return sum;
 }
 
-double Spectrum::share(double lowHz, double highHz) const { return _total > 0 ? energy(lowHz, highHz) / _total : 0; }
+double Spectrum::share(double lowHz, double highHz) const {
+    return _total > 0 ? energy(lowHz, highHz) / _total : 0;
+}
 
 std::vector<double> Spectrum::bandShape() const {
     constexpr int kBands = 32;
@@ -201,7 +207,9 @@ double LoudnessTrack::range() const {
     std::vector<double> loud = gated(blocks(3.0, 0.1), -20);
     if (loud.size() < 2) return 0;
     std::sort(loud.begin(), loud.end());
-    const auto at = [&](double q) { return lufs(loud[static_cast<std::size_t>(q * static_cast<double>(loud.size() - 1) + 0.5)]); };
+    const auto at = [&](double q) {
+        return lufs(loud[static_cast<std::size_t>(q * static_cast<double>(loud.size() - 1) + 0.5)]);
+    };
     return at(0.95) - at(0.10);
 }
 
@@ -242,7 +250,8 @@ double beatSeconds(const eng::Pcm& pcm) {
     std::vector<double> level;
     for (std::size_t at = 0; at + hop <= pcm.frames(); at += hop) {
         double e = 0;
-        for (std::size_t f = at; f < at + hop; ++f) e += pcm.samples[2 * f] * pcm.samples[2 * f] + pcm.samples[2 * f + 1] * pcm.samples[2 * f + 1];
+        for (std::size_t f = at; f < at + hop; ++f)
+            e += pcm.samples[2 * f] * pcm.samples[2 * f] + pcm.samples[2 * f + 1] * pcm.samples[2 * f + 1];
         level.push_back(std::log10(e + 1e-9));
     }
     std::vector<double> onset(level.size(), 0.0);

@@ -40,9 +40,13 @@ std::string figure(const char* format, double value, const std::string& other) {
     return text;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
-double likeness(const SoundReport& a, const SoundReport& b) { return correlation(a.levels.shape, b.levels.shape); }
+double likeness(const SoundReport& a, const SoundReport& b) {
+    return correlation(a.levels.shape, b.levels.shape);
+}
 
 // Each cat's fruit cuts must be told apart, and so must the two bombs; the two music loops must be
 // equally loud. Problems go to the files concerned.
@@ -72,14 +76,16 @@ void checkSets(std::vector<SoundReport>& reports) {
         std::sort(pairs.begin(), pairs.end());
         const double median = pairs[pairs.size() / 2];
         if (median > kMaxMedianLikeness) {
-            for (SoundReport* report : set) report->problems.push_back(figure("its set is too alike: median %.2f (%s)", median, folder));
+            for (SoundReport* report : set)
+                report->problems.push_back(figure("its set is too alike: median %.2f (%s)", median, folder));
         }
     }
     if (bombs.size() == 2 && likeness(*bombs[0], *bombs[1]) > kMaxPairLikeness) {
         bombs[0]->problems.push_back(figure("sounds like %s (%.2f)", likeness(*bombs[0], *bombs[1]), bombs[1]->name));
     }
     if (music.size() == 2 && std::fabs(music[0]->levels.lufs - music[1]->levels.lufs) > kMaxMusicLoudnessGap) {
-        music[0]->problems.push_back(figure("%.1f LU from %s", music[0]->levels.lufs - music[1]->levels.lufs, music[1]->name));
+        music[0]->problems.push_back(
+            figure("%.1f LU from %s", music[0]->levels.lufs - music[1]->levels.lufs, music[1]->name));
     }
 }
 
@@ -115,7 +121,8 @@ std::string describeSound(const SoundReport& report) {
                   l.lufs, l.shareAbove300 * 100, l.share2to8k * 100, l.clickStep);
     out += text;
     if (report.kind == SoundKind::MUSIC) {
-        std::snprintf(text, sizeof text, "\n     stereo %.3f, mono %.2f LU quieter, range %.1f LU, %zu bars at %.0f bpm moving %.1f dB",
+        std::snprintf(text, sizeof text,
+                      "\n     stereo %.3f, mono %.2f LU quieter, range %.1f LU, %zu bars at %.0f bpm moving %.1f dB",
                       l.channelCorrelation, l.monoLufsDrop, l.loudnessRange, l.bars, l.bpm, l.barSwing);
         out += text;
     }

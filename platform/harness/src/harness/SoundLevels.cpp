@@ -167,11 +167,12 @@ std::vector<std::string> soundProblems(const SoundLevels& levels, SoundKind kind
     }
     if (kind == SoundKind::EFFECT) {
         if (levels.firstSample > kEdgeSilence || levels.lastSample > kEdgeSilence) {
-            problems.push_back(line("starts at %.4f and ends at %.4f, not at silence", levels.firstSample, levels.lastSample));
+            problems.push_back(
+                line("starts at %.4f and ends at %.4f, not at silence", levels.firstSample, levels.lastSample));
         }
         if (levels.edgeExcess > kEdgeSilence) {
-            problems.push_back(line("no fade of %.0f ms at an end (%.4f above the ramp)", kFadeSeconds * 1000,
-                                    levels.edgeExcess));
+            problems.push_back(
+                line("no fade of %.0f ms at an end (%.4f above the ramp)", kFadeSeconds * 1000, levels.edgeExcess));
         }
         return problems;
     }
@@ -180,8 +181,9 @@ std::vector<std::string> soundProblems(const SoundLevels& levels, SoundKind kind
                                 kMinMusicShare2to8k * 100));
     }
     if (levels.channelCorrelation < kMinCorrelation || levels.channelCorrelation > kMaxCorrelation) {
-        problems.push_back(line("left/right correlation %.3f outside %.2f", levels.channelCorrelation, kMinCorrelation) +
-                           line("..%.2f", kMaxCorrelation));
+        problems.push_back(
+            line("left/right correlation %.3f outside %.2f", levels.channelCorrelation, kMinCorrelation) +
+            line("..%.2f", kMaxCorrelation));
     }
     if (std::fabs(levels.monoLufsDrop) > kMaxMonoDrop) {
         problems.push_back(line("%.2f LU quieter in mono (at most %.0f)", levels.monoLufsDrop, kMaxMonoDrop));
