@@ -267,8 +267,8 @@ def range_ring():
 
 
 def dialog_frame():
-    """Made at the size of a three-line dialog, the tallest the game stretches it to."""
-    w, h = 464, 140
+    """Made at the size of the tallest dialog the game stretches it to (three lines and the margins)."""
+    w, h = 464, 168
     cv = Canvas(w, h, 2)
     outer = cv.new_mask()
     ImageDraw.Draw(outer).rounded_rectangle(cv.sc(2, 2, w - 2, h - 2), 20 * cv.s, fill=255)
