@@ -7,6 +7,9 @@
 #include "eng/scene/Label.h"
 #include "eng/scene/Magnification.h"
 #include "eng/scene/Sprite.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/TextBMFont.h"
 
 namespace widgettest {
 namespace {
@@ -130,6 +133,32 @@ TEST_F(DensityTest, TheSceneCountsTextApartFromPicturesAndOnlyWhatIsShown) {
     EXPECT_NEAR(shown.picture, 1.25f, 1e-4);
     EXPECT_NEAR(shown.text, 0.5f, 1e-4);
     EXPECT_EQ(shown.pictureDensity, 2.0f);
+}
+
+// Widgets draw pictures and labels of their own that are not children: they count as what they draw.
+TEST_F(DensityTest, WidgetsCountAsThePictureOrTextTheyDraw) {
+    useDensity(2);
+    struct Case {
+        const char* name;
+        eng::Node* widget;
+        float picture, text;
+    };
+    const Case cases[] = {
+        {"image", eng::ui::ImageView::create("widgets/font.png"), 1.75f, 0},
+        {"button", eng::ui::Button::create("widgets/font.png"), 1.75f, 0},
+        {"text widget", eng::ui::TextBMFont::create("AB", "widgets/font.fnt"), 0, 1.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.widget->setPosition(240, 400);
+        c.widget->setScale(1.75f);
+        scene->addChild(c.widget);
+        const eng::SceneMagnification shown = eng::largestMagnifications(*scene);
+        EXPECT_NEAR(shown.picture, c.picture, 1e-4);
+        EXPECT_NEAR(shown.text, c.text, 1e-4);
+        EXPECT_NEAR(eng::drawnMagnification(*c.widget), 1.75f, 1e-4);
+        scene->removeChild(c.widget);
+    }
 }
 
 }  // namespace

@@ -24,10 +24,11 @@ struct DrawState {
 };
 
 // Texture pixels per point of a node's own space where its texture is spread thinnest (0 when the
-// node draws no texture), and the density of the set the texture came from.
+// node draws no texture), the density of the set the texture came from, and whether it is text.
 struct TextureCoverage {
     float texelsPerPoint = 0;
     float density = 1;
+    bool text = false;
 };
 
 // A node of the scene graph. Positions are in the parent's coordinates (design points, y up);

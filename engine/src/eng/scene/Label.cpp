@@ -94,7 +94,7 @@ float Label::getLineHeight() const {
 
 TextureCoverage Label::textureCoverage() const {
     if (!_font) return {};
-    return {_font->density, _font->density};
+    return {_font->density, _font->density, true};
 }
 
 void Label::relayout() {

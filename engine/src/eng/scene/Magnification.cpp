@@ -43,10 +43,9 @@ void collect(const Node& node, const AffineTransform& parentToWorld, SceneMagnif
     if (!node.isVisible() || node.getOpacity() == 0) return;
     const AffineTransform toWorld = node.getNodeToParentTransform().then(parentToWorld);
     const TextureCoverage coverage = node.textureCoverage();
-    const bool text = dynamic_cast<const Label*>(&node) != nullptr;
     if (coverage.texelsPerPoint > 0 && onScreen(node, toWorld)) {
         const float m = magnification(toWorld, coverage);
-        if (text) {
+        if (coverage.text) {
             out.text = std::max(out.text, m);
         } else {
             out.picture = std::max(out.picture, m);
@@ -54,7 +53,7 @@ void collect(const Node& node, const AffineTransform& parentToWorld, SceneMagnif
         }
     }
     // A label's letters are the label itself.
-    if (text) return;
+    if (dynamic_cast<const Label*>(&node)) return;
     for (const Node* child : node.getChildren()) collect(*child, toWorld, out);
 }
 
