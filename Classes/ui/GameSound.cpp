@@ -17,11 +17,22 @@ namespace {
 constexpr float kWarriorPan = 0.35f;
 }  // namespace
 
-void GameSound::play(const char* path, float pan) {
-    if (_soundEnable && path) eng::AudioEngine::getInstance().playEffect(path, pan);
+unsigned GameSound::play(const char* path, float pan) {
+    return _soundEnable && path ? eng::AudioEngine::getInstance().playEffect(path, pan) : 0;
 }
 
-void GameSound::playEffect(const char* path) { play(path, 0.0f); }
+unsigned GameSound::playEffect(const char* path) { return play(path, 0.0f); }
+
+void GameSound::stopEffect(unsigned id) { eng::AudioEngine::getInstance().stopEffect(id); }
+
+void GameSound::holdEffect(unsigned id, bool held) {
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    if (held) {
+        audio.pauseEffect(id);
+    } else {
+        audio.resumeEffect(id);
+    }
+}
 
 void GameSound::playWarriorEffect(WarriorIndex warrior, const char* path) {
     play(path, warrior == WARRIOR_WUSHI ? -kWarriorPan : kWarriorPan);

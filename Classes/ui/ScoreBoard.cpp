@@ -10,6 +10,7 @@
 #include "eng/app/Director.h"
 #include "app/ScreenAdaptation.h"
 #include "data/GameParams.h"
+#include "common/GameStrings.h"
 #include "game/GameControl.h"
 #include "eng/scene/Label.h"
 #include "eng/scene/Sprite.h"
@@ -28,6 +29,19 @@ const char* const kScoreFormat = "%d";
 const char* const kBestFormat = "BEST : %d";
 // Points kept free above and below the new-best badge.
 constexpr float kBadgeClearance = 1.0f;
+// The reason a game ended: smaller than the best score, a little below it.
+constexpr float kEndReasonScale = 0.6f;
+constexpr float kEndReasonGap = 10.0f;
+
+const char* endReasonText(GameEndReason reason) {
+    switch (reason) {
+        case GAME_END_BOMB: return kEndReasonBomb;
+        case GAME_END_LIVES: return kEndReasonLives;
+        case GAME_END_TIME: return kEndReasonTime;
+        case GAME_END_NONE: break;
+    }
+    return nullptr;
+}
 
 int32_t& modeScore(GameControl* layer, GameMode mode) {
     switch (mode) {
@@ -134,6 +148,24 @@ void ScoreBoard::placeNewBestBadge(GameControl* layer, eng::Sprite* badge) {
     if (picture.height > 0 && gap > 0) scale = std::min(scale, gap / picture.height);
     badge->setScale(scale);
     badge->setPosition(origin.x + size.width / 2, (scoreBottom + bestTop) / 2);
+}
+
+void ScoreBoard::showEndReason(GameControl* layer, GameEndReason reason) {
+    const char* text = endReasonText(reason);
+    if (!text) return;
+    eng::Label* label = eng::Label::createWithBMFont(asset::kBigFont, text);
+    if (!label) return;
+    const eng::Vec2& origin = layer->_visibleOrigin;
+    const eng::Size& size = layer->_visibleSize;
+    float bestBottom = origin.y + eng::Director::getInstance().getVisibleSize().height * 0.7f;
+    if (const eng::Label* best = layer->getMaxScoreLable()) {
+        bestBottom -= best->getContentSize().height * best->getScale() / 2;
+    }
+    const float scale = textfit::scaleToFit(label, kEndReasonScale, size.width - 2 * textfit::kScreenMargin);
+    label->setScale(scale);
+    label->setPosition(origin.x + size.width / 2,
+                       bestBottom - kEndReasonGap - label->getContentSize().height * scale / 2);
+    layer->addChild(label, 4);
 }
 
 void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {

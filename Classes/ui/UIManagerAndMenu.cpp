@@ -208,7 +208,9 @@ void UIManagerAndMenu::ShowMainMenuLayOut(GameControl* layer) {
     show(layer->_zenButton, false);
 }
 
-void UIManagerAndMenu::showUiLayOutInLogo(GamePauseLayer* layer, bool) {
+void UIManagerAndMenu::showUiLayOutInLogo(GamePauseLayer* pauseLayer, bool) {
+    GameControl* layer = pauseLayer->getGameLayer();
+    if (!layer) return;
     show(layer->_voiceButton, true);
     show(layer->_loginButton, true);
     show(layer->_musicButton, true);
@@ -216,7 +218,9 @@ void UIManagerAndMenu::showUiLayOutInLogo(GamePauseLayer* layer, bool) {
     setButtonBright(layer->_loginButton, !_isSignIn);
 }
 
-void UIManagerAndMenu::showUiLayOutInGame(GamePauseLayer* layer, bool) {
+void UIManagerAndMenu::showUiLayOutInGame(GamePauseLayer* pauseLayer, bool) {
+    GameControl* layer = pauseLayer->getGameLayer();
+    if (!layer) return;
     show(layer->_voiceButton, true);
     show(layer->_musicButton, true);
     show(layer->_rankingButton, true);
@@ -230,14 +234,15 @@ void UIManagerAndMenu::HideUiLayOut(GameControl* layer) {
     show(layer->_rankingButton, false);
 }
 
+// The return button is the game layer's, shown and hidden with the continue button.
 void UIManagerAndMenu::showPauseMuneLayOut(GamePauseLayer* layer) {
-    show(layer->_pauselayerButton, true);
+    if (GameControl* game = layer->getGameLayer()) show(game->_returnButton, true);
     show(layer->_continueButton, true);
 }
 
 void UIManagerAndMenu::hidePauseMuneLayOut(GamePauseLayer* layer) {
     show(layer->_continueButton, false);
-    show(layer->_pauselayerButton, false);
+    if (GameControl* game = layer->getGameLayer()) show(game->_returnButton, false);
 }
 
 void UIManagerAndMenu::setButtonBright(eng::ui::Button* button, bool bright) {
