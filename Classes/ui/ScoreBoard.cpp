@@ -30,7 +30,7 @@ const char* const kBestFormat = "BEST : %d";
 // Points kept free above and below the new-best badge.
 constexpr float kBadgeClearance = 1.0f;
 // The reason a game ended: smaller than the best score, a little below it.
-constexpr float kEndReasonScale = 0.6f;
+constexpr float kEndReasonScale = 0.75f;
 constexpr float kEndReasonGap = 10.0f;
 
 const char* endReasonText(GameEndReason reason) {
