@@ -165,7 +165,8 @@ void ScoreBoard::showEndReason(GameControl* layer, GameEndReason reason) {
     label->setScale(scale);
     label->setPosition(origin.x + size.width / 2,
                        bestBottom - kEndReasonGap - label->getContentSize().height * scale / 2);
-    layer->addChild(label, 4);
+    // Under the main layout, so the first game's sign-in guide covers it.
+    layer->addChild(label, 3);
 }
 
 void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {
