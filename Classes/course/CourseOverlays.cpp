@@ -242,7 +242,8 @@ void GameCourse::actionAfterCoercivePrompt(eng::Node*) {
     const WarriorIndex side = fingerSide();
     if (isAttackPromptStep(_courseStep)) {
         // Step one's prompt waits on the left side, whichever cat the finger shows.
-        const WarriorIndex watched = _courseStep == COURSE_STEP_ATTACK_PROMPT ? WARRIOR_WUSHI : lessonWarrior(_courseStep);
+        const WarriorIndex watched =
+            _courseStep == COURSE_STEP_ATTACK_PROMPT ? WARRIOR_WUSHI : lessonWarrior(_courseStep);
         if (fingersOn(layer, watched) != 0) {
             _PromptFinger->removeFromParentAndCleanup(true);
             resumeGameForCourse();

@@ -154,7 +154,9 @@ void GameCourse::courseCutFruitCalm() {
     }
 }
 
-void GameCourse::courseCutFruitCalmExplain() { showTimedLesson(); }
+void GameCourse::courseCutFruitCalmExplain() {
+    showTimedLesson();
+}
 
 void GameCourse::courseAvoidBomb() {
     GameControl* layer = liveLayer();
@@ -178,9 +180,13 @@ void GameCourse::courseAvoidBomb() {
     }
 }
 
-void GameCourse::courseAvoidBombFail() { showTimedLesson(); }
+void GameCourse::courseAvoidBombFail() {
+    showTimedLesson();
+}
 
-void GameCourse::courseAvoidBombExplain() { showTimedLesson(); }
+void GameCourse::courseAvoidBombExplain() {
+    showTimedLesson();
+}
 
 void GameCourse::coursefirstPeriodOver() {
     stopFunnySpriteWitchCourse();

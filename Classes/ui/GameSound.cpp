@@ -21,9 +21,13 @@ unsigned GameSound::play(const char* path, float pan) {
     return _soundEnable && path ? eng::AudioEngine::getInstance().playEffect(path, pan) : 0;
 }
 
-unsigned GameSound::playEffect(const char* path) { return play(path, 0.0f); }
+unsigned GameSound::playEffect(const char* path) {
+    return play(path, 0.0f);
+}
 
-void GameSound::stopEffect(unsigned id) { eng::AudioEngine::getInstance().stopEffect(id); }
+void GameSound::stopEffect(unsigned id) {
+    eng::AudioEngine::getInstance().stopEffect(id);
+}
 
 void GameSound::holdEffect(unsigned id, bool held) {
     eng::AudioEngine& audio = eng::AudioEngine::getInstance();

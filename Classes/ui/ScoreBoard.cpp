@@ -35,10 +35,14 @@ constexpr float kEndReasonGap = 10.0f;
 
 const char* endReasonText(GameEndReason reason) {
     switch (reason) {
-        case GAME_END_BOMB: return kEndReasonBomb;
-        case GAME_END_LIVES: return kEndReasonLives;
-        case GAME_END_TIME: return kEndReasonTime;
-        case GAME_END_NONE: break;
+        case GAME_END_BOMB:
+            return kEndReasonBomb;
+        case GAME_END_LIVES:
+            return kEndReasonLives;
+        case GAME_END_TIME:
+            return kEndReasonTime;
+        case GAME_END_NONE:
+            break;
     }
     return nullptr;
 }

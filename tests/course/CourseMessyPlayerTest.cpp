@@ -46,7 +46,9 @@ protected:
                     down.pop_back();
                 }
                 break;
-            case 4: tap(nextId++, random() % 2 ? kLeftX : kRightX); break;
+            case 4:
+                tap(nextId++, random() % 2 ? kLeftX : kRightX);
+                break;
             case 5: {
                 eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
                 d.dispatchKey(eng::KeyCode::KEY_BACK, true);
@@ -56,11 +58,14 @@ protected:
             case 6:
                 if (shown(layer->_pauseButton)) press(layer->_pauseButton);
                 break;
-            case 7: app.applicationDidLoseFocus(); break;
+            case 7:
+                app.applicationDidLoseFocus();
+                break;
             case 8:
                 if (shown(layer->_pauseLayer->_continueButton)) press(layer->_pauseLayer->_continueButton);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -71,9 +76,9 @@ protected:
             return;
         }
         const uint32_t lesson = courseStep();
-        const bool attackNow = lesson == COURSE_STEP_ATTACK_PROMPT ||
-                               (GameControl::isGamePause() &&
-                                (lesson == COURSE_STEP_CUT_RIGHT || lesson == COURSE_STEP_CUT_LEFT));
+        const bool attackNow =
+            lesson == COURSE_STEP_ATTACK_PROMPT ||
+            (GameControl::isGamePause() && (lesson == COURSE_STEP_CUT_RIGHT || lesson == COURSE_STEP_CUT_LEFT));
         if (attackNow && frame % 20 == 0) {
             tap(nextId++, sideX(GameCourse::lessonWarrior(lesson)));
         }

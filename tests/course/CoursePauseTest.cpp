@@ -66,9 +66,15 @@ protected:
 
     void pauseBy(Way way) {
         switch (way) {
-            case Way::BACK_KEY: pressBack(); break;
-            case Way::PAUSE_BUTTON: press(layer->_pauseButton); break;
-            case Way::FOCUS_LOST: app.applicationDidLoseFocus(); break;
+            case Way::BACK_KEY:
+                pressBack();
+                break;
+            case Way::PAUSE_BUTTON:
+                press(layer->_pauseButton);
+                break;
+            case Way::FOCUS_LOST:
+                app.applicationDidLoseFocus();
+                break;
         }
     }
 
@@ -107,14 +113,13 @@ TEST_P(CoursePauseAnyMoment, PausesAndContinuesWhereTheLessonWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWay, CoursePauseAnyMoment,
-    ::testing::Values(PauseCase{Moment::ATTACK_PROMPT, Way::BACK_KEY}, PauseCase{Moment::ATTACK_PROMPT, Way::PAUSE_BUTTON},
-                      PauseCase{Moment::ATTACK_PROMPT, Way::FOCUS_LOST}, PauseCase{Moment::CUT_FREEZE, Way::BACK_KEY},
-                      PauseCase{Moment::CUT_FREEZE, Way::PAUSE_BUTTON}, PauseCase{Moment::CUT_FREEZE, Way::FOCUS_LOST},
-                      PauseCase{Moment::BOMB_FREEZE, Way::BACK_KEY}, PauseCase{Moment::BOMB_FREEZE, Way::PAUSE_BUTTON},
-                      PauseCase{Moment::BOMB_FREEZE, Way::FOCUS_LOST},
-                      PauseCase{Moment::EXPLAIN_MESSAGE, Way::BACK_KEY},
-                      PauseCase{Moment::EXPLAIN_MESSAGE, Way::PAUSE_BUTTON},
-                      PauseCase{Moment::EXPLAIN_MESSAGE, Way::FOCUS_LOST}),
+    ::testing::Values(
+        PauseCase{Moment::ATTACK_PROMPT, Way::BACK_KEY}, PauseCase{Moment::ATTACK_PROMPT, Way::PAUSE_BUTTON},
+        PauseCase{Moment::ATTACK_PROMPT, Way::FOCUS_LOST}, PauseCase{Moment::CUT_FREEZE, Way::BACK_KEY},
+        PauseCase{Moment::CUT_FREEZE, Way::PAUSE_BUTTON}, PauseCase{Moment::CUT_FREEZE, Way::FOCUS_LOST},
+        PauseCase{Moment::BOMB_FREEZE, Way::BACK_KEY}, PauseCase{Moment::BOMB_FREEZE, Way::PAUSE_BUTTON},
+        PauseCase{Moment::BOMB_FREEZE, Way::FOCUS_LOST}, PauseCase{Moment::EXPLAIN_MESSAGE, Way::BACK_KEY},
+        PauseCase{Moment::EXPLAIN_MESSAGE, Way::PAUSE_BUTTON}, PauseCase{Moment::EXPLAIN_MESSAGE, Way::FOCUS_LOST}),
     PrintedCaseName());
 
 // The lesson still answers after the player's pause: the touch it waited for resumes it.

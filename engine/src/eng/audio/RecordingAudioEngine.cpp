@@ -14,8 +14,7 @@ void RecordingAudioEngine::setKeepCalls(bool keep) {
     }
 }
 
-void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path, float pan,
-                                  unsigned id) {
+void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path, float pan, unsigned id) {
     if (!_keepCalls) return;
     _calls.push_back(Call{Director::getInstance().getTotalTime(), channel, kind, path, pan, id});
 }

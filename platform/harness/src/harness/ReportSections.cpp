@@ -38,10 +38,14 @@ const char* stateName(GameState state) {
 
 const char* endReasonName(GameEndReason reason) {
     switch (reason) {
-        case GAME_END_BOMB: return "bomb";
-        case GAME_END_LIVES: return "lives";
-        case GAME_END_TIME: return "time";
-        case GAME_END_NONE: break;
+        case GAME_END_BOMB:
+            return "bomb";
+        case GAME_END_LIVES:
+            return "lives";
+        case GAME_END_TIME:
+            return "time";
+        case GAME_END_NONE:
+            break;
     }
     return nullptr;
 }
