@@ -14,6 +14,8 @@
 #include "game/GameControl.h"
 #include "eng/scene/Label.h"
 #include "eng/scene/Sprite.h"
+#include "eng/ui/Button.h"
+#include "ui/MenuButtons.h"
 #include "ui/SpeciallyEffect.h"
 #include "ui/TextFit.h"
 
@@ -29,7 +31,7 @@ const char* const kScoreFormat = "%d";
 const char* const kBestFormat = "BEST : %d";
 // Points kept free above and below the new-best badge.
 constexpr float kBadgeClearance = 1.0f;
-// The reason a game ended: smaller than the best score, a little below it.
+// The reason a game ended: smaller than the best score, at least this far below it.
 constexpr float kEndReasonScale = 0.75f;
 constexpr float kEndReasonGap = 10.0f;
 
@@ -169,8 +171,13 @@ void ScoreBoard::showEndReason(GameControl* layer, GameEndReason reason) {
     }
     const float scale = textfit::scaleToFit(label, kEndReasonScale, size.width - 2 * textfit::kScreenMargin);
     label->setScale(scale);
-    label->setPosition(origin.x + size.width / 2,
-                       bestBottom - kEndReasonGap - label->getContentSize().height * scale / 2);
+    // Midway between the best score and the replay button, wherever the layout puts that.
+    const float half = label->getContentSize().height * scale / 2;
+    float y = bestBottom - kEndReasonGap - half;
+    if (layer->_replayButton) {
+        y = std::min(y, (bestBottom + worldRectOf(layer->_replayButton).getMaxY()) / 2);
+    }
+    label->setPosition(origin.x + size.width / 2, y);
     // Under the main layout, so the first game's sign-in guide covers it.
     layer->addChild(label, 3);
 }
