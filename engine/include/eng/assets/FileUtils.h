@@ -44,6 +44,9 @@ public:
     // Writes to a temporary file beside `fullPath`, flushes it to disk and renames it over the
     // target, so the old content stays whole if anything fails. Returns false (and logs) on failure.
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
+    // Told the path of every file written whole from now on (the browser copies it to lasting storage
+    // at once); an empty function stops it.
+    void setWriteObserver(std::function<void(const std::string&)> observer) { _writeObserver = std::move(observer); }
 
 private:
     FileUtils() = default;
@@ -52,6 +55,7 @@ private:
     std::string _writablePath;
     std::string _dataFolderName;
     std::function<void(const std::string&)> _readObserver;
+    std::function<void(const std::string&)> _writeObserver;
 };
 
 }  // namespace eng
