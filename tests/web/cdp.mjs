@@ -3,6 +3,7 @@
 import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync, readFileSync, existsSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
+import {gzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {join, extname, normalize} from 'node:path';
 
@@ -15,6 +16,7 @@ const kTypes = {
 // Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off).
 export async function serveSite(dir) {
   const state = {down: false};
+  const zipped = new Map();
   const server = createServer((req, res) => {
     if (state.down) {
       req.socket.destroy();
@@ -28,8 +30,16 @@ export async function serveSite(dir) {
       res.end();
       return;
     }
-    res.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-    res.end(readFileSync(file));
+    const headers = {'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+    let body = readFileSync(file);
+    // As a web server would: compressed where the browser takes it.
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      if (!zipped.has(file)) zipped.set(file, gzipSync(body));
+      body = zipped.get(file);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    res.writeHead(200, headers);
+    res.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {

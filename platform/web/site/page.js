@@ -24,9 +24,10 @@
     if (window.melonadeState === 'loading') fail('The game could not be loaded (' + (e.message || 'a download failed') + '). Check the connection and reload.');
   });
 
-  // The frame: the screen's shape in portrait, at the device's pixel ratio but at most this many
-  // pixels, so that a frame is drawn well inside 1/60 s on a phone (see the README's figures).
-  const kMaxFramePixels = 1.0e6;
+  // The frame: the screen's shape in portrait, at the device's pixel ratio but at most about as many
+  // pixels as 480 x 800. The software rasteriser's time grows with the pixels: at this size a frame
+  // takes about 3.5 ms of the main thread, at a phone's full ratio of 3 about nine times that.
+  const kMaxFramePixels = 4.2e5;
   const query = new URLSearchParams(location.search);
   const args = [];
   let wantReport = false;
@@ -94,6 +95,7 @@
   }
 
   const downloads = {};
+  let frameStart = 0;
   window.Module = {
     canvas: canvas,
     arguments: args,
@@ -117,8 +119,16 @@
       progress.style.width = (all ? 100 * got / all : 0) + '%';
       message.textContent = 'Loading… ' + Math.round(got / 1048576 * 10) / 10 + ' of ' + Math.round(all / 1048576 * 10) / 10 + ' MB';
     },
+    // A benchmark that sets window.melonadeFrameTimes gets the main thread's time of every frame.
+    preMainLoop: () => { frameStart = performance.now(); },
+    postMainLoop: () => {
+      const end = performance.now();
+      if (window.melonadeFirstFrame === undefined) window.melonadeFirstFrame = end;
+      if (Array.isArray(window.melonadeFrameTimes)) window.melonadeFrameTimes.push(end - frameStart);
+    },
     onAbort: (what) => fail('The game stopped: ' + what + '. Reload the page to try again.'),
     melonadeStarted: () => {
+      window.melonadeLaunched = performance.now();
       window.melonadeState = 'running';
       loading.style.display = 'none';
       fit();
