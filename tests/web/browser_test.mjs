@@ -66,11 +66,17 @@ await step('A touch on the play button starts the tutorial', async () => {
   title = await runToReport(page, site, 'seconds=1.5', 1.5);
   check(title && title.firstRun === true && title.state === 'out', 'a first run starts on the title');
   const [x, y] = await buttonPoint(page, title, 'MAIN_MENU_TAG_PLAY');
+  const audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state";
+  let before, after;
   const report = await runToReport(page, site, 'seconds=3', 3, async () => {
     await new Promise((r) => setTimeout(r, 800));
+    before = await page.evaluate(audio);
     await page.touch([[x, y]]);
+    after = await page.waitFor(`${audio} === 'running' && ${audio}`, 2, 'sound after the touch').catch(() => page.evaluate(audio));
   });
   check(report.tutorialStep > 0, `the tutorial runs (step ${report.tutorialStep})`);
+  check(before === 'suspended' && after === 'running', `sound waits for the first touch (${before}, then ${after})`);
+  check(report.music.some((m) => m.call === 'play'), 'the music plays');
 });
 
 await step('Touches on both halves make both cats attack', async () => {
@@ -84,6 +90,32 @@ await step('Touches on both halves make both cats attack', async () => {
   check(report.state === 'run', `a game runs (${report.state})`);
   check(report.warriors.every((w) => w.state === 'act'), 'both cats attack: ' + report.warriors.map((w) => w.state).join(', '));
 });
+
+// The page hidden (another tab, the home screen) and the back key or Escape each pause a running game.
+for (const [name, action] of [
+  ['The page going to the background', `(() => {
+    for (const [k, v] of [['hidden', true], ['visibilityState', 'hidden']]) Object.defineProperty(document, k, {value: v, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    for (const [k, v] of [['hidden', false], ['visibilityState', 'visible']]) Object.defineProperty(document, k, {value: v, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`],
+  ['Escape', null],
+  ['The back button', 'history.back()'],
+]) {
+  await step(`${name} pauses a running game`, async () => {
+    const report = await runToReport(page, site, 'set=IsFirstRun=false&mode=arcade&seconds=4', 4, async () => {
+      await new Promise((r) => setTimeout(r, 1500));
+      if (action) {
+        await page.evaluate(action);
+      } else {
+        for (const type of ['keyDown', 'keyUp']) {
+          await page.send('Input.dispatchKeyEvent', {type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+        }
+      }
+    });
+    check(report.state === 'pause', `the game is paused (${report.state})`);
+  });
+}
 
 await step('A greedy bot\'s arcade game from the URL query ends with a report that scores', async () => {
   const report = await runToReport(page, site, 'seed=3&mode=arcade&bot=greedy&set=IsFirstRun=false&seconds=30', 30);

@@ -54,8 +54,7 @@ export class Browser {
   static async launch() {
     const profile = mkdtempSync(join(tmpdir(), 'melonade-chromium-'));
     const proc = spawn('chromium', ['--headless=new', '--no-sandbox', '--remote-debugging-port=0',
-      `--user-data-dir=${profile}`, '--no-first-run', '--autoplay-policy=no-user-gesture-required',
-      '--disable-gpu', '--mute-audio', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+      `--user-data-dir=${profile}`, '--no-first-run', '--disable-gpu', '--mute-audio', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
     const wsUrl = await new Promise((resolve, reject) => {
       let text = '';
       const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text)), 30000);

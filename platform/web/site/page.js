@@ -76,6 +76,15 @@
     canvas.focus();
   });
 
+  // A browser lets sound start only on a gesture that counts as one: a finger's touchstart does not
+  // (touchend does), so SDL's own resume on touchstart alone would leave a phone silent.
+  function resumeSound() {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio || audio.state === 'running') return;
+    audio.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) document.addEventListener(type, resumeSound, true);
+
   // The browser's back button is the game's back key; the page keeps one history entry to catch it.
   history.pushState({melonade: true}, '');
   window.addEventListener('popstate', () => {
