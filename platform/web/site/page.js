@@ -26,8 +26,8 @@
 
   // The frame: the screen's shape in portrait, at the device's pixel ratio but at most about as many
   // pixels as 480 x 800. The software rasteriser's time grows with the pixels: at this size a frame
-  // takes about 3.5 ms of the main thread, at a phone's full ratio of 3 about nine times that.
-  const kMaxFramePixels = 4.2e5;
+  // takes about 4.5 ms of the main thread, at a phone's full ratio of 3 about eight times that.
+  const kMaxFramePixels = 480 * 800;
   const query = new URLSearchParams(location.search);
   const args = [];
   let wantReport = false;
