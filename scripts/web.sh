@@ -58,7 +58,7 @@ done
 key=$( (echo "$versions"; sed -n '/^# libs-begin/,/^# libs-end/p' "$0"; emcc --version | sed -n 1p) | sha1sum | cut -c1-12)
 prefix=$out/prefix-$key
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+jobs=${MELONADE_WEB_JOBS:-$(nproc)}  # a shared machine asks for fewer
 
 # libs-begin
 build_libs() {
