@@ -13,4 +13,7 @@ ctest --output-on-failure -j"$(nproc)"
 "$root/scripts/shuffle_tests.sh"
 # The browser build, played in headless Chromium and compared with the desktop's headless frames.
 "$root/scripts/web.sh"
-node --experimental-websocket "$root/tests/web/browser_test.mjs" "$root/build-web/site" "$root/build-asan/melonade"
+# Node 20 has a WebSocket client behind a flag; an older node uses the test's own.
+ws_flag=""
+node --experimental-websocket -e 0 2>/dev/null && ws_flag=--experimental-websocket
+node $ws_flag "$root/tests/web/browser_test.mjs" "$root/build-web/site" "$root/build-asan/melonade"

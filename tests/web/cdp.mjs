@@ -1,6 +1,9 @@
-// Headless Chromium driven over the DevTools protocol (node 20 with --experimental-websocket), and a
-// static server for the site: what the browser test and the benchmark share.
+// Headless Chromium driven over the DevTools protocol (node 20 with --experimental-websocket, or a
+// small WebSocket client of our own where node has none), and a static server for the site: what the
+// browser test and the benchmark share.
 import {spawn} from 'node:child_process';
+import {randomBytes} from 'node:crypto';
+import {connect} from 'node:net';
 import {mkdtempSync, rmSync, readFileSync, existsSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {gzipSync} from 'node:zlib';
@@ -12,6 +15,88 @@ const kTypes = {
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   '.data': 'application/octet-stream',
 };
+
+// Text frames to and from one ws:// address: enough of the protocol for DevTools.
+class SmallWebSocket {
+  constructor(url) {
+    const u = new URL(url);
+    this.buffer = Buffer.alloc(0);
+    this.fragments = [];
+    this.upgraded = false;
+    this.socket = connect(Number(u.port), u.hostname, () => {
+      this.socket.write(`GET ${u.pathname}${u.search} HTTP/1.1\r\nHost: ${u.host}\r\nUpgrade: websocket\r\n` +
+        `Connection: Upgrade\r\nSec-WebSocket-Key: ${randomBytes(16).toString('base64')}\r\nSec-WebSocket-Version: 13\r\n\r\n`);
+    });
+    this.socket.on('data', (data) => this.receive(data));
+    this.socket.on('error', (err) => this.onerror && this.onerror(err));
+  }
+
+  receive(data) {
+    this.buffer = Buffer.concat([this.buffer, data]);
+    if (!this.upgraded) {
+      const end = this.buffer.indexOf('\r\n\r\n');
+      if (end < 0) return;
+      this.buffer = this.buffer.subarray(end + 4);
+      this.upgraded = true;
+      if (this.onopen) this.onopen();
+    }
+    for (;;) {
+      if (this.buffer.length < 2) return;
+      const fin = (this.buffer[0] & 0x80) !== 0, op = this.buffer[0] & 0x0f;
+      let length = this.buffer[1] & 0x7f, at = 2;
+      if (length === 126) {
+        if (this.buffer.length < 4) return;
+        length = this.buffer.readUInt16BE(2);
+        at = 4;
+      } else if (length === 127) {
+        if (this.buffer.length < 10) return;
+        length = Number(this.buffer.readBigUInt64BE(2));
+        at = 10;
+      }
+      if (this.buffer.length < at + length) return;
+      const payload = this.buffer.subarray(at, at + length);
+      this.buffer = this.buffer.subarray(at + length);
+      if (op === 8) {
+        this.socket.end();
+        return;
+      }
+      if (op === 9) {
+        this.frame(10, payload);
+      } else if (op <= 2) {
+        this.fragments.push(payload);
+        if (fin) {
+          const text = Buffer.concat(this.fragments).toString();
+          this.fragments = [];
+          if (this.onmessage) this.onmessage({data: text});
+        }
+      }
+    }
+  }
+
+  // A client's frames are masked.
+  frame(op, payload) {
+    const n = payload.length;
+    const head = Buffer.alloc(n < 126 ? 2 : n < 65536 ? 4 : 10);
+    head[0] = 0x80 | op;
+    if (n < 126) {
+      head[1] = 0x80 | n;
+    } else if (n < 65536) {
+      head[1] = 0x80 | 126;
+      head.writeUInt16BE(n, 2);
+    } else {
+      head[1] = 0x80 | 127;
+      head.writeBigUInt64BE(BigInt(n), 2);
+    }
+    const mask = randomBytes(4);
+    const body = Buffer.from(payload);
+    for (let i = 0; i < n; ++i) body[i] ^= mask[i & 3];
+    this.socket.write(Buffer.concat([head, mask, body]));
+  }
+
+  send(text) { this.frame(1, Buffer.from(text)); }
+}
+
+const WebSocketClient = globalThis.WebSocket || SmallWebSocket;
 
 // Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off).
 export async function serveSite(dir) {
@@ -65,7 +150,7 @@ export class Browser {
       });
       proc.on('exit', (code) => reject(new Error('chromium exited with ' + code + ': ' + text)));
     });
-    const browser = new Browser(proc, profile, new WebSocket(wsUrl));
+    const browser = new Browser(proc, profile, new WebSocketClient(wsUrl));
     await new Promise((resolve, reject) => {
       browser.ws.onopen = resolve;
       browser.ws.onerror = () => reject(new Error('no DevTools connection'));
