@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
-// ratio 3, touch): title, tutorial, both cats, a bot's arcade game, a setting across a reload, offline
-// play, refused desktop flags, and the title matching the desktop's headless frame pixel for pixel.
+// ratio 3, touch): title, tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a
+// reload, a broken save, offline play, refused desktop flags, and the title matching the desktop's
+// headless frame pixel for pixel.
 // Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
@@ -133,6 +134,17 @@ await step('A changed setting survives a reload', async () => {
   check(switchOf(touched) !== switchOf(title), `the touch switched the sound ${switchOf(touched) ? 'on' : 'off'}`);
   const after = await runToReport(page, site, 'seconds=1', 1);
   check(switchOf(after) === switchOf(touched), `after a reload the sound is still ${switchOf(touched) ? 'on' : 'off'}`);
+});
+
+await step('A broken stored save behaves as on the desktop', async () => {
+  const stored = await runToReport(page, site, 'set=MaxArcScore=77&seconds=1', 1);
+  check(stored.best.arcade === 77, `a best score stored (${stored.best.arcade})`);
+  await page.evaluate("new Promise((done) => { FS.writeFile('/save/datasv', 'broken'); FS.syncfs(false, done); })");
+  const heard = page.console.length;
+  const report = await runToReport(page, site, 'seconds=1', 1);
+  check(report.state === 'out' && report.best.arcade === 0, `the game starts from the defaults (best ${report.best.arcade})`);
+  check(page.console.slice(heard).some((c) => /^\[warning\] save .* ignored/.test(c.text)), 'a warning says the save was ignored');
+  check(await page.evaluate("FS.readFile('/save/datasv').length") === 'broken'.length, 'the broken save is kept as it was');
 });
 
 await step('With the network off a reload still plays', async () => {
