@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "eng/app/Director.h"
 #include "eng/audio/AudioEngine.h"
 #include "game/GameControl.h"
 
@@ -17,11 +18,40 @@ namespace {
 constexpr float kWarriorPan = 0.35f;
 }  // namespace
 
-void GameSound::play(const char* path, float pan) {
-    if (_soundEnable && path) eng::AudioEngine::getInstance().playEffect(path, pan);
+// A second copy of an effect started in the same frame would only make that moment louder (two
+// cats throwing at once): it is merged into the first.
+unsigned GameSound::play(const char* path, float pan) {
+    if (!_soundEnable || !path) return 0;
+    const unsigned frame = eng::Director::getInstance().getTotalFrames();
+    if (frame != _effectsFrame) {
+        _effectsFrame = frame;
+        _effectsThisFrame.clear();
+    }
+    if (!_effectsThisFrame.insert(path).second) return 0;
+    return eng::AudioEngine::getInstance().playEffect(path, pan);
 }
 
-void GameSound::playEffect(const char* path) { play(path, 0.0f); }
+void GameSound::forgetFrameEffects() {
+    _effectsFrame = 0;
+    _effectsThisFrame.clear();
+}
+
+unsigned GameSound::playEffect(const char* path) {
+    return play(path, 0.0f);
+}
+
+void GameSound::stopEffect(unsigned id) {
+    eng::AudioEngine::getInstance().stopEffect(id);
+}
+
+void GameSound::holdEffect(unsigned id, bool held) {
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    if (held) {
+        audio.pauseEffect(id);
+    } else {
+        audio.resumeEffect(id);
+    }
+}
 
 void GameSound::playWarriorEffect(WarriorIndex warrior, const char* path) {
     play(path, warrior == WARRIOR_WUSHI ? -kWarriorPan : kWarriorPan);

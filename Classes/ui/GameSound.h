@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ class GameSound {
 public:
     static GameSound* getInstance();
 
-    // Centred: menu and event sounds.
-    void playEffect(const char* path);
+    // Centred: menu and event sounds. The id of the playing effect, 0 when nothing plays.
+    unsigned playEffect(const char* path);
+    // Holds a playing effect where it is, lets it go on, or ends it.
+    void holdEffect(unsigned id, bool held);
+    void stopEffect(unsigned id);
     // A little to the side of the warrior who caused it: the samurai's left, the cowboy's right.
     void playWarriorEffect(WarriorIndex warrior, const char* path);
     void preloadBGM(const char* path);
@@ -33,13 +37,17 @@ public:
     bool switchBMGEnable();
     // Effects already playing go on.
     bool switchSoundEnable();
+    // A new process's director counts frames from the start again.
+    void forgetFrameEffects();
 
 private:
     GameSound() = default;
-    void play(const char* path, float pan);
+    unsigned play(const char* path, float pan);
     static GameSound* _instance;
 
     bool _bmgEnable = true;
     bool _soundEnable = true;
     const char* _curBGM = nullptr;
+    unsigned _effectsFrame = 0;
+    std::set<std::string> _effectsThisFrame;  // started in frame _effectsFrame
 };
