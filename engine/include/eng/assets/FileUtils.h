@@ -73,6 +73,9 @@ public:
     // Removes the temporary files that writers killed mid-write left beside `fullPath`. Only for a
     // caller who knows that no write of that file is under way (one holding its folder's lock).
     void removeTemporariesOf(const std::string& fullPath) const;
+    // Told the path of every file written whole from now on (the browser copies it to lasting storage
+    // at once); an empty function stops it.
+    void setWriteObserver(std::function<void(const std::string&)> observer) { _writeObserver = std::move(observer); }
 
 private:
     FileUtils() = default;
@@ -81,6 +84,7 @@ private:
     std::string _writablePath;
     std::string _dataFolderName;
     std::function<void(const std::string&)> _readObserver;
+    std::function<void(const std::string&)> _writeObserver;
 };
 
 }  // namespace eng

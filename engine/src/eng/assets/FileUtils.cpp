@@ -279,6 +279,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
         return false;
     }
     syncDirectoryOf(fullPath);
+    if (_writeObserver) _writeObserver(fullPath);
     return true;
 }
 

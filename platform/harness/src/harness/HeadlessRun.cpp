@@ -40,6 +40,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The browser has no threads for the host to answer on.
+#ifdef __EMSCRIPTEN__
+constexpr bool kHostOnGameTime = true;
+#else
+constexpr bool kHostOnGameTime = false;
+#endif
+
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Times in the options are compared with a sum of float frame steps.
 constexpr double kTimeSlack = 1e-6;
@@ -263,9 +270,10 @@ bool HeadlessRun::start(std::string& error) {
     if (!_options.recordPath.empty() && !startRecording(error)) {
         return false;
     }
-    // A headless run's host answers on game time, so the run stays a replay.
-    auto host = std::make_unique<DesktopHost>(0.5f, _options.headless);
-    _host = _options.headless ? host.get() : nullptr;
+    // A headless run's host answers on game time, so the run stays a replay; so does the browser's,
+    // which has no threads.
+    auto host = std::make_unique<DesktopHost>(0.5f, kHostOnGameTime || _options.headless);
+    _host = kHostOnGameTime || _options.headless ? host.get() : nullptr;
     host->setQuitCallback([this] { _backend->requestQuit(); });
     JavaInterface::getInstance()->setChannel(std::move(host));
 
