@@ -11,3 +11,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --output-on-failure -j"$(nproc)"
 # Once more with every program's tests in one process, in a shuffled order of a fixed seed.
 "$root/scripts/shuffle_tests.sh"
+# The browser build, played in headless Chromium and compared with the desktop's headless frames.
+"$root/scripts/web.sh"
+# Node 20 has a WebSocket client behind a flag; an older node uses the test's own.
+ws_flag=""
+node --experimental-websocket -e 0 2>/dev/null && ws_flag=--experimental-websocket
+node $ws_flag "$root/tests/web/browser_test.mjs" "$root/build-web/site" "$root/build-asan/melonade"

@@ -35,7 +35,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     adaptation.setContentScale();
     useResourceDensity(director.getOpenGLView()->getScaleY());
 
-    director.runWithScene(GameControl::createScene());
+    eng::Scene* scene = GameControl::createScene();
+    if (!scene) return false;
+    director.runWithScene(scene);
     return true;
 }
 
@@ -47,9 +49,8 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationDidLoseFocus() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (layer && GameControl::_gameState == GAME_STATE_RUN) {
-        layer->pauseGame();
+    if (GameControl* layer = GameControl::getCurLayer()) {
+        layer->pauseWhileAway();
     }
 }
 

@@ -249,8 +249,14 @@ TEST_F(WindowBackendTest, LifecycleAndQuitEvents) {
     push(e);
     e.type = SDL_APP_WILLENTERFOREGROUND;
     push(e);
+    // A browser's page going to the background and back arrives as the window hidden and shown.
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_SHOWN;
+    push(e);
     backend->pollInput();
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
     EXPECT_FALSE(backend->shouldQuit());
     e.type = SDL_QUIT;
     push(e);

@@ -42,6 +42,14 @@ Size fitToDesktop(Size preferred) {
 // Smaller than this the buttons could not be hit.
 constexpr SDL_Point kMinimumWindow{180, 320};
 
+// In a browser the page fits the canvas to the screen: the frame is the size the page asks for,
+// and SDL must not resize the canvas to its size on the page.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 }  // namespace
 
 WindowBackend::WindowBackend(WindowSettings settings)
@@ -57,10 +65,10 @@ WindowBackend::WindowBackend(WindowSettings settings)
     // than drawing the frame. The environment's SDL_FRAMEBUFFER_ACCELERATION still wins.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    _frameSize = fitToDesktop(preferred);
+    _frameSize = kInBrowser ? preferred : fitToDesktop(preferred);
     _window->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
-                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                       SDL_WINDOW_SHOWN | (kInBrowser ? 0 : SDL_WINDOW_RESIZABLE));
     if (!_window->window) {
         logError("WindowBackend: cannot open a window: %s", SDL_GetError());
         return;
@@ -132,10 +140,11 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelTouches();
                 notify(WindowNotice::LOST_FOCUS);
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                // A browser tells of its page going to the background as the window hidden.
                 notify(WindowNotice::LOST_FOCUS);
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && _renderer) {
                 _renderer->showAllNextTime();

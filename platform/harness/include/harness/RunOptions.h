@@ -60,9 +60,10 @@ ParseResult parseRunOptions(const std::vector<std::string>& args);
 
 struct SaveDirChoice {
     std::string dir;
-    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the temporary folder"
+    std::string source;  // what chose it, for messages: "--save-dir", "XDG_DATA_HOME", "HOME", ...
 };
-// The folder saves live in when --save-dir is not given.
+// The player's save folder, used by a window run without --save-dir; an empty dir when no home
+// folder is known.
 SaveDirChoice defaultSaveDir();
 
 std::optional<GameMode> gameModeFromName(const std::string& name);

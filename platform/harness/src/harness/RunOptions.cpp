@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/GameIdentity.h"
+#include "eng/assets/FileUtils.h"
 #include "harness/NumberText.h"
 #include "harness/VideoPipe.h"
 
@@ -400,13 +401,8 @@ const char* gameModeName(GameMode mode) {
 }
 
 SaveDirChoice defaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return {(fs::path(xdg) / gameidentity::kDataFolderName).string(), "XDG_DATA_HOME"};
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return {(fs::path(home) / ".local" / "share" / gameidentity::kDataFolderName).string(), "HOME"};
-    }
-    return {(fs::temp_directory_path() / gameidentity::kDataFolderName).string(), "the temporary folder"};
+    const eng::DataFolder folder = eng::userDataFolder(gameidentity::kDataFolderName);
+    return {folder.path, folder.source};
 }
 
 }  // namespace harness
