@@ -46,9 +46,7 @@ void BM_GreedyArcadeFrame(benchmark::State& state) {
     eng::Director& director = eng::Director::getInstance();
     for (auto _ : state) {
         run->runFrames(1);
-        director.setRenderer(&renderer);
-        director.drawScene();
-        director.setRenderer(nullptr);
+        director.drawScene(renderer);
     }
     state.counters["running"] = GameControl::isGameRunning() ? 1 : 0;
     run.reset();

@@ -295,7 +295,7 @@ void GameControl::startGame() {
 
     listenTouches();
     ScoreBoard::getInstance()->CreateScoreLable(this, 2);
-    scheduleUpdate();
+    scheduleUpdateWithPriority(UPDATE_ORDER_GAME_LAYER);
     decodePictures();
 }
 

@@ -110,11 +110,9 @@ protected:
         Frame drawn[2];
         eng::WindowRenderer* renderers[2] = {&software, _gpu.get()};
         for (int k = 0; k < 2; ++k) {
-            director.setRenderer(renderers[k]);
-            director.drawScene();
+            director.drawScene(*renderers[k]);
             drawn[k] = readFrame(*renderers[k], _width, _height);
         }
-        director.setRenderer(nullptr);
         const double match = psnr(drawn[0], drawn[1]);
         EXPECT_GE(match, kLeastPsnr) << what << " at " << _width << "x" << _height;
         RecordProperty(what + "_psnr", std::to_string(match));
@@ -206,7 +204,8 @@ TEST(RendererChoice, AWindowDrawsThroughTheCardUnlessToldOtherwise) {
         eng::Scene* scene = eng::Scene::create();
         scene->addChild(eng::LayerColor::create(eng::Color4B(200, 120, 40, 255)));
         eng::Director::getInstance().runWithScene(scene);
-        window.runFrame();
+        eng::Director::getInstance().drawScene(window.getRenderer());
+        window.present();
         const std::string png = (dir / (std::string(drawn) + ".png")).string();
         ASSERT_TRUE(window.renderTo(png)) << drawn;
         eng::Texture2D* shot = eng::Texture2D::createWithFile(png);

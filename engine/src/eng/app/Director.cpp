@@ -108,21 +108,19 @@ Vec2 Director::getVisibleOrigin() const {
     return hasDesignedView() ? _view->getVisibleOrigin() : Vec2::ZERO;
 }
 
-void Director::mainLoop() {
+void Director::step() {
     if (!_animating) return;
     ++_totalFrames;
     _totalTime += _animationInterval;
     setNextScene();
     _scheduler->update(_animationInterval);
     AutoreleasePool::getInstance().clear();
-    if (_renderer) drawScene();
     std::vector<Scene*> retired;
     retired.swap(_retiredScenes);
     for (Scene* scene : retired) scene->release();
 }
 
-void Director::drawScene() {
-    if (!_renderer) return;
+void Director::drawScene(Renderer& renderer) {
     FrameMapping mapping;
     if (_view) {
         const Vec2 o = _view->worldToPixel(Vec2(0, 0)), x = _view->worldToPixel(Vec2(1, 0)),
@@ -130,9 +128,9 @@ void Director::drawScene() {
         mapping = FrameMapping{AffineTransform{x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y},
                                _view->getFrameSize()};
     }
-    _renderer->beginFrame(Color4B(0, 0, 0, 255), mapping);
-    if (_runningScene) _runningScene->visit(*_renderer, AffineTransform::IDENTITY, DrawState());
-    _renderer->endFrame();
+    renderer.beginFrame(Color4B(0, 0, 0, 255), mapping);
+    if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY, DrawState());
+    renderer.endFrame();
 }
 
 }  // namespace eng
