@@ -15,10 +15,11 @@ XvfbDisplay::XvfbDisplay() {
     const pid_t pid = fork();
     if (pid == 0) {
         close(ready[0]);
-        // Xvfb writes the display number it took to this descriptor once it accepts clients.
+        // Xvfb writes the display number it took to this descriptor once it accepts clients. Without
+        // -noreset it starts over whenever its last client leaves, refusing the next for a moment.
         const std::string fd = std::to_string(ready[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
