@@ -49,6 +49,8 @@ void BM_GreedyArcadeFrame(benchmark::State& state) {
         director.drawScene(renderer);
     }
     state.counters["running"] = GameControl::isGameRunning() ? 1 : 0;
+    // The whole process's peak: read it from a run of this one case.
+    state.counters["peakRssMB"] = bench::peakRssMb();
     run.reset();
     gpu.reset();
     resetProcessState();
