@@ -163,9 +163,9 @@ void GameModeInterface::layerUpdate(float) {
     layer->warriorExcitingProc();
     // The bomb check first: a frame in which a bomb ended the game judges no fruit.
     if (!layer->isAvoidBomb()) {
-        layer->stopGame();
+        layer->stopGame(GAME_END_BOMB);
     } else if (!layer->isCutFruit()) {
-        layer->stopGame();
+        layer->stopGame(GAME_END_LIVES);
     }
 }
 
@@ -402,7 +402,7 @@ void GameModeInterface::overModeContent() {
 bool GameModeInterface::checkGameStoped() {
     GameControl* layer = GameControl::getCurLayer();
     if (layer->_modeTimeLeft == 0 && layer->_fruitArray->count() == 0 && layer->_bombArray->count() == 0) {
-        layer->stopGame();
+        layer->stopGame(GAME_END_TIME);
         return true;
     }
     return false;
@@ -464,10 +464,12 @@ void GameModeInterface::showCounDownTime() {
 
 void GameModeInterface::timeModeCutDownProc() {
     GameControl* layer = GameControl::getCurLayer();
-    // The clock stands still in slow motion.
+    // The clock stands still in slow motion, and its last seconds' ticking with it.
     if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN)) {
+        layer->_lastSecondsSound.followClock(false);
         return;
     }
+    layer->_lastSecondsSound.followClock(true);
     // The double event counts its seconds here and ends on the tick after its last one.
     if (layer->isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
         if (layer->_superEventCounter[SUPER_EVENT_DOUBLE] == 0) {
@@ -485,6 +487,6 @@ void GameModeInterface::countDownOneSecond(GameControl* layer) {
         flashTimeLabel(layer, 5, 0.8f);
     } else if (layer->_modeTimeLeft == 5) {
         flashTimeLabel(layer, 10, 0.3f);
-        GameSound::getInstance()->playEffect(asset::kLastSecondsSound);
+        layer->_lastSecondsSound.play(asset::kLastSecondsSound);
     }
 }
