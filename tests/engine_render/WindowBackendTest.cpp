@@ -36,6 +36,8 @@ protected:
         settings.title = "Given title";
         settings.leftFingerKey = 'j';
         settings.rightFingerKey = 'k';
+        // The window's own pixels are checked against the software frame.
+        settings.renderer = eng::RendererChoice::SOFTWARE;
         backend = std::make_unique<eng::WindowBackend>(settings);
         if (!backend->isOpen()) GTEST_SKIP() << "no video driver";
         loop = std::make_unique<eng::FrameLoop>(*backend);

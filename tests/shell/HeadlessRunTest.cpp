@@ -84,6 +84,7 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
         EXPECT_FLOAT_EQ(screen[key][1].asFloat(), value.second) << key;
     }
     EXPECT_TRUE(screen["frame"][0].isIntegral());
+    EXPECT_EQ(report["render"]["renderer"].asString(), "software");
     ASSERT_TRUE(report["host"].isArray());
     EXPECT_EQ(report["host"][0]["call"].asString(), "onAdEvent");
     EXPECT_EQ(report["host"][0]["id"].asInt(), ADVERT_EVENT_LAUNCH);

@@ -40,6 +40,9 @@
     if (value !== '') args.push(value);
   }
   if (wantReport) args.push('--report', 'page');
+  // The software rasteriser draws the same pixels as the desktop's reference frames; the frame size
+  // below is chosen for its cost.
+  if (!query.has('renderer')) args.push('--renderer', 'software');
   let cssW = window.innerWidth, cssH = window.innerHeight;
   if (cssW > cssH) cssW = Math.round(cssH * 9 / 16);  // a landscape screen shows a portrait frame
   const ratio = Math.min(window.devicePixelRatio || 1, Math.sqrt(kMaxFramePixels / (cssW * cssH)));

@@ -16,6 +16,7 @@
 #include "eng/audio/SdlMixerAudioEngine.h"
 #include "eng/base/Log.h"
 #include "eng/input/EventDispatcher.h"
+#include "eng/render/GpuRenderer.h"
 #include "eng/render/SdlRenderer.h"
 
 namespace eng {
@@ -50,6 +51,14 @@ constexpr bool kInBrowser = true;
 constexpr bool kInBrowser = false;
 #endif
 
+std::unique_ptr<WindowRenderer> rendererFor(SDL_Window* window, RendererChoice choice) {
+    if (choice != RendererChoice::SOFTWARE) {
+        if (std::unique_ptr<WindowRenderer> gpu = GpuRenderer::createForWindow(window)) return gpu;
+        if (choice == RendererChoice::GPU) logWarning("WindowBackend: no graphics card to draw with; drawing in software");
+    }
+    return SdlRenderer::createForWindow(window);
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(WindowSettings settings)
@@ -74,7 +83,7 @@ WindowBackend::WindowBackend(WindowSettings settings)
         return;
     }
     SDL_SetWindowMinimumSize(_window->window, kMinimumWindow.x, kMinimumWindow.y);
-    _renderer = SdlRenderer::createForWindow(_window->window);
+    _renderer = rendererFor(_window->window, _settings.renderer);
     if (!_renderer) return;
     // Sounds are recorded for run reports and played through the mixer.
     if (auto audio = SdlMixerAudioEngine::open()) {
@@ -102,6 +111,8 @@ void WindowBackend::setTitle(const std::string& title) {
 }
 
 Renderer& WindowBackend::getRenderer() { return *_renderer; }
+
+const char* WindowBackend::rendererName() const { return _renderer ? _renderer->name() : "software"; }
 
 void WindowBackend::cancelTouches() {
     Director::getInstance().getEventDispatcher().cancelAllTouches();

@@ -245,6 +245,7 @@ bool HeadlessRun::start(std::string& error) {
         settings.title = gameidentity::kWindowTitle;
         settings.leftFingerKey = gameidentity::kLeftFingerKey;
         settings.rightFingerKey = gameidentity::kRightFingerKey;
+        settings.renderer = _options.renderer;
         auto window = std::make_unique<eng::WindowBackend>(std::move(settings));
         if (!window->isOpen()) {
             error = "cannot open a window (try --headless)";
@@ -486,7 +487,9 @@ bool HeadlessRun::finish(std::string& error) {
         return false;
     }
     if (!_options.reportPath.empty()) {
-        const RunReport report(gameReportSections());
+        std::vector<ReportSection> sections = gameReportSections();
+        sections.push_back([this](Json::Value& report) { report["render"]["renderer"] = _backend->rendererName(); });
+        const RunReport report(std::move(sections));
         if (!report.writeTo(_options.reportPath, error)) {
             return false;
         }

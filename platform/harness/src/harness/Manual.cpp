@@ -27,6 +27,7 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--jobs", "N", "worker processes of --simulate (default: one per core)"},
         {"--video", "FILE", "with --headless: every frame of the run as a clip, .mp4 or .gif (needs ffmpeg)"},
         {"--draw-threads", "N", "paint each off-screen frame in N bands at once (default 1)"},
+        {"--renderer", "R", "auto, gpu or software: what draws the window (default auto)"},
         {"--max-picture-side", "N", "refuse pictures wider or higher than N pixels (default 8192)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},

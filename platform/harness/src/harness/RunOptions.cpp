@@ -121,6 +121,7 @@ private:
             {"--jobs", &Parser::jobs},
             {"--video", &Parser::video},
             {"--draw-threads", &Parser::drawThreads},
+            {"--renderer", &Parser::renderer},
             {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
@@ -352,6 +353,20 @@ private:
         }
     }
 
+    void renderer(const std::string& flag) {
+        static const std::map<std::string, eng::RendererChoice> choices = {
+            {"auto", eng::RendererChoice::AUTO}, {"gpu", eng::RendererChoice::GPU},
+            {"software", eng::RendererChoice::SOFTWARE}};
+        if (const auto v = value(flag)) {
+            const auto choice = choices.find(*v);
+            if (choice != choices.end()) {
+                opts().renderer = choice->second;
+            } else {
+                badValue(flag, shortened(*v), "auto, gpu or software");
+            }
+        }
+    }
+
     void record(const std::string& flag) { outputFile(flag, opts().recordPath); }
 
     void finish() {
@@ -361,6 +376,8 @@ private:
             fail("--seconds and --frames: give only one");
         } else if (!opts().videoPath.empty() && !opts().headless) {
             fail("--video needs --headless");
+        } else if (opts().renderer == eng::RendererChoice::GPU && opts().headless) {
+            fail("--renderer gpu needs a window: headless runs draw in software");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random|human");
         } else if (opts().jobs && !opts().simulate) {
