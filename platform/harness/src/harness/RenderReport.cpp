@@ -20,7 +20,7 @@ void renderSection(Json::Value& report) {
     }
     const eng::SceneMagnification shown = eng::largestMagnifications(*scene);
     Json::Value& render = report["render"] = Json::Value(Json::objectValue);
-    // Our own rasteriser draws every frame.
+    // Headless frames are our own rasteriser's; a run drawn otherwise puts its renderer's name here.
     render["renderer"] = "software";
     render["density"] = static_cast<int>(shown.pictureDensity);
     Json::Value& largest = render["maxMagnification"] = Json::Value(Json::objectValue);
