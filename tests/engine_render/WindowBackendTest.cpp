@@ -8,6 +8,7 @@
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
 #include "eng/app/WindowBackend.h"
+#include "eng/base/Log.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/render/SdlRenderer.h"
@@ -151,6 +152,26 @@ TEST_F(WindowBackendTest, FingersAreSeparateTouches) {
 
 TEST_F(WindowBackendTest, WindowOpensWithTheGivenTitle) {
     EXPECT_EQ(openedTitle, "Given title");
+}
+
+// One line at the start says what SDL opened: the video driver, the renderer and the sound.
+TEST_F(WindowBackendTest, TheStartIsLoggedWithTheDriverRendererAndSound) {
+    backend.reset();
+    eng::LogBook::getInstance().clear();
+    backend = std::make_unique<eng::WindowBackend>(eng::WindowSettings());
+    ASSERT_TRUE(backend->isOpen());
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    int opened = 0;
+    for (const eng::LogEntry& entry : eng::LogBook::getInstance().entries()) {
+        if (entry.text.rfind("SDL opened", 0) != 0) continue;
+        ++opened;
+        EXPECT_EQ(entry.level, eng::LogLevel::Info);
+        EXPECT_NE(entry.text.find("video driver " + driver + ","), std::string::npos) << entry.text;
+        EXPECT_NE(entry.text.find("software renderer"), std::string::npos) << entry.text;
+        // The test's dummy sound driver opens like a device.
+        EXPECT_NE(entry.text.find(" Hz, 2 channels, 16-bit signed (driver dummy)"), std::string::npos) << entry.text;
+    }
+    EXPECT_EQ(opened, 1);
 }
 
 // Only the keys the settings name hold fingers; the engine has none of its own.

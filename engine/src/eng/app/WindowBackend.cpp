@@ -39,6 +39,20 @@ Size fitToDesktop(Size preferred) {
     return Size(std::floor(preferred.width * scale), std::floor(preferred.height * scale));
 }
 
+// With no display SDL settles for a driver that shows nothing, and the window would run unseen
+// until killed; a driver named in SDL_VIDEODRIVER is meant, though.
+constexpr const char* kNoDisplay = "no display found: set DISPLAY, or run with --headless";
+
+// On Linux a display is named in the environment; looking for one without it only probes each
+// driver in turn (their libraries print lines of their own) and settles for an unseen one.
+bool displayExpected() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
 // Smaller than this the buttons could not be hit.
 constexpr SDL_Point kMinimumWindow{180, 320};
 
@@ -48,14 +62,23 @@ WindowBackend::WindowBackend(WindowSettings settings)
     : _settings(std::move(settings)), _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
     Size preferred = _settings.preferred;
     if (preferred.width < 1 || preferred.height < 1) preferred = WindowSettings().preferred;
+    if (!displayExpected()) {
+        _failure = kNoDisplay;
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("WindowBackend: no video: %s", SDL_GetError());
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !SDL_getenv("SDL_VIDEODRIVER")) {
+        _failure = kNoDisplay;
         return;
     }
     // On X11 the window's own shared-memory image shows a frame for the price of a copy; SDL would
     // otherwise upload it into a GL texture, which under a software GL (no GPU, Xvfb) costs more
     // than drawing the frame. The environment's SDL_FRAMEBUFFER_ACCELERATION still wins.
-    const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _frameSize = fitToDesktop(preferred);
     _window->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -73,6 +96,8 @@ WindowBackend::WindowBackend(WindowSettings settings)
         AudioEngine::install(std::make_unique<RecordingAudioEngine>(std::move(audio)));
         _window->ownsAudio = true;
     }
+    logInfo("SDL opened video driver %s, our software renderer on the window surface, sound %s", driver,
+            _window->ownsAudio ? SdlMixerAudioEngine::outputFormat().c_str() : "off");
     _lastTicks = SDL_GetPerformanceCounter();
 }
 

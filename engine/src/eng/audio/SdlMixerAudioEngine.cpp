@@ -102,6 +102,18 @@ std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
     return engine;
 }
 
+std::string SdlMixerAudioEngine::outputFormat() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return "not open";
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels, " +
+           std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit " +
+           (SDL_AUDIO_ISFLOAT(format) ? "float" : SDL_AUDIO_ISSIGNED(format) ? "signed" : "unsigned") +
+           " (driver " + (driver ? driver : "unknown") + ")";
+}
+
 SdlMixerAudioEngine::SdlMixerAudioEngine()
     : _limiter(std::make_unique<Limiter>(MixLevels::kRate, MixLevels::kLimiterCeiling, MixLevels::kLimiterReleaseSeconds)) {}
 

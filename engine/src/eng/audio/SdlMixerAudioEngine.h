@@ -18,6 +18,8 @@ class SdlMixerAudioEngine : public AudioEngine {
 public:
     // Opens the sound device; null (and a log line) when there is none.
     static std::unique_ptr<SdlMixerAudioEngine> open();
+    // What the open device plays, e.g. "44100 Hz, 2 channels, 16-bit signed (driver pulseaudio)".
+    static std::string outputFormat();
     ~SdlMixerAudioEngine() override;
 
     void preloadBackgroundMusic(const std::string& path) override;
