@@ -25,7 +25,6 @@ inline uint32_t div255(uint32_t x) {
 }
 
 inline int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-inline int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
 struct Point {
     int64_t x, y;
