@@ -1,4 +1,11 @@
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -375,3 +382,130 @@ TEST_F(WindowBackendTest, FramesRunAndScreenshotsAreWritten) {
 }
 
 }  // namespace
+
+// SDL's X11 start opens a D-Bus connection whose buffers libdbus keeps until dbus_shutdown, which
+// SDL 2.26 never calls.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+// An X server of the test's own with no window manager, on a display it picks itself.
+class BareXServer {
+public:
+    BareXServer() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xwininfo", X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t got = _pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        close(fds[0]);
+        if (got > 0) display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
+    }
+    ~BareXServer() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        waitpid(_pid, nullptr, 0);
+    }
+    BareXServer(const BareXServer&) = delete;
+    BareXServer& operator=(const BareXServer&) = delete;
+
+    std::string display;
+
+private:
+    pid_t _pid = -1;
+};
+
+// Sets an environment variable (or unsets it, for null) while alive.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = getenv(name)) _old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+// The size the X server gives the window named `title`, whatever SDL believes.
+eng::Size xWindowSize(const std::string& display, const std::string& title) {
+    FILE* pipe = popen(("xwininfo -display " + display + " -name '" + title + "'").c_str(), "r");
+    if (!pipe) return eng::Size();
+    eng::Size size;
+    char line[256];
+    while (fgets(line, sizeof line, pipe)) {
+        int value = 0;
+        if (std::sscanf(line, " Width: %d", &value) == 1) size.width = static_cast<float>(value);
+        if (std::sscanf(line, " Height: %d", &value) == 1) size.height = static_cast<float>(value);
+    }
+    pclose(pipe);
+    return size;
+}
+
+}  // namespace
+
+// Under an X server with no window manager F11 changed nothing on the screen, yet SDL took the
+// window for full screen and a desktop-sized frame was drawn into it, a second F11 mending
+// nothing. Full screen either takes or leaves the window as it was, and the picture drawn always
+// has the window's real size.
+TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) {
+    BareXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "no Xvfb or xwininfo";
+    const ScopedEnv display("DISPLAY", server.display.c_str());
+    const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    eng::Director::reset();
+    {
+        eng::WindowSettings settings;
+        settings.title = "Bare X";
+        eng::WindowBackend backend(settings);
+        ASSERT_TRUE(backend.isOpen());
+        LifecycleApp app;
+        ASSERT_TRUE(app.launch(backend));
+        eng::Director::getInstance().setOpenGLView(app.createGLView(settings.title));
+        eng::Director::getInstance().runWithScene(eng::Scene::create());
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        backend.runFrame();
+        const eng::Size before = xWindowSize(server.display, settings.title);
+        ASSERT_GT(before.width, 0);
+        auto& renderer = static_cast<eng::SdlRenderer&>(backend.getRenderer());
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE("F11 pressed " + std::to_string(press) + " times");
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F11;
+            SDL_PushEvent(&e);
+            e.type = SDL_KEYUP;
+            SDL_PushEvent(&e);
+            for (int i = 0; i < 20; ++i) {
+                backend.pollInput();
+                backend.runFrame();
+                SDL_Delay(5);
+            }
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            EXPECT_EQ(xWindowSize(server.display, settings.title), before);
+            EXPECT_EQ(eng::Size(static_cast<float>(w), static_cast<float>(h)), before);
+            const SDL_Surface* shown = SDL_GetWindowSurface(window);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(eng::Size(static_cast<float>(shown->w), static_cast<float>(shown->h)), before);
+            // The frame is letterboxed into the window, never larger than it.
+            EXPECT_LE(renderer.getOutputWidth(), static_cast<int>(before.width));
+            EXPECT_LE(renderer.getOutputHeight(), static_cast<int>(before.height));
+        }
+    }
+    eng::Director::reset();
+}

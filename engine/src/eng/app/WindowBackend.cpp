@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "eng/app/Application.h"
 #include "eng/app/Director.h"
@@ -49,6 +50,42 @@ bool displayExpected() {
 #if defined(__linux__) && !defined(__ANDROID__)
     return SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
 #else
+    return true;
+#endif
+}
+
+// Under X11 a window manager makes a window full screen. With none SDL takes the window for full
+// screen all the same and draws a desktop-sized frame into the window, which stays as it was; so
+// switch only when an EWMH window manager says it is there. Xlib is reached through SDL's own
+// loader, as SDL reaches it.
+bool fullScreenCanTake(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return true;
+    auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(SDL_LoadFunction(xlib, "XInternAtom"));
+    auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+    auto release = reinterpret_cast<decltype(&XFree)>(SDL_LoadFunction(xlib, "XFree"));
+    bool managed = true;
+    if (internAtom && getProperty && release) {
+        Display* display = info.info.x11.display;
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        managed = check != None &&
+                  getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                              &count, &after, &data) == Success &&
+                  data && count == 1;
+        if (data) release(data);
+    }
+    SDL_UnloadObject(xlib);
+    return managed;
+#else
+    (void)window;
     return true;
 #endif
 }
@@ -239,6 +276,10 @@ bool WindowBackend::handleWindowKey(int sym, int mod, bool pressed) {
         return true;
     }
     const bool full = (SDL_GetWindowFlags(_window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && !fullScreenCanTake(_window->window)) {
+        logWarning("WindowBackend: full screen needs a window manager; the window stays as it is");
+        return true;
+    }
     if (SDL_SetWindowFullscreen(_window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logWarning("WindowBackend: cannot switch full screen: %s", SDL_GetError());
     }
