@@ -88,12 +88,11 @@ void BM_PeakLoadUpdate(benchmark::State& state) {
     PeakLoad load;
     if (!startOrSkip(load, state)) return;
     eng::Director& director = eng::Director::getInstance();
-    director.setRenderer(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         load.topUp();
         state.ResumeTiming();
-        director.mainLoop();
+        director.step();
     }
     const FruitsInFlight flying = FruitsInFlight::of(GameControl::getCurLayer());
     state.counters["objects"] = flying.fruit + flying.bombs;
@@ -108,17 +107,13 @@ void BM_PeakLoadRender480x800(benchmark::State& state) {
     eng::Director& director = eng::Director::getInstance();
     auto& renderer = static_cast<eng::SdlRenderer&>(load.run().backend().getRenderer());
     renderer.setDrawThreads(static_cast<int>(state.range(0)));
-    director.setRenderer(&renderer);
     for (auto _ : state) {
         state.PauseTiming();
         load.topUp();
-        director.setRenderer(nullptr);
-        director.mainLoop();
-        director.setRenderer(&load.run().backend().getRenderer());
+        director.step();
         state.ResumeTiming();
-        director.drawScene();
+        director.drawScene(renderer);
     }
-    director.setRenderer(nullptr);
     renderer.setDrawThreads(1);
 }
 BENCHMARK(BM_PeakLoadRender480x800)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);

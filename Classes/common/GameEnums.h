@@ -107,3 +107,10 @@ enum EffctIndex : int32_t {
     EFFECT_EXPLOSION_1 = 2,
     EFFECT_EXPLOSION_2 = 3,
 };
+
+// Priorities of the per-frame updates on the director's scheduler, lower first (the engine's
+// actions step before all of them). Thrown objects fly before the game layer judges where they are.
+enum UpdateOrder : int32_t {
+    UPDATE_ORDER_FRUIT_FLIGHT = -1,
+    UPDATE_ORDER_GAME_LAYER = 0,
+};

@@ -92,7 +92,7 @@ void FunnySpriteManger::initFruitScheduler(GameControl* control) {
     scheduler->retain();
     control->_fruitScheduler = scheduler;
     eng::Director::getInstance().getScheduler()->scheduleUpdate(
-        scheduler, 0, false, [scheduler](float dt) { scheduler->update(dt); });
+        scheduler, UPDATE_ORDER_FRUIT_FLIGHT, false, [scheduler](float dt) { scheduler->update(dt); });
 
     eng::ActionManager* actions = eng::ActionManager::create();
     actions->retain();

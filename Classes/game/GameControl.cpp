@@ -296,7 +296,7 @@ void GameControl::startGame() {
 
     listenTouches();
     ScoreBoard::getInstance()->CreateScoreLable(this, 2);
-    scheduleUpdate();
+    scheduleUpdateWithPriority(UPDATE_ORDER_GAME_LAYER);
     decodePictures();
 }
 

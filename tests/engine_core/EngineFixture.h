@@ -32,7 +32,7 @@ protected:
     static eng::Director& director() { return eng::Director::getInstance(); }
 
     void runFrames(int n) {
-        for (int i = 0; i < n; ++i) director().mainLoop();
+        for (int i = 0; i < n; ++i) director().step();
     }
 
     eng::RefPtr<eng::Scene> scene;

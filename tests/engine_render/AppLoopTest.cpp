@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "eng/app/Application.h"
+#include "eng/app/Backend.h"
 #include "eng/app/Director.h"
+#include "eng/app/FrameLoop.h"
 #include "eng/app/FrameClock.h"
 #include "eng/app/GLView.h"
 #include "eng/app/HeadlessBackend.h"
 #include "eng/app/KeyFingers.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
+#include "eng/render/Renderer.h"
 #include "eng/scene/Scene.h"
 
 namespace {
@@ -123,25 +126,97 @@ TEST(Application, LaunchRunsHooksInOrderAndSizesTheView) {
         EXPECT_EQ(app.calls, (std::vector<std::string>{"launched"}));
         ASSERT_NE(eng::Director::getInstance().getOpenGLView(), nullptr);
         EXPECT_EQ(eng::Director::getInstance().getOpenGLView()->getFrameSize(), eng::Size(360, 640));
-        const unsigned before = eng::Director::getInstance().getTotalFrames();
-        backend.runFrame();
-        backend.tick();
-        EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), before + 2);
         eng::Director::reset();
     }
     EXPECT_EQ(eng::Application::getInstance(), nullptr);
 }
 
-TEST(Application, RunStopsWhenTheBackendQuitsOrLaunchFails) {
+// Writes down what the frame loop asks of it, in order.
+class ScriptedBackend : public eng::Backend {
+public:
+    class Log : public eng::Renderer {
+    public:
+        explicit Log(std::vector<std::string>& out) : _out(out) {}
+        void beginFrame(const eng::Color4B&) override { _out.push_back("draw"); }
+        void drawTriangles(const eng::Texture2D*, const eng::Vertex*, int, const int*, int, eng::BlendMode) override {}
+        void endFrame() override {}
+        bool saveFrame(const std::string&) override { return true; }
+
+    private:
+        std::vector<std::string>& _out;
+    };
+
+    eng::Size getFrameSize() const override { return eng::Size(480, 800); }
+    void setTitle(const std::string&) override {}
+    eng::Renderer& getRenderer() override { return renderer; }
+    void pollInput() override {
+        calls.push_back("input");
+        if (quitOnInput) _quit = true;
+    }
+    int framesDue() override { return due; }
+    bool showsFrames() const override { return shown; }
+    void present() override { calls.push_back("present"); }
+    bool renderTo(const std::string&) override { return true; }
+    bool shouldQuit() const override { return _quit; }
+    void requestQuit() override { _quit = true; }
+
+    std::vector<std::string> calls;
+    Log renderer{calls};
+    int due = 1;
+    bool shown = true;
+    bool quitOnInput = false;
+
+private:
+    bool _quit = false;
+};
+
+struct TurnCase {
+    const char* name;
+    int due;
+    bool shown;
+    bool quitOnInput;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FrameLoopTurn : public ::testing::TestWithParam<TurnCase> {};
+
+// Input first, then each due frame between its hooks; only the last frame of the turn is drawn
+// and shown, before its after hook.
+TEST_P(FrameLoopTurn, RunsInputThenTheFramesDueAndShowsTheLast) {
+    const TurnCase& c = GetParam();
     eng::Director::reset();
-    eng::HeadlessBackend backend;
-    RecordingApp app;
-    app.launchResult = false;
-    EXPECT_EQ(app.run(backend), 1);
-    app.launchResult = true;
-    backend.requestQuit();
-    EXPECT_EQ(app.run(backend), 0);
+    eng::Director::getInstance().runWithScene(eng::Scene::create());
+    ScriptedBackend backend;
+    backend.due = c.due;
+    backend.shown = c.shown;
+    backend.quitOnInput = c.quitOnInput;
+    eng::FrameLoop loop(backend);
+    eng::Director& director = eng::Director::getInstance();
+    loop.setFrameHooks([&] { backend.calls.push_back("before " + std::to_string(director.getTotalFrames())); },
+                       [&] { backend.calls.push_back("after " + std::to_string(director.getTotalFrames())); });
+    const int ran = loop.turn();
+    EXPECT_EQ(ran, c.quitOnInput ? 0 : c.due);
+    EXPECT_EQ(director.getTotalFrames(), static_cast<unsigned>(ran));
+    EXPECT_EQ(backend.calls, c.calls);
     eng::Director::reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, FrameLoopTurn,
+    ::testing::Values(
+        TurnCase{"OneFrameDrawnAndShown", 1, true, false, {"input", "before 0", "draw", "present", "after 1"}},
+        TurnCase{"ThreeDueOnlyTheLastPainted",
+                 3,
+                 true,
+                 false,
+                 {"input", "before 0", "after 1", "before 1", "after 2", "before 2", "draw", "present", "after 3"}},
+        TurnCase{"HiddenRunsUnpainted", 2, false, false, {"input", "before 0", "after 1", "before 1", "after 2"}},
+        TurnCase{"NoneDueDrawsNothing", 0, true, false, {"input"}},
+        TurnCase{"QuitDuringInputRunsNothing", 2, true, true, {"input"}}),
+    [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

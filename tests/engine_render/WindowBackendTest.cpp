@@ -13,6 +13,7 @@
 
 #include "eng/app/Application.h"
 #include "eng/app/Director.h"
+#include "eng/app/FrameLoop.h"
 #include "eng/app/GLView.h"
 #include "eng/app/WindowBackend.h"
 #include "eng/base/Log.h"
@@ -45,6 +46,7 @@ protected:
         settings.rightFingerKey = 'k';
         backend = std::make_unique<eng::WindowBackend>(settings);
         if (!backend->isOpen()) GTEST_SKIP() << "no video driver";
+        loop = std::make_unique<eng::FrameLoop>(*backend);
         openedTitle = SDL_GetWindowTitle(SDL_GetWindowFromID(1));
         ASSERT_TRUE(app.launch(*backend));
         auto view = app.createGLView("test");
@@ -73,7 +75,17 @@ protected:
 
     void TearDown() override {
         eng::Director::reset();
+        loop.reset();
         backend.reset();
+    }
+
+    // Turns the window's frame loop, waiting as the desktop does, until a frame has run.
+    bool runAFrame() {
+        for (int i = 0; i < 200; ++i) {
+            if (loop->turn() > 0) return true;
+            backend->waitForNextFrame();
+        }
+        return false;
     }
 
     static void push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -110,6 +122,7 @@ protected:
     };
     LifecycleApp app;
     std::unique_ptr<eng::WindowBackend> backend;
+    std::unique_ptr<eng::FrameLoop> loop;
     std::string openedTitle;
     eng::Scene* scene = nullptr;
     std::vector<Heard> heard;
@@ -306,7 +319,7 @@ TEST_F(WindowBackendTest, TheWindowShowsEachFrameDrawn) {
     auto& renderer = static_cast<eng::SdlRenderer&>(backend->getRenderer());
     for (int frame = 0; frame < 6; ++frame) {
         box->setPosition(100.0f + 17.3f * frame, 300.0f - 41.6f * frame);
-        backend->runFrame();
+        ASSERT_TRUE(runAFrame());
         EXPECT_EQ(wrongWindowRows(renderer), 0) << "frame " << frame;
     }
     SDL_Window* window = SDL_GetWindowFromID(1);
@@ -314,15 +327,14 @@ TEST_F(WindowBackendTest, TheWindowShowsEachFrameDrawn) {
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
-    backend->runFrame();
+    ASSERT_TRUE(runAFrame());
     EXPECT_EQ(wrongWindowRows(renderer), 0) << "resized";
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_EXPOSED;
     SDL_PushEvent(&e);
-    backend->pollInput();
-    backend->runFrame();
+    ASSERT_TRUE(runAFrame());
     EXPECT_EQ(wrongWindowRows(renderer), 0) << "exposed with nothing moving";
 }
 
@@ -341,21 +353,15 @@ TEST_F(WindowBackendTest, AHiddenWindowRunsFramesUnpainted) {
     eng::LayerColor* layer = eng::LayerColor::create(eng::Color4B(200, 0, 0, 255));
     scene->addChild(layer);
     auto& renderer = static_cast<eng::SdlRenderer&>(backend->getRenderer());
-    eng::Director& director = eng::Director::getInstance();
-    auto tickUntilAFrameRan = [&] {
-        const unsigned before = director.getTotalFrames();
-        for (int i = 0; i < 200 && director.getTotalFrames() == before; ++i) backend->tick();
-        return director.getTotalFrames() > before;
-    };
-    ASSERT_TRUE(tickUntilAFrameRan());
+    ASSERT_TRUE(runAFrame());
     EXPECT_EQ(frameCentre(renderer), eng::Color4B(200, 0, 0, 255));
     SDL_Window* window = SDL_GetWindowFromID(1);
     SDL_HideWindow(window);
     layer->setColor(eng::Color3B(0, 200, 0));
-    ASSERT_TRUE(tickUntilAFrameRan());
+    ASSERT_TRUE(runAFrame());
     EXPECT_EQ(frameCentre(renderer), eng::Color4B(200, 0, 0, 255)) << "painted while hidden";
     SDL_ShowWindow(window);
-    ASSERT_TRUE(tickUntilAFrameRan());
+    ASSERT_TRUE(runAFrame());
     EXPECT_EQ(frameCentre(renderer), eng::Color4B(0, 200, 0, 255));
     EXPECT_EQ(wrongWindowRows(renderer), 0);
 }
@@ -363,8 +369,8 @@ TEST_F(WindowBackendTest, AHiddenWindowRunsFramesUnpainted) {
 TEST_F(WindowBackendTest, FramesRunAndScreenshotsAreWritten) {
     scene->addChild(eng::LayerColor::create(eng::Color4B(0, 200, 0, 255)));
     const unsigned before = eng::Director::getInstance().getTotalFrames();
-    backend->runFrame();
-    EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), before + 1);
+    ASSERT_TRUE(runAFrame());
+    EXPECT_GT(eng::Director::getInstance().getTotalFrames(), before);
     const std::string path = std::string(MELONADE_BINARY_DIR) + "/render_window_shot.png";
     ASSERT_TRUE(backend->renderTo(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());

@@ -89,7 +89,6 @@ protected:
     }
 
     void TearDown() override {
-        director().setRenderer(nullptr);
         scene.reset();
         eng::Director::reset();
         eng::AutoreleasePool::getInstance().clear();
@@ -99,14 +98,12 @@ protected:
     static eng::Director& director() { return eng::Director::getInstance(); }
 
     void runFrames(int n) {
-        for (int i = 0; i < n; ++i) director().mainLoop();
+        for (int i = 0; i < n; ++i) director().step();
     }
 
     // The batches of one drawn frame of the running scene.
     const std::vector<RecordingRenderer::Batch>& drawFrame() {
-        director().setRenderer(&recorder);
-        director().drawScene();
-        director().setRenderer(nullptr);
+        director().drawScene(recorder);
         return recorder.batches;
     }
 

@@ -246,15 +246,12 @@ protected:
         ASSERT_TRUE(whole && tracked);
         tracked->setKeepDamage(true);
         eng::Director& director = eng::Director::getInstance();
-        eng::Renderer* own = director.getRenderer();
         int differing = 0;
         for (unsigned frame = 0; frame < frames && differing < 3; ++frame) {
             ASSERT_EQ(run->runFrames(1), 1u);
             for (eng::SdlRenderer* renderer : {whole.get(), tracked.get()}) {
-                director.setRenderer(renderer);
-                director.drawScene();
+                director.drawScene(*renderer);
             }
-            director.setRenderer(own);
             const int row = firstDifferentRow(bytesOf(*whole), bytesOf(*tracked), 240);
             if (row >= 0) ++differing;
             EXPECT_EQ(row, -1) << "frame " << frame;

@@ -2,6 +2,7 @@
 
 #include "app/ProcessReset.h"
 #include "eng/app/Director.h"
+#include "eng/app/FrameLoop.h"
 #include "eng/app/GLView.h"
 #include "app/GameApplication.h"
 #include "eng/app/HeadlessBackend.h"
@@ -21,6 +22,7 @@ protected:
     void TearDown() override { resetProcessState(); }
 
     eng::HeadlessBackend backend{eng::Size(720, 1280)};
+    eng::FrameLoop loop{backend};
     GameApplication app;
 };
 
@@ -38,7 +40,7 @@ TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
 
     // The game layer is fully built before the first frame runs.
     ASSERT_NE(GameControl::getCurLayer(), nullptr);
-    backend.runFrame();
+    loop.turn();
     ASSERT_NE(director.getRunningScene(), nullptr);
     ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
     EXPECT_EQ(director.getRunningScene()->getChildren()[0], GameControl::getCurLayer());
@@ -48,17 +50,17 @@ TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
 // loop; coming back runs frames again and leaves the game paused for the player to resume.
 TEST_F(AppLifecycle, BackgroundPausesARunningGameAndFreezesTheFrameLoop) {
     ASSERT_TRUE(app.launch(backend));
-    backend.runFrame();
+    loop.turn();
     GameControl::getCurLayer()->startGame();
     const unsigned frames = eng::Director::getInstance().getTotalFrames();
 
     app.applicationDidEnterBackground();
-    for (int i = 0; i < 5; ++i) backend.runFrame();
+    for (int i = 0; i < 5; ++i) loop.turn();
     EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames);
     EXPECT_EQ(GameControl::_gameState, GAME_STATE_PAUSE);
 
     app.applicationWillEnterForeground();
-    backend.runFrame();
+    loop.turn();
     EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames + 1);
     EXPECT_EQ(GameControl::_gameState, GAME_STATE_PAUSE);
 }
@@ -66,7 +68,7 @@ TEST_F(AppLifecycle, BackgroundPausesARunningGameAndFreezesTheFrameLoop) {
 // Losing focus pauses only a running game; the frames go on.
 TEST_F(AppLifecycle, LosingFocusPausesARunningGameOnly) {
     ASSERT_TRUE(app.launch(backend));
-    backend.runFrame();
+    loop.turn();
     app.applicationDidLoseFocus();
     EXPECT_EQ(GameControl::_gameState, GAME_STATE_OUT);
 
@@ -74,7 +76,7 @@ TEST_F(AppLifecycle, LosingFocusPausesARunningGameOnly) {
     app.applicationDidLoseFocus();
     EXPECT_EQ(GameControl::_gameState, GAME_STATE_PAUSE);
     const unsigned frames = eng::Director::getInstance().getTotalFrames();
-    backend.runFrame();
+    loop.turn();
     EXPECT_EQ(eng::Director::getInstance().getTotalFrames(), frames + 1);
 }
 

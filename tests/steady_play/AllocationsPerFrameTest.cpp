@@ -24,12 +24,10 @@ TEST_F(AllocationsPerFrameTest, MostFramesOfAnArcadeGameAllocateNothing) {
         }
         // Drawing is slow in this build: every half second.
         if (frame % 30 == 29) {
-            director.setRenderer(&run->backend().getRenderer());
             allocations::startCounting();
-            director.drawScene();
+            director.drawScene(run->backend().getRenderer());
             ++draws;
             quietDraws += allocations::stopCounting() == 0;
-            director.setRenderer(nullptr);
         }
         allocations::startCounting();
     });

@@ -89,7 +89,7 @@ protected:
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng::Director::getInstance().mainLoop();
+        for (int i = 0; i < frames; ++i) eng::Director::getInstance().step();
     }
 
     bool logged(const std::string& text) const { return loggedExactly(text); }

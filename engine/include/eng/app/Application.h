@@ -32,8 +32,6 @@ public:
     // Attaches the backend, then runs applicationDidFinishLaunching.
     // False when launching failed.
     bool launch(Backend& backend);
-    // launch, then frames until the backend asks to quit. Returns the process exit code.
-    int run(Backend& backend);
 
 private:
     Backend* _backend = nullptr;

@@ -26,37 +26,30 @@ public:
 
     // Turns pending platform events into touches, keys and lifecycle calls.
     virtual void pollInput() = 0;
-    // One fixed frame of the director, shown.
-    virtual void runFrame() = 0;
-    // One turn of the run loop: input, then as many frames as are due.
-    virtual void tick() = 0;
+    // Frames the frame loop runs this turn: always one headless, what the clock owes in a window.
+    virtual int framesDue() = 0;
+    // Whether the last frame of a turn is drawn and shown (not in a hidden window, not headless
+    // unless every frame is wanted).
+    virtual bool showsFrames() const = 0;
+    // Shows the frame just drawn.
+    virtual void present() = 0;
+    // Sleeps until the next frame is due, for a program that turns the frame loop itself (the
+    // desktop); a browser calls the loop once per animation frame and never waits.
+    virtual void waitForNextFrame() {}
     // Draws the current scene without advancing time and writes it as PNG. False (logged) on failure.
     virtual bool renderTo(const std::string& pngPath) = 0;
 
     virtual bool shouldQuit() const = 0;
     virtual void requestQuit() = 0;
 
-    // Called around each fixed frame the backend runs on its own (tick), so timed input lands on
-    // the frame it was meant for even when several frames run in one turn.
-    void setFrameHooks(std::function<void()> before, std::function<void()> after) {
-        _beforeFrame = std::move(before);
-        _afterFrame = std::move(after);
-    }
     void setNoticeHandler(std::function<void(WindowNotice)> handler) { _onNotice = std::move(handler); }
 
 protected:
-    void beforeFrame() const {
-        if (_beforeFrame) _beforeFrame();
-    }
-    void afterFrame() const {
-        if (_afterFrame) _afterFrame();
-    }
     void notify(WindowNotice notice) const {
         if (_onNotice) _onNotice(notice);
     }
 
 private:
-    std::function<void()> _beforeFrame, _afterFrame;
     std::function<void(WindowNotice)> _onNotice;
 };
 

@@ -15,8 +15,9 @@ class Renderer;
 class Scene;
 class Scheduler;
 
-// Runs the scene and the frame loop. One frame: pending scene switch, scheduler update (which steps
-// the action manager), autorelease pool drained, then render. Time advances in whole frames.
+// Runs the scene. One step: pending scene switch, scheduler update (which steps the action manager),
+// autorelease pool drained, retired scenes released. Drawing is apart from stepping: the frame loop
+// (FrameLoop) draws the last step of its turn. Time advances in whole frames.
 class Director {
 public:
     static Director& getInstance();
@@ -25,8 +26,6 @@ public:
 
     void setOpenGLView(std::unique_ptr<GLView> view);
     GLView* getOpenGLView() const { return _view.get(); }
-    void setRenderer(Renderer* renderer) { _renderer = renderer; }
-    Renderer* getRenderer() const { return _renderer; }
 
     void runWithScene(Scene* scene);
     // The new scene takes over at the start of the next frame; the old one is released after it.
@@ -49,10 +48,10 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
-    // Runs one frame of getAnimationInterval() seconds (nothing while the animation is stopped).
-    void mainLoop();
-    // Renders the running scene to the renderer without advancing time.
-    void drawScene();
+    // Advances one frame of getAnimationInterval() seconds (nothing while the animation is stopped).
+    void step();
+    // Renders the running scene without advancing time.
+    void drawScene(Renderer& renderer);
     unsigned getTotalFrames() const { return _totalFrames; }
     // Seconds of game time since launch (frames run times the frame interval).
     double getTotalTime() const { return _totalTime; }
@@ -64,7 +63,6 @@ private:
     bool hasDesignedView() const;
 
     std::unique_ptr<GLView> _view;
-    Renderer* _renderer = nullptr;
     Scheduler* _scheduler = nullptr;          // owned reference
     ActionManager* _actionManager = nullptr;  // owned reference
     EventDispatcher _dispatcher;

@@ -11,9 +11,9 @@ namespace eng {
 
 class SdlRenderer;
 
-// No window and no sound device: frames run back to back and are drawn on an off-screen surface
-// only when asked (renderTo, or every frame with setDrawEachFrame); sounds go to the recording
-// audio engine.
+// No window and no sound device: one frame a turn, run back to back and drawn on an off-screen
+// surface only when asked (renderTo, or every frame with setDrawEachFrame); sounds go to the
+// recording audio engine.
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Size frameSize = Size(480, 800));
@@ -24,8 +24,9 @@ public:
     Renderer& getRenderer() override;
 
     void pollInput() override {}
-    void runFrame() override;
-    void tick() override { runFrame(); }
+    int framesDue() override { return 1; }
+    bool showsFrames() const override { return _drawEachFrame && _renderer; }
+    void present() override;
     bool renderTo(const std::string& pngPath) override;
 
     bool shouldQuit() const override { return _quit; }

@@ -32,8 +32,10 @@ public:
     Renderer& getRenderer() override;
 
     void pollInput() override;
-    void runFrame() override;
-    void tick() override;
+    int framesDue() override;
+    bool showsFrames() const override;
+    void present() override;
+    void waitForNextFrame() override;
     bool renderTo(const std::string& pngPath) override;
 
     bool shouldQuit() const override { return _quit; }

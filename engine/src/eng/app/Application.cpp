@@ -32,10 +32,4 @@ bool Application::launch(Backend& backend) {
     return applicationDidFinishLaunching();
 }
 
-int Application::run(Backend& backend) {
-    if (!launch(backend)) return 1;
-    while (!backend.shouldQuit()) backend.tick();
-    return 0;
-}
-
 }  // namespace eng

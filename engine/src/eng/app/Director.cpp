@@ -108,24 +108,22 @@ Vec2 Director::getVisibleOrigin() const {
     return hasDesignedView() ? _view->getVisibleOrigin() : Vec2::ZERO;
 }
 
-void Director::mainLoop() {
+void Director::step() {
     if (!_animating) return;
     ++_totalFrames;
     _totalTime += _animationInterval;
     setNextScene();
     _scheduler->update(_animationInterval);
     AutoreleasePool::getInstance().clear();
-    if (_renderer) drawScene();
     std::vector<Scene*> retired;
     retired.swap(_retiredScenes);
     for (Scene* scene : retired) scene->release();
 }
 
-void Director::drawScene() {
-    if (!_renderer) return;
-    _renderer->beginFrame(Color4B(0, 0, 0, 255));
-    if (_runningScene) _runningScene->visit(*_renderer, AffineTransform::IDENTITY, DrawState());
-    _renderer->endFrame();
+void Director::drawScene(Renderer& renderer) {
+    renderer.beginFrame(Color4B(0, 0, 0, 255));
+    if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY, DrawState());
+    renderer.endFrame();
 }
 
 }  // namespace eng

@@ -1,6 +1,5 @@
 #include "eng/app/HeadlessBackend.h"
 
-#include "eng/app/Director.h"
 #include "eng/app/SceneSnapshot.h"
 #include "eng/audio/RecordingAudioEngine.h"
 #include "eng/base/Log.h"
@@ -17,9 +16,7 @@ HeadlessBackend::HeadlessBackend(Size frameSize) : _frameSize(frameSize) {
     _renderer = SdlRenderer::createOffscreen(static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height));
 }
 
-HeadlessBackend::~HeadlessBackend() {
-    if (Director::getInstance().getRenderer() == _renderer.get()) Director::getInstance().setRenderer(nullptr);
-}
+HeadlessBackend::~HeadlessBackend() = default;
 
 Renderer& HeadlessBackend::getRenderer() { return *_renderer; }
 
@@ -27,11 +24,8 @@ void HeadlessBackend::setDrawThreads(int threads) {
     if (_renderer) _renderer->setDrawThreads(threads);
 }
 
-void HeadlessBackend::runFrame() {
-    Director& director = Director::getInstance();
-    director.setRenderer(_drawEachFrame ? _renderer.get() : nullptr);
-    director.mainLoop();
-    if (_drawEachFrame && _frameSink && _renderer) _renderer->readFrame(_frameSink);
+void HeadlessBackend::present() {
+    if (_frameSink && _renderer) _renderer->readFrame(_frameSink);
 }
 
 bool HeadlessBackend::renderTo(const std::string& pngPath) {

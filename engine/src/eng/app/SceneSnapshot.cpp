@@ -6,9 +6,7 @@
 namespace eng {
 
 bool snapshotScene(Renderer& renderer, const std::string& pngPath) {
-    Director& director = Director::getInstance();
-    director.setRenderer(&renderer);
-    director.drawScene();
+    Director::getInstance().drawScene(renderer);
     return renderer.saveFrame(pngPath);
 }
 

@@ -139,7 +139,6 @@ WindowBackend::WindowBackend(WindowSettings settings)
 }
 
 WindowBackend::~WindowBackend() {
-    if (Director::getInstance().getRenderer() == _renderer.get()) Director::getInstance().setRenderer(nullptr);
     if (_window->ownsAudio) AudioEngine::install(nullptr);
     _renderer.reset();
 }
@@ -289,42 +288,26 @@ bool WindowBackend::handleWindowKey(int sym, int mod, bool pressed) {
 void WindowBackend::pollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);
+    if (!_renderer) _quit = true;
 }
 
-void WindowBackend::runFrame() {
-    if (!_renderer) return;
-    Director& director = Director::getInstance();
-    director.setRenderer(_renderer.get());
-    director.mainLoop();
-    _renderer->present();
-}
-
-void WindowBackend::tick() {
-    pollInput();
-    if (!_renderer) {
-        _quit = true;
-        return;
-    }
+int WindowBackend::framesDue() {
     const unsigned long long now = SDL_GetPerformanceCounter();
     const double elapsed = static_cast<double>(now - _lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
     _clock.setFrameSeconds(Director::getInstance().getAnimationInterval());
-    const int frames = _clock.advance(elapsed);
-    if (frames > 0) {
-        Director& director = Director::getInstance();
-        // Of the frames due only the last is shown, so only it is painted; a minimised or hidden
-        // window shows none. The game runs the same either way: nothing it does depends on drawing.
-        const bool shown = (SDL_GetWindowFlags(_window->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-        for (int i = 0; i < frames; ++i) {
-            director.setRenderer(shown && i + 1 == frames ? _renderer.get() : nullptr);
-            beforeFrame();
-            director.mainLoop();
-            afterFrame();
-        }
-        director.setRenderer(_renderer.get());
-        if (shown) _renderer->present();
-    }
-    // Sleep to the next frame, never spin: a millisecond late is caught up by the clock.
+    return _clock.advance(elapsed);
+}
+
+// A minimised or hidden window shows nothing.
+bool WindowBackend::showsFrames() const {
+    return _renderer && (SDL_GetWindowFlags(_window->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void WindowBackend::present() { _renderer->present(); }
+
+// Sleep to the next frame, never spin: a millisecond late is caught up by the clock.
+void WindowBackend::waitForNextFrame() {
     const double wait = _clock.untilNextFrame();
     if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }

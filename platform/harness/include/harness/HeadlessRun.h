@@ -12,6 +12,7 @@
 
 namespace eng {
 class Backend;
+class FrameLoop;
 }
 class DesktopHost;
 class GameApplication;
@@ -30,10 +31,16 @@ public:
 
     // Folders, seed, stored settings, backend and launch. False with one line in `error`.
     bool start(std::string& error);
-    // Runs up to `count` frames; stops early when the game asks to quit. Returns frames run.
+    // Runs `count` frames (in a window the last turn may run a few more); stops early when the game
+    // asks to quit. Returns frames run.
     unsigned runFrames(unsigned count);
-    // Runs until the length the options ask for, or, without one, until the game quits
+    // One turn of the frame loop: input, the frames due, the last drawn and shown; returns the
+    // frames run. The browser calls it once per animation frame.
+    int turn();
+    // Whether the run has reached the length the options ask for, or, without one, the game quit
     // (windowed) or everything requested has happened (headless).
+    bool isOver() const;
+    // Turns until isOver().
     void runToEnd();
     // Writes the report the options ask for. False with one line in `error`.
     bool finish(std::string& error);
@@ -55,6 +62,7 @@ private:
     void applyRecordHeader(const RecordHeader& header);
     bool startRecording(std::string& error);
     bool reachedScriptEnd() const;
+    void turnOrWait();
     void beforeFrame();
     void afterFrame();
     void dispatch(const ScriptEvent& event);
@@ -66,6 +74,7 @@ private:
 
     RunOptions _options;
     std::unique_ptr<eng::Backend> _backend;
+    std::unique_ptr<eng::FrameLoop> _loop;
     std::unique_ptr<GameApplication> _app;
     ScriptPlayer _script{{}};
     std::optional<double> _scriptEnd;  // a recorded run ends where its recording did

@@ -13,6 +13,7 @@
 #include "eng/app/Director.h"
 #include "app/GameApplication.h"
 #include "app/GameIdentity.h"
+#include "eng/app/FrameLoop.h"
 #include "eng/app/HeadlessBackend.h"
 #include "app/JavaInterface.h"
 #include "app/RandomSeed.h"
@@ -226,6 +227,12 @@ bool HeadlessRun::start(std::string& error) {
         // Only a report reads the sounds played; a session of hours would hold them all.
         keepSoundCalls(!_options.reportPath.empty());
     }
+    _loop = std::make_unique<eng::FrameLoop>(*_backend);
+    _loop->setFrameHooks([this] { beforeFrame(); },
+                         [this] {
+                             ++_framesRun;
+                             afterFrame();
+                         });
     _backend->setNoticeHandler([this](eng::WindowNotice notice) {
         if (notice == eng::WindowNotice::LOST_FOCUS) {
             background();
@@ -390,45 +397,42 @@ void HeadlessRun::dispatch(const ScriptEvent& event) {
 }
 
 unsigned HeadlessRun::runFrames(unsigned count) {
-    unsigned ran = 0;
-    while (ran < count && !_backend->shouldQuit()) {
-        _backend->pollInput();
-        beforeFrame();
-        _backend->runFrame();
-        ++ran;
-        ++_framesRun;
-        afterFrame();
+    const unsigned start = _framesRun;
+    while (_framesRun - start < count && !_backend->shouldQuit()) {
+        turnOrWait();
     }
-    return ran;
+    return _framesRun - start;
+}
+
+int HeadlessRun::turn() {
+    return _loop->turn();
+}
+
+// A window paces itself: a turn too early runs nothing, and then waits for the next frame.
+void HeadlessRun::turnOrWait() {
+    if (turn() == 0) {
+        _backend->waitForNextFrame();
+    }
 }
 
 bool HeadlessRun::reachedScriptEnd() const {
     return _scriptEnd && requestedFrameCount() == 0 && now() + kTimeSlack >= *_scriptEnd;
 }
 
+bool HeadlessRun::isOver() const {
+    if (_backend->shouldQuit() || reachedScriptEnd()) {
+        return true;
+    }
+    if (const unsigned requested = requestedFrameCount()) {
+        return _framesRun >= requested;
+    }
+    return _options.headless && !_scriptEnd && _framesRun >= defaultFrameCount();
+}
+
 void HeadlessRun::runToEnd() {
-    const unsigned requested = requestedFrameCount();
-    if (_options.headless) {
-        if (!requested && _scriptEnd) {
-            while (!reachedScriptEnd() && runFrames(1) == 1) {
-            }
-            return;
-        }
-        runFrames(requested ? requested : defaultFrameCount());
-        return;
+    while (!isOver()) {
+        turnOrWait();
     }
-    // The window paces itself and may run several frames in one turn; timed input still goes in
-    // before the frame it is due at.
-    const unsigned start = _framesRun;
-    _backend->setFrameHooks([this] { beforeFrame(); },
-                            [this] {
-                                ++_framesRun;
-                                afterFrame();
-                            });
-    while (!_backend->shouldQuit() && !reachedScriptEnd() && (requested == 0 || _framesRun - start < requested)) {
-        _backend->tick();
-    }
-    _backend->setFrameHooks(nullptr, nullptr);
 }
 
 bool HeadlessRun::finish(std::string& error) {
