@@ -484,7 +484,15 @@ TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) 
         eng::Director::getInstance().runWithScene(eng::Scene::create());
         SDL_Window* window = SDL_GetWindowFromID(1);
         ASSERT_NE(window, nullptr);
-        backend.runFrame();
+        eng::FrameLoop loop(backend);
+        // A tenth of a second of turns, so every frame due is drawn and shown.
+        auto play = [&] {
+            for (int i = 0; i < 10; ++i) {
+                loop.turn();
+                SDL_Delay(10);
+            }
+        };
+        play();
         const eng::Size before = xWindowSize(server.display, settings.title);
         ASSERT_GT(before.width, 0);
         auto& renderer = static_cast<eng::SdlRenderer&>(backend.getRenderer());
@@ -496,11 +504,7 @@ TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) 
             SDL_PushEvent(&e);
             e.type = SDL_KEYUP;
             SDL_PushEvent(&e);
-            for (int i = 0; i < 20; ++i) {
-                backend.pollInput();
-                backend.runFrame();
-                SDL_Delay(5);
-            }
+            play();
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             EXPECT_EQ(xWindowSize(server.display, settings.title), before);
