@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -411,10 +412,17 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = _pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        // The number ends with a line break; a signal to this process may cut a read short.
+        std::string number;
+        char c = 0;
+        while (_pid > 0 && number.size() < 16) {
+            const ssize_t got = read(fds[0], &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0 || c == '\n') break;
+            number += c;
+        }
         close(fds[0]);
-        if (got > 0) display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
+        if (c == '\n' && !number.empty()) display = ":" + number;
     }
     ~BareXServer() {
         if (_pid <= 0) return;
