@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: scripts/screens.sh OUT_DIR [WxH ...]}
 shift
 sizes=${*:-480x800 1080x2340}
-screens=${SCREENS:-title game pause countdown result tutorial signin frozen}
+screens=${SCREENS:-title game pause countdown result tutorial signin frozen texts jet cutlesson avoidlesson}
 bin=${BUILD:-$root/build-release}/melonade_screens
 mkdir -p "$out"
 save=$(mktemp -d)

@@ -33,7 +33,8 @@ public:
     static eng::Vec2 getOriginOffset() { return {_originOffset.width, _originOffset.height}; }
 
     // One factor for sizes that follow the screen, so round things stay round: the smaller of
-    // the window scale's two components.
+    // the window scale's two components. The whole play field (cats, their reach, fruit, bars)
+    // is drawn at it, so what fits on one phone fits the same way on another.
     static float getUniformScale();
 
     static float getXWithWinScale(const float& x, GameControl* layer);

@@ -28,8 +28,11 @@ constexpr float kDialogHeightShare = 0.65f;
 // frame grows down to hold its lines.
 constexpr float kDialogFrameWidth = 464.0f;
 constexpr float kDialogFrameHeight = 90.0f;
-constexpr float kDialogPaddingX = 14.0f;
-constexpr float kDialogPaddingY = 16.0f;
+// Clear of the nails in the board's corners.
+constexpr float kDialogPaddingX = 28.0f;
+constexpr float kDialogPaddingY = 24.0f;
+// Capitals of 18 points, the smallest the game draws.
+constexpr float kDialogSmallestScale = 0.9f;
 
 constexpr float kFingerScale = 0.8f;
 constexpr float kFingerPressedScale = 1.25f;
@@ -73,10 +76,17 @@ eng::Spawn* fingerMove(float seconds, const eng::Vec2& to, float scale, float ro
         {eng::MoveTo::create(seconds, to), eng::ScaleTo::create(seconds, scale), eng::RotateTo::create(seconds, rotation)});
 }
 
-float rangeRadius(GameControl* layer) {
-    const float w = ScreenAdaptation::getXWithWinScale(fAttackRangeWidth, layer);
-    const float h = ScreenAdaptation::getYWithWinScale(fAttackRangeHeight, layer);
-    return std::sqrt(w * w + h * h);
+// The ring and the hole in the darkness mark the cat's reach itself: an ellipse as wide and high
+// as the attack range, on its middle. Round the mouth with the range's diagonal as radius, they
+// ran off narrow screens and over the energy bars.
+struct RangeMark {
+    eng::Vec2 centre;
+    float radiusX, radiusY;
+};
+
+RangeMark rangeMark(GameControl* layer, WarriorIndex warrior) {
+    const eng::Rect range = CatSpriteManager::getInstance()->getMouthRect(layer, warrior);
+    return {eng::Vec2(range.getMidX(), range.getMidY()), range.size.width / 2, range.size.height / 2};
 }
 
 // Runs a prompt cycle on the finger for ever, or `times` times followed by the course's check.
@@ -103,12 +113,15 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
                        layer->_visibleOrigin.y + layer->_visibleSize.height * kDialogHeightShare);
     const float frameWidth =
         std::min(kDialogFrameWidth, layer->_visibleSize.width - 2 * textfit::kScreenMargin);
-    eng::Label* label =
-        eng::Label::createWithBMFont(asset::kTextFont, text, eng::TextHAlignment::CENTER,
-                                     static_cast<int>(frameWidth - 2 * kDialogPaddingX), eng::Vec2::ZERO);
+    const float inside = frameWidth - 2 * kDialogPaddingX;
+    // The dialog's own lines, a little smaller if that is all it takes; wrapped by words otherwise.
+    eng::Label* label = eng::Label::createWithBMFont(asset::kTextFont, text, eng::TextHAlignment::CENTER);
+    if (textfit::scaleToFit(label, 1.0f, inside) < kDialogSmallestScale) {
+        label->setMaxLineWidth(inside);
+    }
     label->setPosition(at);
     // A word longer than the frame is the only thing that still needs shrinking.
-    label->setScale(textfit::scaleToFit(label, 1.0f, frameWidth - 2 * kDialogPaddingX));
+    label->setScale(textfit::scaleToFit(label, 1.0f, inside));
     const float frameHeight =
         std::max(kDialogFrameHeight, label->getContentSize().height * label->getScaleY() + 2 * kDialogPaddingY);
 
@@ -121,6 +134,8 @@ void GameCourse::createCourceDialog(bool pause, const std::string& text) {
     } else {
         eng::logWarning("%s: the dialog frame has no picture", asset::kDialogFrame);
     }
+    frame->setName("dialogFrame");
+    label->setName("dialog");
     layer->addChild(frame, 3, tagDialogButtom);
     layer->addChild(label, 4);
     _dialogLable = label;
@@ -184,6 +199,7 @@ void GameCourse::coursePrompt() {
     }
     _PromptFinger = eng::Sprite::create(asset::kFingerPicture);
     _PromptFinger->setScale(kFingerScale);
+    _PromptFinger->setName("promptFinger");
     const WarriorIndex side = fingerSide();
     if (attack) {
         _PromptFinger->setRotation(kFingerStartAngle);
@@ -230,6 +246,7 @@ void GameCourse::fingerTouchCallback(eng::Node*) {
     const float inset = ScreenAdaptation::getXWithWinScale(kTouchMarkInset, layer);
     eng::Sprite* mark = eng::Sprite::create(asset::kTouchMarkPicture);
     mark->setScale(kTouchMarkScale);
+    mark->setName("touchMark");
     mark->setPosition(side == WARRIOR_NIUZAI ? mouth.x - inset : mouth.x + inset,
                       mouth.y + ScreenAdaptation::getYWithWinScale(kTouchMarkRaise, layer));
     layer->addChild(mark, 3);
@@ -272,9 +289,11 @@ eng::Sprite* GameCourse::createRangeRing(WarriorIndex warrior, const eng::Color3
     layer->removeChildByTag(tagAttackRangeYuan, true);
     eng::Sprite* ring = eng::Sprite::create(asset::kRingPicture);
     const float adapt = ScreenAdaptation::getScale().x > 0 ? ScreenAdaptation::getScale().x : 1.0f;
-    ring->setScale(rangeRadius(layer) / (adapt * kRingPictureSize / 2));
+    const RangeMark mark = rangeMark(layer, warrior);
+    ring->setScaleX(mark.radiusX / (adapt * kRingPictureSize / 2));
+    ring->setScaleY(mark.radiusY / (adapt * kRingPictureSize / 2));
     ring->setColor(colour);
-    ring->setPosition(CatSpriteManager::getInstance()->GetMouthPoint(layer, warrior));
+    ring->setPosition(mark.centre);
     ring->setOpacity(opacity);
     layer->addChild(ring, 4, tagAttackRangeYuan);
     return ring;
@@ -286,32 +305,33 @@ void GameCourse::createAttackFruitCourseMaskLayer(WarriorIndex warrior) {
     const int tag = warrior == WARRIOR_NIUZAI ? tagAttackMaskClipNiuzai : tagAttackMaskClipWushi;
     removeMaskClip(tag);
 
-    const float radius = rangeRadius(layer);
+    const RangeMark mark = rangeMark(layer, warrior);
     std::vector<eng::Vec2> circle;
     circle.reserve(kRangePoints);
     for (int i = 0; i < kRangePoints; ++i) {
         const float angle = static_cast<float>(i) * kRangeAngleStep;
-        circle.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+        circle.emplace_back(mark.radiusX * std::cos(angle), mark.radiusY * std::sin(angle));
     }
     eng::DrawNode* hole = eng::DrawNode::create();
     const eng::Color4F red(1, 0, 0, 1);
     hole->drawPolygon(circle, red, 0, red);
-    hole->setPosition(CatSpriteManager::getInstance()->GetMouthPoint(layer, warrior));
+    hole->setPosition(mark.centre);
 
     eng::ClippingNode* clip = eng::ClippingNode::create(hole);
     clip->setInverted(true);
     clip->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, kMaskAlpha)));
     layer->addChild(clip, 2, tag);
 
-    createRangeRing(warrior, eng::Color3B(0, 255, 0), kCutRingOpacity);
+    createRangeRing(warrior, eng::Color3B(0, 255, 0), kCutRingOpacity)->setName("attackFruitMask");
 }
 
 void GameCourse::createAvoidBombCourseMaskLayer(WarriorIndex warrior) {
     if (!liveLayer()) return;
     eng::Sprite* ring = createRangeRing(warrior, eng::Color3B(255, 0, 0), kAvoidRingOpacity);
+    ring->setName("avoidBombMask");
     // The pulse comes back to the ring's own size, which marks the attack range.
-    ring->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({eng::ScaleBy::create(0.05f, 0.95f), eng::ScaleTo::create(0.125f, ring->getScale())})));
+    ring->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::ScaleBy::create(0.05f, 0.95f), eng::ScaleTo::create(0.125f, ring->getScaleX(), ring->getScaleY())})));
 }
 
 void GameCourse::removeMaskClip(int tag) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ScreenAdaptation.h"
 #include "eng/action/Actions.h"
 #include "eng/assets/TextureCache.h"
 #include "data/GameParams.h"
@@ -20,6 +21,8 @@ using eng::Vec2;
 namespace {
 
 constexpr float kPieceScale = 0.7f;
+
+float pieceScale() { return kPieceScale * ScreenAdaptation::getUniformScale(); }
 
 // What both cuts read off the fruit before it leaves the screen.
 struct CutStart {
@@ -70,7 +73,7 @@ eng::Sprite* createPiece(const char* frameName, const Vec2& position, float rota
     eng::Sprite* piece = eng::Sprite::createWithSpriteFrameName(frameName);
     piece->setPosition(position);
     piece->setRotation(rotation);
-    piece->setScale(kPieceScale, kPieceScale);
+    piece->setScale(pieceScale());
     return piece;
 }
 
@@ -131,7 +134,7 @@ void FunnySpriteManger::playJuiceSplash(GameControl* control, FunnySpriteType ty
     if (!juice) {
         return;
     }
-    juice->setScale(fruitFlashEffectScale);
+    juice->setScale(fruitFlashEffectScale * ScreenAdaptation::getUniformScale());
     juice->setTexture(eng::TextureCache::getInstance().addImage(colorFile));
     juice->setAutoRemoveOnFinish(true);
     juice->setPosition(position);
@@ -176,7 +179,7 @@ void FunnySpriteManger::splitFruitCalm(FunnySprite* object, GameControl* control
     getNormalFruitPathScheme2(underName, cut.type, NORMAL_PART_B);
 
     const Vec2 upperStart = cut.position;
-    const float offset = kPieceScale * cut.size.width / 2;
+    const float offset = pieceScale() * cut.size.width / 2;
     const Vec2 underStart(warrior == WARRIOR_WUSHI ? cut.position.x + offset : cut.position.x - offset,
                           cut.position.y);
     eng::Sprite* upper = createPiece(upperName, upperStart, cut.rotation);
@@ -200,7 +203,7 @@ void FunnySpriteManger::splitFruitMonst(FunnySprite* object, GameControl* contro
     const fruitcut::CutFrame& f = cut.frame;
     for (int i = 0; i < 4; ++i) {
         const Vec2 start(cut.position.x,
-                         cut.position.y + static_cast<float>(3 - i) * cut.size.height / 4 * kPieceScale);
+                         cut.position.y + static_cast<float>(3 - i) * cut.size.height / 4 * pieceScale());
         eng::Sprite* piece = createPiece(names[i], start, cut.rotation);
         runSmashFruitAction(piece, control, warrior, start, f.impactAngle, f.velocity, fragmentAngle,
                             cut.launchAngle, f.coefficient, static_cast<fruitSmashPartNum>(i + 1));

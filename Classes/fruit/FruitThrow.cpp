@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ScreenAdaptation.h"
 #include "eng/action/Actions.h"
 #include "eng/app/Director.h"
 #include "eng/base/Log.h"
@@ -122,7 +123,7 @@ void FunnySpriteManger::throwOne(WarriorIndex warrior, GameControl* control, int
     ++_fruit_no;
 
     sprite->setPosition(getStartPosition(warrior));
-    sprite->setScale(kThrownScale);
+    sprite->setScale(kThrownScale * ScreenAdaptation::getUniformScale());
     sprite->setVisible(false);
     if (onFruitManager) {
         // On the fruit scheduler the frozen event slows the whole flight.

@@ -17,6 +17,7 @@ void GameControl::shineCallback(eng::Node*) {
         eng::logWarning("disco light skipped: %s", ball ? "frame disco_light.png is not loaded" : "no disco ball");
         return;
     }
+    light->setName("discoLight");
     light->setPosition(ball->getPosition());
     addChild(light, 0, SpeciallyEffect::kTagDiscoLight);
     light->runAction(eng::RepeatForever::create(eng::RotateBy::create(5.0f, 360.0f)));

@@ -1,5 +1,6 @@
 // GameControl: the end of a flight, the super-fruit stars and the throw sounds.
 
+#include "app/ScreenAdaptation.h"
 #include "common/AssetPaths.h"
 #include "eng/assets/TextureCache.h"
 #include "eng/base/Containers.h"
@@ -36,7 +37,7 @@ void GameControl::superStarCallback(eng::Node* node, FunnySprite* object) {
     star->setTexture(eng::TextureCache::getInstance().addImage(
         FunnySpriteManger::getFruitStarFileArr(object->getType())));
     star->setDuration(-1);
-    star->setScale(fruitFlashEffectScale);
+    star->setScale(fruitFlashEffectScale * ScreenAdaptation::getUniformScale());
     star->setBlendAdditive(true);
     star->setPosition(node->getPosition());
     addChild(star, kStarZOrder);

@@ -70,8 +70,9 @@ void GamePauseLayer::CreatBeginStaticElement() {
     const eng::Director& director = eng::Director::getInstance();
     const eng::Vec2 origin = director.getVisibleOrigin();
     const eng::Size visible = director.getVisibleSize();
-    _countDownLable->setPosition(origin.x + visible.width / 2,
-                                 origin.y + visible.height / 2 - _countDownLable->getContentSize().height / 2);
+    _countDownLable->setName("countdown");
+    // Centred on the screen, well above the energy bars.
+    _countDownLable->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     _countDownLable->setScale(kCountDownScale);
     addChild(_countDownLable, 1);
     _countDownLable->setVisible(false);

@@ -35,7 +35,8 @@ constexpr float kCornerRadius = 18.0f;
 constexpr unsigned kCornerSegments = 6;
 constexpr float kBorderWidth = 4.0f;
 
-const eng::Color4B kDim(0, 0, 0, 150);
+// Dark enough that the headings behind the panel fall back instead of crossing its edge.
+const eng::Color4B kDim(0, 0, 0, 205);
 const eng::Color4F kPanelFill(0.22f, 0.13f, 0.07f, 1.0f);
 const eng::Color4F kPanelBorder(1.0f, 0.86f, 0.58f, 1.0f);
 const eng::Color4F kDivider(1.0f, 0.86f, 0.58f, 0.45f);

@@ -57,7 +57,8 @@ void ScoreBoard::CreateScoreLable(GameControl* layer, int /*n*/) {
     label->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.85f);
     layer->_scoreLable = label;
     initScore(layer);
-    layer->addChild(label, 3);
+    label->setName("score");
+    layer->addChild(label, textfit::kHudZOrder);
 }
 
 void ScoreBoard::initScore(GameControl* layer) {
@@ -88,6 +89,7 @@ void ScoreBoard::deductArcadeScore(GameControl* layer, FunnySpriteType type) {
 void ScoreBoard::createMaxScpreLabel(GameControl* layer) {
     eng::Label* label = eng::Label::createWithBMFont(asset::kBigFont, formatted(kBestFormat, GameControl::_max_score));
     layer->_maxScoreLable = label;
+    label->setName("best");
     layer->addChild(label, 1);
     HideMaxScoreLable(layer);
 }
@@ -139,6 +141,7 @@ void ScoreBoard::placeNewBestBadge(GameControl* layer, eng::Sprite* badge) {
 void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {
     if (recordBestScore(mode, modeScore(layer, mode))) {
         if (eng::Sprite* newHigh = eng::Sprite::create(asset::kNewBestPicture)) {
+            newHigh->setName("newBest");
             placeNewBestBadge(layer, newHigh);
             layer->addChild(newHigh, 4);
         }

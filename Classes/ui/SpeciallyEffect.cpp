@@ -27,7 +27,9 @@ constexpr int kEffectZOrder = 3;
 // Above the flying fruit, bombs and pieces, below the menus.
 constexpr int kFloatingTextZOrder = 4;
 constexpr float kFloatRise = 50.0f;
-// Points between the score's widest digits and the double badge beside them.
+// The middle text starts this far above the cats' texts: past their rise and two lines of them.
+constexpr float kMiddleTextRaise = 150.0f;
+// Points between the score and what sits beside or under it (the double badge, the disco ball).
 constexpr float kBadgeGap = 8.0f;
 // Beside the score the badge may shrink to this share of its size; below that it goes under
 // the score instead.
@@ -172,7 +174,7 @@ eng::SkeletonAnimation* SpeciallyEffect::playEffectByIndex(GameControl* layer, E
     const EffectLook& look = kEffectLooks[index];
     const float arcade = GameControl::_curMode == GAME_MODE_ARCADE ? look.arcadeFactor : 1.0f;
     effect->setTimeScale(look.timeScale);
-    effect->setScale(layer->getWinScale()->x * look.scale * arcade);
+    effect->setScale(ScreenAdaptation::getUniformScale() * look.scale * arcade);
     effect->setRotation(look.rotation);
     layer->addChild(effect, kEffectZOrder);
     effect->setPosition(position);
@@ -215,6 +217,7 @@ void SpeciallyEffect::createFrozenBM(GameControl* layer) {
     if (!overlay) {
         return;
     }
+    overlay->setName("frozenOverlay");
     layer->adaptSpriteToScreen(overlay);
     layer->addChild(overlay, 0, kTagFrozenOverlay);
     overlay->setOpacity(0);
@@ -236,6 +239,7 @@ void SpeciallyEffect::createDoubleBM(GameControl* layer) {
     if (!badge) {
         return;
     }
+    badge->setName("doubleBadge");
     layer->addChild(badge, 2, kTagDoubleBadge);
     placeDoubleBadge(layer);
 }
@@ -294,10 +298,12 @@ void SpeciallyEffect::jetFruitsSpecially(GameControl* layer) {
     const eng::Vec2 origin = layer->_visibleOrigin;
     const eng::Size size = layer->_visibleSize;
     eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 59, 113));
+    shade->setName("jetShade");
     layer->addChild(shade, 0, kTagJetShade);
 
     if (eng::ParticleSystem* particles = sceneryParticles(asset::kJetParticles)) {
         particles->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.65f);
+        particles->setName("jetParticles");
         layer->addChild(particles, 1, kTagJetParticles);
     }
 
@@ -305,10 +311,13 @@ void SpeciallyEffect::jetFruitsSpecially(GameControl* layer) {
     if (!ball) {
         return;
     }
+    ball->setName("discoBall");
     layer->addChild(ball, 1, kTagDiscoBall);
     ball->setPosition(origin.x + size.width / 2, origin.y + size.height);
-    const eng::Vec2 hang(origin.x + size.width / 2,
-                         scoreLabelPosition(layer).y + ScreenAdaptation::getXWithWinScale(50, layer));
+    // It comes down past the clock and the score and hangs just under the score, clear of both.
+    const float scoreBottom =
+        layer->_scoreLable ? layer->_scoreLable->getBoundingBox().getMinY() : origin.y + size.height;
+    const eng::Vec2 hang(origin.x + size.width / 2, scoreBottom - kBadgeGap - ball->getContentSize().height / 2);
     ball->runAction(eng::Sequence::create(
         {eng::MoveTo::create(0.5f, hang), eng::CallFuncN::create([layer](eng::Node* node) { layer->shineCallback(node); })}));
 }
@@ -327,25 +336,35 @@ void SpeciallyEffect::removeJetFruitSpec(GameControl* layer) {
     layer->removeChildByTag(kTagDiscoLight, true);
 }
 
-eng::Vec2 SpeciallyEffect::warriorTextPoint(GameControl* layer, WarriorIndex warrior) {
+void SpeciallyEffect::floatText(GameControl* layer, const FloatingText& what, FloatSlot slot, const char* text) {
     const eng::Vec2 origin = layer->_visibleOrigin;
     const eng::Size size = layer->_visibleSize;
-    const float column = warrior == WARRIOR_WUSHI ? size.width / 4 : size.width * 3 / 4;
-    return {origin.x + column, origin.y + 2 * size.height / 7};
-}
+    // A cat's text keeps over its own half; the middle one spans the screen, higher up, above
+    // where the cats' texts rise to.
+    const float halfWidth = size.width / 2;
+    const float left = slot == FLOAT_SLOT_NIUZAI ? origin.x + halfWidth : origin.x;
+    const float right = slot == FLOAT_SLOT_WUSHI ? origin.x + halfWidth : origin.x + size.width;
+    const float usable = right - left - 2 * textfit::kScreenMargin;
+    const float column = slot == FLOAT_SLOT_MIDDLE ? size.width / 2 : (slot == FLOAT_SLOT_WUSHI ? size.width / 4 : size.width * 3 / 4);
+    const float height = 2 * size.height / 7 + (slot == FLOAT_SLOT_MIDDLE ? kMiddleTextRaise : 0.0f);
 
-void SpeciallyEffect::floatText(GameControl* layer, const char* font, const char* text, const eng::Color3B& color,
-                                const eng::Vec2& start, float rise, float hold) {
-    eng::Label* label = eng::Label::createWithBMFont(font, text, eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
+    eng::Label* label =
+        eng::Label::createWithBMFont(what.font, text, eng::TextHAlignment::CENTER, static_cast<int>(usable), eng::Vec2::ZERO);
     if (!label) {
         return;
     }
-    label->setColor(color);
-    layer->addChild(label, kFloatingTextZOrder);
+    label->setName(what.name);
+    label->setColor(what.color);
+    // A cat's new text takes the place of its last one instead of printing over it.
+    const int tag = kTagFloatingText + slot;
+    layer->removeChildByTag(tag, true);
+    layer->addChild(label, kFloatingTextZOrder, tag);
+    label->setScale(textfit::scaleToFit(label, 1.0f, usable));
+    const float width = label->getContentSize().width * label->getScaleX();
+    const eng::Vec2 start(textfit::xInside(origin.x + column, width, left, right), origin.y + height);
     label->setPosition(start);
-    textfit::fitOnScreen(label, 1.0f, layer->_visibleOrigin, layer->_visibleSize);
-    label->runAction(eng::Sequence::create({eng::MoveTo::create(rise, label->getPosition() + eng::Vec2(0, kFloatRise)),
-                                            eng::DelayTime::create(hold), eng::RemoveSelf::create()}));
+    label->runAction(eng::Sequence::create({eng::MoveTo::create(what.rise, start + eng::Vec2(0, kFloatRise)),
+                                            eng::DelayTime::create(what.hold), eng::RemoveSelf::create()}));
 }
 
 eng::Color3B SpeciallyEffect::comboColor(unsigned count) {
@@ -357,23 +376,24 @@ eng::Color3B SpeciallyEffect::comboColor(unsigned count) {
 void SpeciallyEffect::scoringEffect(GameControl* layer, unsigned count, WarriorIndex warrior) {
     char text[64] = {};
     std::snprintf(text, sizeof text, "%u FruitCut Combo!", std::min(count, kMaxComboShown));
-    floatText(layer, asset::kTextFont, text, comboColor(count), warriorTextPoint(layer, warrior), 0.2f, 0.8f);
+    const FloatingText combo{"scoringEffect", asset::kTextFont, comboColor(count), 0.2f, 0.8f};
+    floatText(layer, combo, static_cast<FloatSlot>(warrior), text);
 }
 
 void SpeciallyEffect::loseScoringEffect(GameControl* layer, FunnySpriteType type, WarriorIndex warrior) {
     char text[64] = {};
     const unsigned points = type == FRUIT_BOMB ? uScoreBombDescUnit : uScoreFruitDescUnit;
     std::snprintf(text, sizeof text, "- %u", points);
-    floatText(layer, asset::kBigFont, text, kPenaltyColor, warriorTextPoint(layer, warrior), 0.5f, 1.0f);
+    const FloatingText penalty{"loseScoringEffect", asset::kBigFont, kPenaltyColor, 0.5f, 1.0f};
+    floatText(layer, penalty, static_cast<FloatSlot>(warrior), text);
 }
 
 void SpeciallyEffect::addHPEffect(GameControl* layer) {
-    const eng::Vec2 start(layer->_visibleOrigin.x + layer->_visibleSize.width / 2,
-                          layer->_visibleOrigin.y + 2 * layer->_visibleSize.height / 7);
-    floatText(layer, asset::kTextFont, "+ 1 health!", kLifeColor, start, 0.2f, 0.8f);
+    const FloatingText life{"addHPEffect", asset::kTextFont, kLifeColor, 0.2f, 0.8f};
+    floatText(layer, life, FLOAT_SLOT_MIDDLE, "+ 1 health!");
 }
 
 void SpeciallyEffect::energyEffect(GameControl* layer, WarriorIndex warrior) {
-    floatText(layer, asset::kTextFont, "Not Enough Energy", kNoEnergyColor, warriorTextPoint(layer, warrior), 0.2f,
-              0.8f);
+    const FloatingText refused{"energyEffect", asset::kTextFont, kNoEnergyColor, 0.2f, 0.8f};
+    floatText(layer, refused, static_cast<FloatSlot>(warrior), "Not Enough Energy");
 }

@@ -31,6 +31,11 @@ public:
     static constexpr int kTagDiscoBall = 304;
     static constexpr int kTagDiscoLight = 305;
     static constexpr int kTagDoubleBadge = 306;
+    // The floating text of each slot (FloatSlot added), so that a new one replaces the last.
+    static constexpr int kTagFloatingText = 307;
+
+    // Where a floating text goes: over one cat's half, or in the middle.
+    enum FloatSlot { FLOAT_SLOT_WUSHI = WARRIOR_WUSHI, FLOAT_SLOT_NIUZAI = WARRIOR_NIUZAI, FLOAT_SLOT_MIDDLE };
 
     static SpeciallyEffect* getInstance();
     // Drops the instance and its preloaded frames; the next getInstance() loads them again.
@@ -78,11 +83,16 @@ public:
 private:
     SpeciallyEffect() = default;
 
-    // A floating text drawn at scale 1 above the flying objects, moved in from the side edges as
-    // far as it must to be seen whole; it rises 50 points and then goes away.
-    static void floatText(GameControl* layer, const char* font, const char* text, const eng::Color3B& color,
-                          const eng::Vec2& start, float rise, float hold);
-    static eng::Vec2 warriorTextPoint(GameControl* layer, WarriorIndex warrior);
+    struct FloatingText {
+        const char* name;  // the node's name: which effect it is
+        const char* font;
+        eng::Color3B color;
+        float rise;  // seconds to rise 50 points
+        float hold;  // seconds it then stays
+    };
+    // A floating text drawn at scale 1 above the flying objects, wrapped by words and shrunk as far
+    // as it must to be seen whole inside its slot; it rises 50 points and then goes away.
+    static void floatText(GameControl* layer, const FloatingText& what, FloatSlot slot, const char* text);
     static eng::Vec2 scoreLabelPosition(GameControl* layer);
 
     static SpeciallyEffect* _instance;

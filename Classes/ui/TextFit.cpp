@@ -17,10 +17,17 @@ float xInside(float x, float width, float left, float right) {
     return low > high ? (left + right) / 2 : std::clamp(x, low, high);
 }
 
-void fitOnScreen(eng::Node* node, float scale, const eng::Vec2& origin, const eng::Size& visible) {
-    node->setScale(scaleToFit(node, scale, visible.width - 2 * kScreenMargin));
-    const float width = node->getContentSize().width * node->getScaleX();
-    node->setPositionX(xInside(node->getPositionX(), width, origin.x, origin.x + visible.width));
+float safeMargin(const eng::Size& visible) { return visible.height * kSafeMarginShare; }
+
+void keepInSafeArea(eng::Node* node, const eng::Vec2& origin, const eng::Size& visible) {
+    if (!node) return;
+    const float margin = safeMargin(visible);
+    const eng::Rect box = node->getBoundingBox();
+    float dx = 0;
+    if (box.getMinX() < origin.x + margin) dx = origin.x + margin - box.getMinX();
+    if (box.getMaxX() > origin.x + visible.width - margin) dx = origin.x + visible.width - margin - box.getMaxX();
+    const float dy = std::min(0.0f, origin.y + visible.height - margin - box.getMaxY());
+    node->setPosition(node->getPosition() + eng::Vec2(dx, dy));
 }
 
 }  // namespace textfit

@@ -17,6 +17,7 @@
 #include "ui/GameSound.h"
 #include "eng/ui/Layout.h"
 #include "ui/MenuButtons.h"
+#include "ui/TextFit.h"
 #include "eng/ui/TextBMFont.h"
 
 UIManagerAndMenu* UIManagerAndMenu::_instance = nullptr;
@@ -54,6 +55,58 @@ eng::ui::Layout* loadLayout(const char* file) {
     }
     layout->setSwallowTouches(false);
     return layout;
+}
+
+// Where each layer keeps the button of a MainMenuTag (null: it keeps none).
+using GameButton = eng::ui::Button* GameControl::*;
+const GameButton kGameButtons[kMainMenuTagCount] = {
+    &GameControl::_playButton,    &GameControl::_returnButton, &GameControl::_pauseButton,
+    &GameControl::_replayButton,  nullptr,                     &GameControl::_rankingButton,
+    &GameControl::_loginButton,   &GameControl::_voiceButton,  &GameControl::_musicButton,
+    nullptr,                      &GameControl::_arcadeButton, &GameControl::_zenButton,
+};
+using PauseButton = eng::ui::Button* GamePauseLayer::*;
+const PauseButton kPauseButtons[kMainMenuTagCount] = {
+    nullptr,                         &GamePauseLayer::_pauselayerButton, nullptr,
+    nullptr,                         &GamePauseLayer::_continueButton,   &GamePauseLayer::_rankingButton,
+    &GamePauseLayer::_loginButton,   &GamePauseLayer::_voiceButton,      &GamePauseLayer::_musicButton,
+    nullptr,                         nullptr,                            nullptr,
+};
+
+// What a screen switch does to a button.
+enum Switch : char { KEEP, SHOW, HIDE };
+
+enum MenuScreen {
+    SCREEN_GAME_STARTS,    // HideMainMenuLayOut
+    SCREEN_GAME_ENDED,     // ShowMainMenuLayOut
+    SCREEN_TITLE_ROW,      // showUiLayOutInLogo
+    SCREEN_GAME_ROW,       // showUiLayOutInGame
+    SCREEN_NO_ROW,         // HideUiLayOut
+    SCREEN_PAUSE_MENU,     // showPauseMuneLayOut
+    SCREEN_NO_PAUSE_MENU,  // hidePauseMuneLayOut
+    kMenuScreenCount
+};
+
+// The screens by the buttons they show and hide, in MainMenuTag order.
+const Switch kScreenButtons[kMenuScreenCount][kMainMenuTagCount] = {
+    // play return pause replay cont. rank  login voice music guide arcade zen
+    {HIDE, HIDE, SHOW, HIDE, KEEP, KEEP, KEEP, KEEP, KEEP, KEEP, HIDE, HIDE},
+    {HIDE, SHOW, HIDE, SHOW, KEEP, KEEP, KEEP, KEEP, KEEP, KEEP, HIDE, HIDE},
+    {KEEP, KEEP, KEEP, KEEP, KEEP, HIDE, SHOW, SHOW, SHOW, KEEP, KEEP, KEEP},
+    {KEEP, KEEP, KEEP, KEEP, KEEP, SHOW, HIDE, SHOW, SHOW, KEEP, KEEP, KEEP},
+    {KEEP, KEEP, KEEP, KEEP, KEEP, HIDE, HIDE, HIDE, HIDE, KEEP, KEEP, KEEP},
+    {KEEP, SHOW, KEEP, KEEP, SHOW, KEEP, KEEP, KEEP, KEEP, KEEP, KEEP, KEEP},
+    {KEEP, HIDE, KEEP, KEEP, HIDE, KEEP, KEEP, KEEP, KEEP, KEEP, KEEP, KEEP},
+};
+
+template <class Layer, class Member>
+void switchButtons(Layer* layer, const Member (&members)[kMainMenuTagCount], MenuScreen screen) {
+    for (int tag = 0; tag < kMainMenuTagCount; ++tag) {
+        const Switch look = kScreenButtons[screen][tag];
+        if (look != KEEP && members[tag]) {
+            show(layer->*members[tag], look == SHOW);
+        }
+    }
 }
 
 eng::ui::TextBMFont* findText(eng::ui::Layout* root, int tag) {
@@ -144,19 +197,18 @@ void UIManagerAndMenu::CreateMainMenu(GameControl* layer) {
         const float fit = layer->_visibleSize.width * kLogoWidthShare / logo->getContentSize().width;
         logo->setScale(std::min({ScreenAdaptation::getUniformScale(), fit, 1.0f}));
     }
-    attachMainButton(layer, MAIN_MENU_TAG_PLAY, layer->_playButton);
-    attachMainButton(layer, MAIN_MENU_TAG_RETURN, layer->_returnButton);
-    attachMainButton(layer, MAIN_MENU_TAG_PAUSE, layer->_pauseButton);
-    attachMainButton(layer, MAIN_MENU_TAG_REPLAY, layer->_replayButton);
-    attachMainButton(layer, MAIN_MENU_TAG_PLAY_ARCADE, layer->_arcadeButton);
-    attachMainButton(layer, MAIN_MENU_TAG_PLAY_ZEN, layer->_zenButton);
+    for (MainMenuTag tag : {MAIN_MENU_TAG_PLAY, MAIN_MENU_TAG_RETURN, MAIN_MENU_TAG_PAUSE, MAIN_MENU_TAG_REPLAY,
+                            MAIN_MENU_TAG_PLAY_ARCADE, MAIN_MENU_TAG_PLAY_ZEN}) {
+        attachMainButton(layer, tag, layer->*kGameButtons[tag]);
+    }
+    // In from the top corner, where a notch or a rounded corner would cut it.
+    textfit::keepInSafeArea(layer->_pauseButton, layer->_visibleOrigin, layer->_visibleSize);
 }
 
 void UIManagerAndMenu::CreateUIMenu(GameControl* layer) {
-    attachMainButton(layer, MAIN_MENU_TAG_RANKING, layer->_rankingButton);
-    attachMainButton(layer, MAIN_MENU_TAG_LOGIN, layer->_loginButton);
-    attachMainButton(layer, MAIN_MENU_TAG_VOICE, layer->_voiceButton);
-    attachMainButton(layer, MAIN_MENU_TAG_MUSIC, layer->_musicButton);
+    for (MainMenuTag tag : {MAIN_MENU_TAG_RANKING, MAIN_MENU_TAG_LOGIN, MAIN_MENU_TAG_VOICE, MAIN_MENU_TAG_MUSIC}) {
+        attachMainButton(layer, tag, layer->*kGameButtons[tag]);
+    }
     setButtonBright(layer->_voiceButton, GameSound::getInstance()->getSoundEnable());
     setButtonBright(layer->_musicButton, GameSound::getInstance()->getBMGEnable());
 }
@@ -175,6 +227,7 @@ void UIManagerAndMenu::CreatePauseMenu(GamePauseLayer* layer) {
 void UIManagerAndMenu::createZenUI(GameControl* layer) {
     layer->_modeTimeLable = findText(layer->_uiLayout, tagTimeCutDown);
     moveToAdaptedPosition(layer->_modeTimeLable);
+    textfit::keepInSafeArea(layer->_modeTimeLable, layer->_visibleOrigin, layer->_visibleSize);
     show(layer->_modeTimeLable, true);
 }
 
@@ -190,54 +243,29 @@ void UIManagerAndMenu::createArcadeUI(GameControl* layer) {
 }
 
 void UIManagerAndMenu::HideMainMenuLayOut(GameControl* layer) {
-    show(layer->_pauseButton, true);
-    show(layer->_playButton, false);
-    show(layer->_returnButton, false);
-    show(layer->_replayButton, false);
-    show(layer->_arcadeButton, false);
-    show(layer->_zenButton, false);
+    switchButtons(layer, kGameButtons, SCREEN_GAME_STARTS);
     show(layer->_logo, false);
 }
 
-void UIManagerAndMenu::ShowMainMenuLayOut(GameControl* layer) {
-    show(layer->_returnButton, true);
-    show(layer->_replayButton, true);
-    show(layer->_playButton, false);
-    show(layer->_pauseButton, false);
-    show(layer->_arcadeButton, false);
-    show(layer->_zenButton, false);
-}
+void UIManagerAndMenu::ShowMainMenuLayOut(GameControl* layer) { switchButtons(layer, kGameButtons, SCREEN_GAME_ENDED); }
 
 void UIManagerAndMenu::showUiLayOutInLogo(GamePauseLayer* layer, bool) {
-    show(layer->_voiceButton, true);
-    show(layer->_loginButton, true);
-    show(layer->_musicButton, true);
-    show(layer->_rankingButton, false);
+    switchButtons(layer, kPauseButtons, SCREEN_TITLE_ROW);
     setButtonBright(layer->_loginButton, !_isSignIn);
 }
 
 void UIManagerAndMenu::showUiLayOutInGame(GamePauseLayer* layer, bool) {
-    show(layer->_voiceButton, true);
-    show(layer->_musicButton, true);
-    show(layer->_rankingButton, true);
-    show(layer->_loginButton, false);
+    switchButtons(layer, kPauseButtons, SCREEN_GAME_ROW);
 }
 
-void UIManagerAndMenu::HideUiLayOut(GameControl* layer) {
-    show(layer->_voiceButton, false);
-    show(layer->_loginButton, false);
-    show(layer->_musicButton, false);
-    show(layer->_rankingButton, false);
-}
+void UIManagerAndMenu::HideUiLayOut(GameControl* layer) { switchButtons(layer, kGameButtons, SCREEN_NO_ROW); }
 
 void UIManagerAndMenu::showPauseMuneLayOut(GamePauseLayer* layer) {
-    show(layer->_pauselayerButton, true);
-    show(layer->_continueButton, true);
+    switchButtons(layer, kPauseButtons, SCREEN_PAUSE_MENU);
 }
 
 void UIManagerAndMenu::hidePauseMuneLayOut(GamePauseLayer* layer) {
-    show(layer->_continueButton, false);
-    show(layer->_pauselayerButton, false);
+    switchButtons(layer, kPauseButtons, SCREEN_NO_PAUSE_MENU);
 }
 
 void UIManagerAndMenu::setButtonBright(eng::ui::Button* button, bool bright) {

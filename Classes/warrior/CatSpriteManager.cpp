@@ -168,8 +168,8 @@ eng::Vec2 CatSpriteManager::GetMouthPoint(GameControl* control, WarriorIndex war
 
 eng::Rect CatSpriteManager::getMouthRect(GameControl* control, WarriorIndex warrior) const {
     const eng::Vec2 mouth = GetMouthPoint(control, warrior);
-    const float width = ScreenAdaptation::getXWithWinScale(fAttackRangeWidth, control);
-    const float height = ScreenAdaptation::getYWithWinScale(fAttackRangeHeight, control);
+    const float width = fAttackRangeWidth * ScreenAdaptation::getUniformScale();
+    const float height = fAttackRangeHeight * ScreenAdaptation::getUniformScale();
     const float x = warrior == WARRIOR_WUSHI ? mouth.x : mouth.x - width;
     return {x, mouth.y, width, height};
 }

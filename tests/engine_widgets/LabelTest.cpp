@@ -152,6 +152,30 @@ TEST_F(LabelTest, MaxLineWidthWrapsAtSpaces) {
     EXPECT_EQ(label->getContentSize(), eng::Size(46, 20));
 }
 
+TEST_F(LabelTest, WrappedLinesAreEvenedOutSoNoWordIsLeftAlone) {
+    // "A A A AB" is 68 wide: a greedy wrap at 60 would leave "AB" alone under "A A A".
+    Label* label = Label::createWithBMFont(data("font.fnt"), "A A A AB", TextHAlignment::LEFT, 60);
+    EXPECT_EQ(label->getContentSize().height, 40);
+    const float firstLine = label->getLetter(0)->getPositionY();
+    EXPECT_FLOAT_EQ(label->getLetter(2)->getPositionY(), firstLine);
+    // "A A" over "A AB".
+    EXPECT_LT(label->getLetter(4)->getPositionY(), firstLine);
+    EXPECT_FLOAT_EQ(label->getLetter(4)->getPositionX(), label->getLetter(0)->getPositionX());
+    // Text that fits is not wrapped at all.
+    EXPECT_EQ(Label::createWithBMFont(data("font.fnt"), "A A", TextHAlignment::LEFT, 60)->getContentSize().height, 20);
+}
+
+TEST_F(LabelTest, CentredLinesLeaveOutTheSpacesTheyStartWith) {
+    Label* spaced = Label::createWithBMFont(data("font.fnt"), "AB\n   C", TextHAlignment::CENTER);
+    Label* plain = Label::createWithBMFont(data("font.fnt"), "AB\nC", TextHAlignment::CENTER);
+    EXPECT_EQ(spaced->getContentSize(), plain->getContentSize());
+    EXPECT_FLOAT_EQ(spaced->getLetter(6)->getPositionX(), plain->getLetter(3)->getPositionX());
+    EXPECT_FLOAT_EQ(spaced->getLetter(0)->getPositionX(), plain->getLetter(0)->getPositionX());
+    // Left alignment keeps them: they are the writer's indent.
+    Label* left = Label::createWithBMFont(data("font.fnt"), "AB\n   C", TextHAlignment::LEFT);
+    EXPECT_GT(left->getLetter(6)->getPositionX(), plain->getLetter(3)->getPositionX());
+}
+
 TEST_F(LabelTest, SetStringRelaysOutTheLetters) {
     Label* label = Label::createWithBMFont(data("font.fnt"), "0");
     EXPECT_EQ(label->getContentSize(), eng::Size(11, 20));

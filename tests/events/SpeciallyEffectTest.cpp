@@ -113,17 +113,19 @@ TEST_F(SpeciallyEffectTest, FloatingTextsRiseAndLeave) {
     effects->loseScoringEffect(layer, FRUIT_BOMB, WARRIOR_WUSHI);
     effects->loseScoringEffect(layer, FRUIT_APPLE, WARRIOR_NIUZAI);
     effects->addHPEffect(layer);
-    effects->energyEffect(layer, WARRIOR_WUSHI);
+    // The cowboy's next text takes the place of his penalty instead of printing over it.
+    effects->energyEffect(layer, WARRIOR_NIUZAI);
+    EXPECT_EQ(floatingText("- " + std::to_string(uScoreFruitDescUnit)), nullptr);
     struct Case {
         const char* text;
         eng::Color3B color;
+        bool leftHalf, rightHalf;
     };
     const std::string bomb = "- " + std::to_string(uScoreBombDescUnit);
-    const std::string fruit = "- " + std::to_string(uScoreFruitDescUnit);
-    const Case cases[] = {{bomb.c_str(), {255, 96, 96}},
-                          {fruit.c_str(), {255, 96, 96}},
-                          {"+ 1 health!", {120, 255, 120}},
-                          {"Not Enough Energy", {150, 220, 255}}};
+    const Case cases[] = {{bomb.c_str(), {255, 96, 96}, true, false},
+                          {"+ 1 health!", {120, 255, 120}, false, false},
+                          {"Not Enough Energy", {150, 220, 255}, false, true}};
+    const float middle = layer->_visibleOrigin.x + layer->_visibleSize.width / 2;
     std::vector<float> startY;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -132,11 +134,17 @@ TEST_F(SpeciallyEffectTest, FloatingTextsRiseAndLeave) {
         EXPECT_EQ(label->getColor().r, c.color.r);
         EXPECT_EQ(label->getColor().g, c.color.g);
         EXPECT_EQ(label->getColor().b, c.color.b);
-        // Drawn over the fruit and bombs (z-order 3), and whole on screen.
+        // Drawn over the fruit and bombs (z-order 3), whole on screen, a cat's over its own half.
         EXPECT_GT(label->getLocalZOrder(), FunnySpriteManger::kPieceZOrder);
         const eng::Rect box = label->getBoundingBox();
         EXPECT_GE(box.getMinX(), layer->_visibleOrigin.x);
         EXPECT_LE(box.getMaxX(), layer->_visibleOrigin.x + layer->_visibleSize.width);
+        if (c.leftHalf) {
+            EXPECT_LE(box.getMaxX(), middle);
+        }
+        if (c.rightHalf) {
+            EXPECT_GE(box.getMinX(), middle);
+        }
         startY.push_back(label->getPositionY());
     }
     step(36);  // past the longest rise of 0.5 s

@@ -9,12 +9,19 @@
 #include "eng/scene/Label.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
+#include "eng/ui/LoadingBar.h"
 #include "eng/ui/Widget.h"
+#include "app/ScreenAdaptation.h"
+#include "data/GameParams.h"
+#include "fruit/FunnySpriteManger.h"
+#include "warrior/CatSpriteManager.h"
+#include "harness/DrawnReport.h"
 #include "harness/MenuReport.h"
 #include "harness/ScreenTour.h"
 #include "ui/MenuButtons.h"
 #include "ui/ScoreBoard.h"
 #include "ui/SpeciallyEffect.h"
+#include "ui/TextFit.h"
 
 namespace {
 
@@ -72,6 +79,10 @@ struct Box {
     std::string name;
     float x, y, w, h;
 };
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << b.name << " [" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "]";
+}
 
 bool overlap(const Box& a, const Box& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -230,6 +241,171 @@ TEST_P(ScreenShapes, TheTutorialHandStaysWholeOnScreen) {
         expectInside(finger->getBoundingBox(), "finger");
     }
     EXPECT_GT(seen, 60u);
+}
+
+// One entry of the report's "drawn".
+struct Drawn {
+    std::string kind, name, text;
+    bool isText;
+    Box box;
+    int z;
+};
+
+std::vector<Drawn> drawnNow() {
+    Json::Value report;
+    harness::drawnSection(report);
+    std::vector<Drawn> out;
+    for (const Json::Value& d : report["drawn"]) {
+        const Json::Value& r = d["rect"];
+        const std::string name = d["name"].asString();
+        out.push_back({d["kind"].asString(), name, d["text"].asString(), d.isMember("text"),
+                       {name, r[0].asFloat(), r[1].asFloat(), r[2].asFloat(), r[3].asFloat()}, d["z"].asInt()});
+    }
+    return out;
+}
+
+// The game's scripted moments, each played from a fresh run on the screen named.
+struct Moment {
+    const char* name;
+    TourScreen screen;
+    void (*act)(GameControl* layer);
+};
+
+void sameCatTwice(GameControl* layer) {
+    SpeciallyEffect* effect = SpeciallyEffect::getInstance();
+    // The second replaces the first.
+    effect->energyEffect(layer, WARRIOR_WUSHI);
+    effect->scoringEffect(layer, 5, WARRIOR_WUSHI);
+    effect->energyEffect(layer, WARRIOR_NIUZAI);
+}
+
+void penalties(GameControl* layer) {
+    SpeciallyEffect* effect = SpeciallyEffect::getInstance();
+    effect->loseScoringEffect(layer, FRUIT_BOMB, WARRIOR_WUSHI);
+    effect->scoringEffect(layer, 9, WARRIOR_NIUZAI);
+    effect->addHPEffect(layer);
+}
+
+void doubleEvent(GameControl* layer) {
+    SpeciallyEffect::getInstance()->createDoubleBM(layer);
+    SpeciallyEffect::getInstance()->doubleScoreSpecially(layer);
+}
+void nothing(GameControl*) {}
+
+const Moment kMoments[] = {
+    {"both cats' texts", TourScreen::TEXTS, nothing},
+    {"a cat's texts one after the other", TourScreen::GAME, sameCatTwice},
+    {"penalty, combo and life", TourScreen::GAME, penalties},
+    {"attack lesson", TourScreen::TUTORIAL, [](GameControl*) { harness::showCourseLesson(COURSE_STEP_ATTACK_PROMPT); }},
+    {"attack explained", TourScreen::TUTORIAL,
+     [](GameControl*) { harness::showCourseLesson(COURSE_STEP_ATTACK_EXPLAIN); }},
+    {"cut right lesson", TourScreen::CUT_LESSON, nothing},
+    {"cut left lesson", TourScreen::TUTORIAL, [](GameControl*) { harness::showCourseLesson(COURSE_STEP_CUT_LEFT); }},
+    {"avoid right lesson", TourScreen::TUTORIAL,
+     [](GameControl*) { harness::showCourseLesson(COURSE_STEP_AVOID_RIGHT); }},
+    {"avoid left lesson", TourScreen::AVOID_LESSON, nothing},
+    {"jet event", TourScreen::JET, nothing},
+    {"double event", TourScreen::GAME, doubleEvent},
+    {"frozen event", TourScreen::FROZEN, nothing},
+    {"pause", TourScreen::PAUSE, nothing},
+    {"countdown", TourScreen::COUNTDOWN, nothing},
+    {"result", TourScreen::RESULT, nothing},
+    {"sign-in guide", TourScreen::SIGN_IN, nothing},
+    {"title", TourScreen::TITLE, nothing},
+};
+
+bool isHudTop(const Drawn& d) {
+    return d.name == "score" || d.name == "time_left" || d.name == "heart" || d.name == "lostHeart";
+}
+
+TEST_P(ScreenShapes, EveryDrawnThingStaysInItsPlace) {
+    for (const Moment& moment : kMoments) {
+        SCOPED_TRACE(moment.name);
+        ASSERT_NO_FATAL_FAILURE(enter(moment.screen));
+        moment.act(layer);
+        const float margin = textfit::safeMargin(visible);
+        // Several looks over the moment: texts rise, the hand swipes, the ball comes down.
+        for (int look = 0; look < 4; ++look) {
+            run->runFrames(12);
+            const std::vector<Drawn> drawn = drawnNow();
+            ASSERT_FALSE(drawn.empty());
+            std::vector<const Drawn*> texts;
+            for (const Drawn& d : drawn) {
+                SCOPED_TRACE(d.kind + " " + d.name + " " + d.text);
+                if (d.isText || d.kind == "ring" || d.kind == "hand") {
+                    EXPECT_GE(d.box.x, -kEdgeSlack);
+                    EXPECT_GE(d.box.y, -kEdgeSlack);
+                    EXPECT_LE(d.box.x + d.box.w, visible.width + kEdgeSlack);
+                    EXPECT_LE(d.box.y + d.box.h, visible.height + kEdgeSlack);
+                }
+                if (d.isText && !d.text.empty()) texts.push_back(&d);
+                if (d.kind == "hud") {
+                    EXPECT_GE(d.box.x, margin - kEdgeSlack);
+                    EXPECT_LE(d.box.x + d.box.w, visible.width - margin + kEdgeSlack);
+                    EXPECT_LE(d.box.y + d.box.h, visible.height - margin + kEdgeSlack);
+                }
+                // Over the flying fruit, their pieces and the effects.
+                if (isHudTop(d)) {
+                    EXPECT_GT(d.z, FunnySpriteManger::kPieceZOrder);
+                }
+            }
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    EXPECT_FALSE(overlap(texts[i]->box, texts[j]->box))
+                        << texts[i]->box << " '" << texts[i]->text << "' and " << texts[j]->box << " '"
+                        << texts[j]->text << "'";
+                }
+            }
+            // A cat's newer text took the place of its older one.
+            unsigned catTexts = 0;
+            for (const Drawn* t : texts) catTexts += t->name == "energyEffect" || t->name == "scoringEffect";
+            EXPECT_LE(catTexts, 2u);
+            // Rings mark the reach, clear of the energy bars; the hand swipes above them.
+            for (const Drawn& ring : drawn) {
+                if (ring.kind != "ring" && ring.kind != "hand") continue;
+                for (const Drawn& bar : drawn) {
+                    if (bar.name == "energyBar" || bar.name == "barFrame") {
+                        EXPECT_FALSE(overlap(ring.box, bar.box))
+                            << ring.box << " on " << bar.box;
+                    }
+                }
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ScreenShapes, RoundButtonsKeepOffTheCats) {
+    for (TourScreen screen : {TourScreen::TITLE, TourScreen::PAUSE, TourScreen::RESULT}) {
+        SCOPED_TRACE(harness::tourScreenName(screen));
+        ASSERT_NO_FATAL_FAILURE(enter(screen));
+        for (const Box& b : visibleButtons()) {
+            for (eng::SkeletonAnimation* cat : layer->_catSkeleton) {
+                ASSERT_NE(cat, nullptr);
+                // The pictures of the pose, the cowboy's hat included.
+                const eng::Rect box = cat->getBoundingBox();
+                const Box drawn{"cat", box.origin.x - origin.x, box.origin.y - origin.y, box.size.width, box.size.height};
+                EXPECT_FALSE(overlap(b, drawn)) << b << " on " << drawn;
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ScreenShapes, ThePlayFieldKeepsItsProportions) {
+    // Cats, their bars and a thrown fruit stand in the same proportions on every screen.
+    ASSERT_NO_FATAL_FAILURE(enter(TourScreen::GAME));
+    const float scale = ScreenAdaptation::getUniformScale();
+    for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        ASSERT_NE(layer->_catSkeleton[w], nullptr);
+        EXPECT_FLOAT_EQ(layer->_catSkeleton[w]->getScaleY() / scale, 0.8f);
+        EXPECT_FLOAT_EQ(layer->_excetingBar[w]->getScaleX(), scale);
+        const eng::Rect reach = CatSpriteManager::getInstance()->getMouthRect(layer, static_cast<WarriorIndex>(w));
+        EXPECT_FLOAT_EQ(reach.size.height / scale, fAttackRangeHeight);
+        EXPECT_FLOAT_EQ(reach.size.width / scale, fAttackRangeWidth);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),

@@ -44,9 +44,11 @@ TEST_P(StatusBars, StandUprightBesideTheirWarriorsOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StatusBars,
-                         ::testing::Values(BarCase{"480x800", 480, 800, {200, 280}},
-                                           // 450 wide; the 80 points shrink to 75.
-                                           BarCase{"720x1280", 720, 1280, {187.5f, 262.5f}}),
+                         // Past each cat's reach of 70 points and a gap of 16, then half the fixture's
+                         // 22-point bar, all at the play field's scale.
+                         ::testing::Values(BarCase{"480x800", 480, 800, {217, 263}},
+                                           BarCase{"720x1280", 720, 1280, {203.4375f, 246.5625f}},
+                                           BarCase{"1080x2340", 1080, 2340, {166.9231f, 202.3077f}}),
                          PrintedCaseName());
 
 class StatusDisplay : public WarriorLayerTest {
@@ -86,10 +88,12 @@ TEST_F(StatusDisplay, NothingShowsUntilAGameShowsIt) {
 TEST_F(StatusDisplay, LifeIconsLineUpFromTheTopRightCorner) {
     const float w = layer->_visibleSize.width, h = layer->_visibleSize.height;
     const float space = static_cast<float>(uMenuItemspace);
+    // In from the corner by the safe margin, 3.5 % of the height.
+    const float margin = 28.0f;
     for (eng::Sprite* const* icons : {layer->_hpIcons, layer->_hpLostIcons}) {
         const eng::Rect first = icons[0]->getBoundingBox();
-        EXPECT_NEAR(first.getMaxX(), layer->_visibleOrigin.x + w - space / 2, 1e-3);
-        EXPECT_NEAR(first.getMaxY(), layer->_visibleOrigin.y + h - space / 2, 1e-3);
+        EXPECT_NEAR(first.getMaxX(), layer->_visibleOrigin.x + w - margin, 1e-3);
+        EXPECT_NEAR(first.getMaxY(), layer->_visibleOrigin.y + h - margin, 1e-3);
         for (int slot = 1; slot < 3; ++slot) {
             const eng::Rect box = icons[slot]->getBoundingBox();
             EXPECT_NEAR(icons[slot - 1]->getPositionX() - icons[slot]->getPositionX(),

@@ -71,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 480 x 800: window scale (1, 1); the box is 96 x 128 from y 75, the mouth 0.65 up it.
         ScreenCase{"480x800", 480, 800, {{120, 158.2f}, {360, 158.2f}},
                    {{120, 158.2f, 70, 100}, {290, 158.2f, 70, 100}}},
-        // 720 x 1280: 450 x 800 visible, window scale (0.9375, 1); the box is 90 x 120.
+        // 720 x 1280: 450 x 800 visible, window scale (0.9375, 1); the box is 90 x 120, and the
+        // reach shrinks on both axes with the cats.
         ScreenCase{"720x1280", 720, 1280, {{112.5f, 153}, {337.5f, 153}},
-                   {{112.5f, 153, 65.625f, 100}, {271.875f, 153, 65.625f, 100}}}),
+                   {{112.5f, 153, 65.625f, 93.75f}, {271.875f, 153, 65.625f, 93.75f}}}),
     PrintedCaseName());
 
 TEST(WarriorFiles, PathsFollowTheWarriorName) {

@@ -111,8 +111,10 @@ def _body(cv, mask, colour, pressed):
 
 
 BIG_SIZE = (240, 76)
-# One size for every big button's label; the longest ("CONTINUE") fits right of the icon.
-BIG_LABEL_PX = 26
+# One size for every big button's label; the longest ("CONTINUE") fits right of the icon with
+# room to spare before the button's round end.
+BIG_LABEL_PX = 24
+BIG_LABEL_END = 22
 
 
 def big_button(label, icon, colour, pressed=False):
@@ -134,9 +136,9 @@ def big_button(label, icon, colour, pressed=False):
     cv.paste(ic)
     img = cv.result()
     t = text_image(label, font(BIG_LABEL_PX), WHITE, rgba(shade(colour, 0.45)), 3, (0, 2, (40, 25, 35, 140)))
-    text_centre = (60 + w - 8) / 2
+    text_centre = (60 + w - BIG_LABEL_END) / 2
     ink = t.getchannel("A").getbbox()
-    assert ink[2] - ink[0] <= w - 8 - 60, label
+    assert ink[2] - ink[0] <= w - BIG_LABEL_END - 60, label
     img.alpha_composite(t, (int(text_centre - t.width / 2), int(36 + dy - t.height / 2)))
     return img
 
@@ -171,7 +173,7 @@ def disabled(img, slash=False):
     return grey
 
 
-SIGNIN_SIZE = (330, 210)
+SIGNIN_SIZE = (330, 204)
 
 
 def signin_panel():
@@ -182,14 +184,18 @@ def signin_panel():
     cv.paste(outline_layer(m, 3 * cv.s, (60, 35, 20, 255)))
     cv.paste(linear(m.size, (0, 0), (0, h * cv.s), [(0, (255, 250, 230)), (1, (245, 215, 160))], m))
     img = cv.result()
-    for i, line in enumerate(("Sign in to keep your", "best scores on the", "leaderboards!")):
-        t = text_image(line, font(22), (90, 50, 30, 255))
-        img.alpha_composite(t, ((w - t.width) // 2, 24 + i * 30))
+    for i, line in enumerate(("Sign in to keep your best", "scores on the leaderboard!")):
+        t = text_image(line, font(19), (90, 50, 30, 255))
+        assert t.width <= w - 24, line
+        img.alpha_composite(t, ((w - t.width) // 2, 16 + i * 28))
+    # Under the sign-in button: a tap on the board closes it.
+    t = text_image("Tap the board to close", font(18), (130, 85, 50, 255))
+    img.alpha_composite(t, ((w - t.width) // 2, h - 14 - t.height))
     return img
 
 
 BIG = {  # file stem: label, icon, colour
-    "btn_play": ("PLAY", "play", (70, 185, 60)),
+    "btn_play": ("CLASSIC", "play", (70, 185, 60)),
     "btn_arcade": ("ARCADE", "clock", (245, 140, 30)),
     "btn_zen": ("ZEN", "leaf", (40, 170, 180)),
     "btn_replay": ("REPLAY", "replay", (70, 185, 60)),
@@ -246,8 +252,10 @@ def root(children, background="00000000"):
 # Rows of the big buttons and of the round ones. Positions across are carried over in proportion
 # to the visible width, so the round buttons stand far enough apart to keep a gap on the
 # narrowest phones (360 points across: 101 * 0.75 = 76 > 68).
-BIG_ROWS = (510, 420, 330)
-ROUND_ROW = 248
+# The round row keeps clear above the cats' heads (the cowboy's hat reaches 243 points up at
+# the tallest pose) at every shape.
+BIG_ROWS = (542, 452, 362)
+ROUND_ROW = 284
 ROUND_COLUMNS = (139, 240, 341)
 
 
@@ -265,9 +273,11 @@ def main_layout(logo_size):
         button("login", 207, "btn_login", right, ROUND_ROW, True, small),
         button("voice", 208, "btn_voice", left, ROUND_ROW, True, small),
         button("music", 209, "btn_music", centre, ROUND_ROW, True, small),
-        _widget("ImageView", "signin_frame", 552, 240, 420, SIGNIN_SIZE[0], SIGNIN_SIZE[1], False, 5,
+        # The guide's board covers the return button under it, which stays on the result screen,
+        # and keeps above the round row and below the best score.
+        _widget("ImageView", "signin_frame", 552, 240, 424, SIGNIN_SIZE[0], SIGNIN_SIZE[1], False, 5,
                 image="UI/signin_panel.png", touchEnabled=False),
-        button("signin_go", 210, "btn_signin", 240, 372, False, z=6),
+        button("signin_go", 210, "btn_signin", 240, 408, False, z=6),
         button("arcade", 211, "btn_arcade", 240, middle, True),
         button("zen", 212, "btn_zen", 240, bottom, True),
         _widget("TextBMFont", "time_left", 553, 240, 752, 120, 44, False, 2, font="fonts/70.fnt", text="1:30"),
@@ -280,7 +290,7 @@ def pause_layout():
     # The game greys itself while paused, so the overlay adds no shade of its own: the main
     # layout's return and sound buttons under it stay bright. The title rides on the continue
     # button (in its local space) so that both leave together when the countdown starts.
-    title = _widget("ImageView", "paused", 3, BIG_SIZE[0] / 2, 218, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
+    title = _widget("ImageView", "paused", 3, BIG_SIZE[0] / 2, 184, 260, 70, True, 1, image="UI/paused.png", touchEnabled=False)
     resume = button("continue", 205, "btn_continue", 240, BIG_ROWS[1], True, z=2)
     resume["children"].append(title)
     return root([resume])

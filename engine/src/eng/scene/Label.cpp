@@ -11,6 +11,9 @@ namespace eng {
 
 namespace {
 
+// Halvings of the search for the narrowest even wrap; a sixteenth of a point at 1000 points.
+constexpr int kBalanceSteps = 14;
+
 // UTF-8 to code points; a malformed byte stands for itself.
 std::vector<unsigned> decodeUtf8(const std::string& text) {
     std::vector<unsigned> out;
@@ -112,45 +115,65 @@ void Label::relayout() {
     };
     auto kern = [&](std::size_t i) { return i == 0 ? 0.0f : font.kerning(chars[i - 1], chars[i]); };
 
-    int line = 0;
-    float pen = 0;
-    long lastSpace = -1;
-    bool lineStart = true;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == '\n') {
-            placed[i] = {line, pen};
-            ++line;
-            pen = 0;
-            lastSpace = -1;
-            lineStart = true;
-            continue;
-        }
-        float k = lineStart ? 0.0f : kern(i);
-        placed[i] = {line, pen + k};
-        pen += k + advance(i);
-        lineStart = false;
-        if (chars[i] == ' ') {
-            lastSpace = static_cast<long>(i);
-        } else if (_maxLineWidth > 0 && pen > _maxLineWidth && lastSpace >= 0) {
-            // Carry the word that overflowed to a line of its own.
-            ++line;
-            pen = 0;
-            for (std::size_t j = static_cast<std::size_t>(lastSpace) + 1; j <= i; ++j) {
-                float kj = j == static_cast<std::size_t>(lastSpace) + 1 ? 0.0f : kern(j);
-                placed[j] = {line, pen + kj};
-                pen += kj + advance(j);
+    // Places every character for lines at most `limit` wide (0: no limit); returns the line count.
+    auto wrap = [&](float limit) {
+        int line = 0;
+        float pen = 0;
+        long lastSpace = -1;
+        bool lineStart = true;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            if (chars[i] == '\n') {
+                placed[i] = {line, pen};
+                ++line;
+                pen = 0;
+                lastSpace = -1;
+                lineStart = true;
+                continue;
             }
-            lastSpace = -1;
+            float k = lineStart ? 0.0f : kern(i);
+            placed[i] = {line, pen + k};
+            pen += k + advance(i);
+            lineStart = false;
+            if (chars[i] == ' ') {
+                lastSpace = static_cast<long>(i);
+            } else if (limit > 0 && pen > limit && lastSpace >= 0) {
+                // Carry the word that overflowed to a line of its own.
+                ++line;
+                pen = 0;
+                for (std::size_t j = static_cast<std::size_t>(lastSpace) + 1; j <= i; ++j) {
+                    float kj = j == static_cast<std::size_t>(lastSpace) + 1 ? 0.0f : kern(j);
+                    placed[j] = {line, pen + kj};
+                    pen += kj + advance(j);
+                }
+                lastSpace = -1;
+            }
         }
+        return line + 1;
+    };
+    int lineCount = wrap(_maxLineWidth);
+    if (_maxLineWidth > 0 && lineCount > wrap(0)) {
+        // Wrapped lines are evened out: the narrowest limit that needs no more lines, so that no
+        // word is left alone on a line of its own.
+        float low = 0, high = _maxLineWidth;
+        for (int step = 0; step < kBalanceSteps; ++step) {
+            const float mid = (low + high) / 2;
+            (wrap(mid) > lineCount ? low : high) = mid;
+        }
+        lineCount = wrap(high);
     }
-    const int lineCount = line + 1;
 
+    // Centred lines are centred on their ink, without the spaces they start with.
+    std::vector<float> lineLeft(lineCount, 0.0f);
+    std::vector<bool> lineInked(lineCount, false);
     std::vector<float> lineWidth(lineCount, 0.0f);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const BMFontGlyph* g = font.glyph(chars[i]);
         if (!g || chars[i] == ' ' || chars[i] == '\n') continue;
+        const int at = placed[i].line;
+        if (!lineInked[at] && _alignment == TextHAlignment::CENTER) lineLeft[at] = placed[i].x;
+        lineInked[at] = true;
         float right = placed[i].x + std::max(g->xAdvance, g->xOffset + g->rect.size.width);
-        lineWidth[placed[i].line] = std::max(lineWidth[placed[i].line], right);
+        lineWidth[at] = std::max(lineWidth[at], right - lineLeft[at]);
     }
     float width = *std::max_element(lineWidth.begin(), lineWidth.end());
     if (_maxLineWidth > 0) width = std::max(width, _maxLineWidth);
@@ -164,7 +187,7 @@ void Label::relayout() {
         if (!page) continue;
         float shift = 0;
         float free = width - lineWidth[placed[i].line];
-        if (_alignment == TextHAlignment::CENTER) shift = free / 2;
+        if (_alignment == TextHAlignment::CENTER) shift = free / 2 - lineLeft[placed[i].line];
         if (_alignment == TextHAlignment::RIGHT) shift = free;
         Rect rect = g->rect;
         rect.origin += _imageOffset;

@@ -11,6 +11,7 @@
 #include "fruit/FruitTally.h"
 #include "fruit/SuperEventTally.h"
 #include "game/GameControl.h"
+#include "harness/DrawnReport.h"
 #include "harness/MenuReport.h"
 #include "harness/RunOptions.h"
 #include "warrior/CatSpriteManager.h"
@@ -210,7 +211,7 @@ void logSection(Json::Value& report) {
 
 std::vector<ReportSection> gameReportSections() {
     return {gameStateSection, screenSection, bestSection, layerSection, countsSection,
-            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, logSection};
+            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, drawnSection, logSection};
 }
 
 }  // namespace harness
