@@ -33,6 +33,7 @@ void resetGameState() {
     UIManagerAndMenu::_isInSignInGuid = false;
     GameSound::getInstance()->setSoundEnable(true);
     GameSound::getInstance()->setBMGEnable(true);
+    GameSound::getInstance()->forgetFrameEffects();
     FruitTally::current().reset();
     SuperEventTally::current().reset();
     JavaInterface::getInstance()->clearRecords();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "eng/app/Director.h"
 #include "eng/audio/AudioEngine.h"
 #include "game/GameControl.h"
 
@@ -17,8 +18,22 @@ namespace {
 constexpr float kWarriorPan = 0.35f;
 }  // namespace
 
+// A second copy of an effect started in the same frame would only make that moment louder (two
+// cats throwing at once): it is merged into the first.
 void GameSound::play(const char* path, float pan) {
-    if (_soundEnable && path) eng::AudioEngine::getInstance().playEffect(path, pan);
+    if (!_soundEnable || !path) return;
+    const unsigned frame = eng::Director::getInstance().getTotalFrames();
+    if (frame != _effectsFrame) {
+        _effectsFrame = frame;
+        _effectsThisFrame.clear();
+    }
+    if (!_effectsThisFrame.insert(path).second) return;
+    eng::AudioEngine::getInstance().playEffect(path, pan);
+}
+
+void GameSound::forgetFrameEffects() {
+    _effectsFrame = 0;
+    _effectsThisFrame.clear();
 }
 
 void GameSound::playEffect(const char* path) { play(path, 0.0f); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     bool switchBMGEnable();
     // Effects already playing go on.
     bool switchSoundEnable();
+    // A new process's director counts frames from the start again.
+    void forgetFrameEffects();
 
 private:
     GameSound() = default;
@@ -42,4 +45,6 @@ private:
     bool _bmgEnable = true;
     bool _soundEnable = true;
     const char* _curBGM = nullptr;
+    unsigned _effectsFrame = 0;
+    std::set<std::string> _effectsThisFrame;  // started in frame _effectsFrame
 };

@@ -4,6 +4,7 @@
 
 #include "classic/ClassicFixture.h"
 #include "data/GameParams.h"
+#include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
 
 namespace {
@@ -64,6 +65,8 @@ TEST_F(ClassicTest, AFruitPastAnIdleCatCostsOneLifeOnce) {
         layer->resetHP();
         FruitTally::current().reset();
         heard.clear();
+        // Each side is a moment of its own, not a second copy of the sound in the same frame.
+        GameSound::getInstance()->forgetFrameEffects();
         FunnySprite* fruit = place(FRUIT_KIWI, warrior, inward(warrior, 10));
         eng::RefPtr<FunnySprite> keep(fruit);
 

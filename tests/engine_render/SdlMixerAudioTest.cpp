@@ -48,4 +48,13 @@ TEST_F(SdlMixerAudioTest, MissingFilesLogOnceAndPlayNothing) {
     EXPECT_EQ(faultsMentioning("sound/nomusic.mp3"), 1);
 }
 
+// One line at start says what SDL opened, so a report of bad sound can be read against it.
+TEST_F(SdlMixerAudioTest, OpeningNamesTheDriverAndFormat) {
+    audio.reset();
+    eng::LogBook::getInstance().clear();
+    audio = eng::SdlMixerAudioEngine::open();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(loggedExactly("Audio: dummy driver, 44100 Hz, signed 16-bit little-endian, 2 channels"));
+}
+
 }  // namespace

@@ -175,24 +175,28 @@ TEST_F(WindowBackendTest, WindowOpensWithTheGivenTitle) {
     EXPECT_EQ(openedTitle, "Given title");
 }
 
-// One line at the start says what SDL opened: the video driver, the renderer and the sound.
+// The start says once what SDL opened: the video driver and the renderer, and the sound format.
 TEST_F(WindowBackendTest, TheStartIsLoggedWithTheDriverRendererAndSound) {
+    loop.reset();
     backend.reset();
     eng::LogBook::getInstance().clear();
     backend = std::make_unique<eng::WindowBackend>(eng::WindowSettings());
     ASSERT_TRUE(backend->isOpen());
     const std::string driver = SDL_GetCurrentVideoDriver();
-    int opened = 0;
+    int video = 0, sound = 0;
     for (const eng::LogEntry& entry : eng::LogBook::getInstance().entries()) {
-        if (entry.text.rfind("SDL opened", 0) != 0) continue;
-        ++opened;
-        EXPECT_EQ(entry.level, eng::LogLevel::Info);
-        EXPECT_NE(entry.text.find("video driver " + driver + ","), std::string::npos) << entry.text;
-        EXPECT_NE(entry.text.find("software renderer"), std::string::npos) << entry.text;
-        // The test's dummy sound driver opens like a device.
-        EXPECT_NE(entry.text.find(" Hz, 2 channels, 16-bit signed (driver dummy)"), std::string::npos) << entry.text;
+        if (entry.text.rfind("SDL opened", 0) == 0) {
+            ++video;
+            EXPECT_EQ(entry.level, eng::LogLevel::Info);
+            EXPECT_EQ(entry.text, "SDL opened video driver " + driver + ", our software renderer on the window surface");
+        } else if (entry.text.rfind("Audio: ", 0) == 0) {
+            ++sound;
+            // The test's dummy sound driver opens like a device.
+            EXPECT_NE(entry.text.find("dummy driver, 44100 Hz"), std::string::npos) << entry.text;
+        }
     }
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(video, 1);
+    EXPECT_EQ(sound, 1);
 }
 
 // Only the keys the settings name hold fingers; the engine has none of its own.

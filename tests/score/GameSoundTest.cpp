@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "eng/app/Director.h"
 #include "eng/audio/AudioEngine.h"
 #include "game/GameControl.h"
 #include "ui/GameSound.h"
@@ -47,6 +48,7 @@ protected:
         eng::AudioEngine::install(std::make_unique<FakeAudio>(audio));
         sound()->setBMGEnable(true);
         sound()->setSoundEnable(true);
+        sound()->forgetFrameEffects();
         GameControl::_gameState = GAME_STATE_RUN;
     }
     void TearDown() override {
@@ -56,6 +58,19 @@ protected:
     static GameSound* sound() { return GameSound::getInstance(); }
     FakeAudio::State audio;
 };
+
+// Two cats throwing in the same frame would start two copies of one whoosh, adding 6 dB to it.
+TEST_F(GameSoundTest, ASecondCopyOfAnEffectInOneFrameIsMergedAndTheNextFramePlaysItAgain) {
+    sound()->playEffect("sound/fruitevent/Throw-fruit.mp3");
+    sound()->playWarriorEffect(WARRIOR_NIUZAI, "sound/fruitevent/Throw-fruit.mp3");
+    sound()->playWarriorEffect(WARRIOR_WUSHI, "sound/warrior/knifecut-normal.mp3");
+    eng::Director::getInstance().step();
+    sound()->playEffect("sound/fruitevent/Throw-fruit.mp3");
+    const std::vector<std::string> expected = {"playEffect sound/fruitevent/Throw-fruit.mp3",
+                                               "playEffect sound/warrior/knifecut-normal.mp3",
+                                               "playEffect sound/fruitevent/Throw-fruit.mp3"};
+    EXPECT_EQ(audio.calls, expected);
+}
 
 TEST_F(GameSoundTest, MusicSwitchedOffRemembersTheMusicAndPlaysItWhenSwitchedOnInAGame) {
     sound()->setBMGEnable(false);

@@ -9,6 +9,9 @@ from concurrent.futures import ThreadPoolExecutor
 from . import soundcheck
 
 RATE = 44100
+LAYER_FADE = 0.004
+TAIL_FADE = 0.04
+LEAD_IN = 0.006
 
 
 def _run(args):
@@ -18,22 +21,32 @@ def _run(args):
 class Sound:
     """Layers of sox synth commands mixed together; each layer is (volume, delay, synth+effects args)."""
 
-    def __init__(self, *layers, post=(), level=-4.5):
+    def __init__(self, *layers, post=(), level=-4.5, highpass=250):
         self.layers = layers
         self.post = list(post)
         self.level = level
+        self.highpass = highpass
 
     def render(self, tmp, out_mp3):
         parts = []
         for i, (vol, delay, args) in enumerate(self.layers):
             wav = os.path.join(tmp, f"l{i}.wav")
             pad = ["pad", str(delay)] if delay else []
-            _run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", wav] + args.split() + pad)
+            # Every layer rises and falls, however its own envelope is written: a layer that starts
+            # or stops at full level is a click.
+            edges = ["fade", "h", str(LAYER_FADE), "-0", str(LAYER_FADE)]
+            _run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", wav] + args.split() + edges + pad)
             parts += ["-v", str(vol), wav]
         mixed = os.path.join(tmp, "mix.wav")
-        # Noise bodies wander off zero; the high-pass takes their DC out before the level is set.
-        finish = self.post + ["highpass", "25", "gain", "-n", str(self.level)]
-        _run(["sox", "-R"] + (["-m"] if len(self.layers) > 1 else []) + parts + [mixed] + finish)
+        # The high-pass takes out the DC noise bodies wander into and the lows a phone cannot play;
+        # the last fade brings a tail the reverb leaves ringing down to silence.
+        finish = self.post + ["highpass", str(self.highpass), "highpass", str(self.highpass), "gain", "-n",
+                              str(self.level)]
+        summed = os.path.join(tmp, "sum.wav")
+        _run(["sox", "-R"] + (["-m"] if len(self.layers) > 1 else []) + parts + [summed] + finish)
+        # A pass of its own: after the reverb sox no longer knows where the sound ends. The few
+        # milliseconds of silence before it keep the encoder's pre-echo of the attack off the first sample.
+        _run(["sox", "-R", summed, mixed, "fade", "h", str(LAYER_FADE), "-0", str(TAIL_FADE), "pad", str(LEAD_IN), "0"])
         encoded = os.path.join(tmp, "out.mp3")
         _run(["lame", "--quiet", "-m", "m", "-b", "64", mixed, encoded])
         soundcheck.install(encoded, out_mp3, "effect")
@@ -49,35 +62,33 @@ def notes(seq, wave="pluck", step=0.1, length=0.5, vol=1.0, fx=""):
     return out
 
 
-SPLAT = "synth 0.25 brownnoise lowpass 900 fade p 0.005 0.25 0.22"
-
-
 def fruit_hit(kind, shooter):
-    """A fruit being cut (samurai) or shot (cowboy): an attack transient over a wet body."""
-    attack = ((0.7, 0, "synth 0.12 pinknoise band 3200 1800 fade q 0.01 0.12 0.1") if not shooter else
-              (0.9, 0, "synth 0.07 whitenoise highpass 1500 fade p 0 0.07 0.065"))
+    """A fruit cut (samurai) or shot (cowboy): the attack of the weapon over a body of the fruit's own.
+    Each body keeps to its own part of the spectrum, steeply filtered, so the fruit are told apart."""
+    attack = ((0.15, 0, "synth 0.05 whitenoise sinc 4000-7000 fade q 0.004 0.05 0.04") if not shooter else
+              (0.25, 0, "synth 0.035 whitenoise sinc 2500-5000 fade p 0.002 0.035 0.03"))
     bodies = {
-        "Watermelon": [(1.0, 0.03, "synth 0.45 brownnoise lowpass 600 fade p 0.005 0.45 0.4"),
-                       (0.6, 0.03, "synth 0.2 sine 180:70 fade p 0 0.2 0.18")],
-        "Apple": [(0.8, 0.02, "synth 0.16 whitenoise band 2500 1200 tremolo 45 80 fade p 0 0.16 0.14"),
-                  (0.5, 0.02, SPLAT)],
-        "Banana": [(0.9, 0.02, "synth 0.22 brownnoise lowpass 500 fade q 0.01 0.22 0.18")],
-        "Coconut": [(0.8, 0.02, "synth 0.3 pluck 330 fade p 0 0.3 0.28"),
-                    (0.5, 0.02, "synth 0.2 sine 660 fade p 0 0.2 0.19")],
-        "Strawberry": [(0.8, 0.02, "synth 0.18 brownnoise lowpass 1200 fade p 0.005 0.18 0.15"),
-                       (0.4, 0.02, "synth 0.08 sine 900:300 fade p 0 0.08 0.07")],
-        "Orange": [(0.8, 0.02, "synth 0.3 pinknoise band 1400 700 fade p 0.005 0.3 0.26"),
-                   (0.3, 0.08, "synth 0.1 sine 700:400 fade p 0 0.1 0.09")],
-        "Pineapple": [(0.8, 0.02, "synth 0.25 whitenoise band 1800 1000 tremolo 30 90 fade p 0 0.25 0.22"),
-                      (0.5, 0.03, SPLAT)],
-        "kiwifruit": [(0.9, 0.02, "synth 0.2 brownnoise lowpass 800 fade p 0.005 0.2 0.17")],
-        "Plum": [(0.6, 0.02, "synth 0.1 sine 600:200 fade p 0 0.1 0.09"), (0.7, 0.03, SPLAT)],
-        "other": [(0.9, 0.02, SPLAT), (0.3, 0.02, "synth 0.12 sine 400:150 fade p 0 0.12 0.11")],
-        "bomb": [(1.0, 0.0, "synth 0.9 brownnoise lowpass 900 fade p 0 0.9 0.85"),
-                 (0.8, 0.0, "synth 0.4 sine 90:35 fade p 0 0.4 0.38"),
-                 (0.4, 0.02, "synth 0.3 whitenoise highpass 2000 fade p 0 0.3 0.28")],
+        "Watermelon": [(1.0, 0.02, "synth 0.45 pinknoise sinc 300-700 tremolo 16 70 fade p 0.01 0.45 0.38"),
+                       (0.7, 0.02, "synth 0.22 sine 420:260 fade p 0.005 0.22 0.2")],
+        "Banana": [(1.0, 0.02, "synth 0.24 brownnoise sinc 700-1200 fade q 0.02 0.24 0.18")],
+        "Plum": [(1.0, 0.02, "synth 0.16 sine 520:380 fade p 0.003 0.16 0.14"),
+                 (0.3, 0.03, "synth 0.1 whitenoise sinc 11000-14000 fade p 0.003 0.1 0.09")],
+        "Coconut": [(0.9, 0.02, "synth 0.3 pluck 392 fade p 0.003 0.3 0.28"),
+                    (0.6, 0.02, "synth 0.2 sine 784 fade p 0.003 0.2 0.19")],
+        "Orange": [(1.0, 0.02, "synth 0.3 pinknoise sinc 1500-2400 fade p 0.006 0.3 0.26"),
+                   (0.4, 0.05, "synth 0.22 whitenoise sinc 9000-12000 tremolo 40 60 fade p 0.01 0.22 0.2")],
+        "other": [(1.0, 0.02, "synth 0.22 pinknoise sinc 2000-2800 fade p 0.005 0.22 0.19")],
+        "kiwifruit": [(1.0, 0.02, "synth 0.18 pinknoise sinc 1200-1700 tremolo 50 80 fade p 0.003 0.18 0.15")],
+        "Pineapple": [(1.0, 0.02, "synth 0.25 whitenoise sinc 3500-5000 tremolo 30 95 fade p 0.003 0.25 0.22")],
+        "Apple": [(1.0, 0.015, "synth 0.14 whitenoise sinc 5500-8000 tremolo 70 95 fade p 0.003 0.14 0.12")],
+        "Strawberry": [(1.0, 0.015, "synth 0.16 whitenoise sinc 9000-13000 fade p 0.004 0.16 0.13")],
+        "bomb": ([(1.0, 0.0, "synth 0.9 brownnoise sinc 300-900 fade p 0.004 0.9 0.85"),
+                  (0.7, 0.0, "synth 0.5 sine 2637 tremolo 8 40 fade p 0.002 0.5 0.48"),
+                  (0.5, 0.0, "synth 0.4 sine 3951 tremolo 8 40 fade p 0.002 0.4 0.38")] if not shooter else
+                 [(1.0, 0.0, "synth 0.9 brownnoise sinc 400-1600 fade p 0.004 0.9 0.85"),
+                  (0.8, 0.02, "synth 0.4 whitenoise sinc 6000-11000 tremolo 45 90 fade p 0.003 0.4 0.38")]),
     }
-    return Sound(attack, *bodies[kind], post=["reverb", "15", "50", "40"])
+    return Sound(attack, *bodies[kind], post=["reverb", "10", "50", "30"])
 
 
 def catalogue():
@@ -94,14 +105,14 @@ def catalogue():
         (1.0, 0, "synth 0.35 whitenoise lowpass 3500 fade p 0 0.35 0.33"),
         (0.9, 0, "synth 0.18 sine 140:45 fade p 0 0.18 0.17"), post=["reverb", "20", "50", "50"])
     s["sound/warrior/gank.mp3"] = Sound(
-        (1.0, 0, "synth 0.14 sine 320:110 fade p 0 0.14 0.12"),
-        (0.7, 0.08, "synth 0.4 triangle 196 tremolo 9 50 fade p 0 0.4 0.35"))
+        (1.0, 0, "synth 0.14 sine 640:220 fade p 0 0.14 0.12"),
+        (0.7, 0.08, "synth 0.4 triangle 392 tremolo 9 50 fade p 0 0.4 0.35"))
     s["sound/warrior/gameover.mp3"] = Sound(
         *notes(["G4", "F#4", "F4"], "sawtooth", 0.32, 0.3, 0.6, "lowpass 1400"),
         (0.6, 0.96, "synth 0.9 sawtooth 164.81 lowpass 1200 tremolo 6 35 fade 0 0.9 0.6"),
         post=["reverb", "30"])
     s["sound/Bow-deflect-explode.mp3"] = Sound(
-        (1.0, 0, "synth 1.4 brownnoise lowpass 1100 fade p 0 1.4 1.3"),
+        (1.0, 0, "synth 1.4 brownnoise band 900 700 fade p 0 1.4 1.3"),
         (0.9, 0, "synth 0.5 sine 70:28 fade p 0 0.5 0.48"),
         (0.35, 0.03, "synth 0.6 whitenoise highpass 2500 tremolo 60 90 fade p 0 0.6 0.55"),
         post=["overdrive", "6", "reverb", "40", "50", "60"])
@@ -111,8 +122,8 @@ def catalogue():
         (0.9, 0, "synth 0.34 pinknoise band 700 400 fade t 0.14 0.34 0.2"),
         (0.5, 0, "synth 0.6 whitenoise highpass 5000 tremolo 23 80 fade 0.05 0.6 0.2"), level=-8)
     s["sound/fruitevent/noenergy.mp3"] = Sound(
-        (1.0, 0, "synth 0.16 square 110 lowpass 1400 fade 0.01 0.16 0.03"),
-        (1.0, 0.22, "synth 0.16 square 98 lowpass 1400 fade 0.01 0.16 0.03"), level=-13)
+        (1.0, 0, "synth 0.16 square 220 lowpass 2400 fade 0.01 0.16 0.03"),
+        (1.0, 0.22, "synth 0.16 square 196 lowpass 2400 fade 0.01 0.16 0.03"), level=-4)
     ticks = []
     for i in range(5):
         freq = 1760 if i == 4 else (1320 if i % 2 == 0 else 990)
@@ -168,15 +179,19 @@ def catalogue():
 def build(res, jobs=8):
     cat = catalogue()
     soundcheck.checker()  # built once, before the workers need it
+    staging = tempfile.mkdtemp(prefix="mel_sfx_set_")
 
     def one(item):
         path, snd = item
         tmp = tempfile.mkdtemp(prefix="mel_sfx_")
         try:
-            snd.render(tmp, os.path.join(res, path))
+            snd.render(tmp, os.path.join(staging, path))
         finally:
             shutil.rmtree(tmp, ignore_errors=True)
 
-    with ThreadPoolExecutor(jobs) as pool:
-        list(pool.map(one, sorted(cat.items())))
-    return sorted(cat)
+    try:
+        with ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(one, sorted(cat.items())))
+        return soundcheck.install_set(staging, res)
+    finally:
+        shutil.rmtree(staging, ignore_errors=True)

@@ -30,13 +30,40 @@ class SoundRejected(Exception):
     pass
 
 
+def _run(args, shown_as=None):
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    result = subprocess.run([checker()] + args, env=env, capture_output=True, text=True)
+    report = result.stdout + result.stderr
+    for real, shown in (shown_as or {}).items():
+        report = report.replace(real, shown)
+    if result.returncode != 0:
+        blocks, keep = [], False
+        for text in report.strip().splitlines():
+            if not text.startswith(" "):
+                keep = not text.startswith("ok")
+            if keep:
+                blocks.append(text)
+        raise SoundRejected("a sound fails the check:\n" + "\n".join(blocks))
+    return report.strip()
+
+
 def install(candidate, path, kind):
     """Moves `candidate` to `path` when it passes the checks for `kind` ("music" or "effect")."""
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    result = subprocess.run([checker(), "--" + kind, candidate], env=env, capture_output=True, text=True)
-    report = (result.stdout + result.stderr).replace(candidate, os.path.relpath(path, ROOT)).strip()
-    if result.returncode != 0:
-        raise SoundRejected("a sound fails the check:\n" + report)
+    report = _run(["--" + kind, candidate], {candidate: os.path.relpath(path, ROOT)})
     os.makedirs(os.path.dirname(path), exist_ok=True)
     shutil.move(candidate, path)
     return report.splitlines()[0]
+
+
+def install_set(staging, res):
+    """Moves every file under `staging`/sound to the same place under `res` when the set passes the
+    rules between files too (fruit cuts told apart, the music loops equally loud)."""
+    _run(["--resources", os.path.abspath(staging)])
+    moved = []
+    for folder, _, files in os.walk(os.path.join(staging, "sound")):
+        for name in files:
+            rel = os.path.relpath(os.path.join(folder, name), staging)
+            os.makedirs(os.path.dirname(os.path.join(res, rel)), exist_ok=True)
+            shutil.move(os.path.join(staging, rel), os.path.join(res, rel))
+            moved.append(rel)
+    return sorted(moved)

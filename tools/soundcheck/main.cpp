@@ -2,6 +2,7 @@
 //   melonade_sound_check [--resources DIR]            every file under DIR/sound (default: the game's own)
 //   melonade_sound_check --music|--effect FILE...     the files given, as music or as effects
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--resources" && i + 1 < argc) {
-            root = argv[++i];
+            root = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--music" || arg == "--effect") {
             kind = arg == "--music" ? harness::SoundKind::MUSIC : harness::SoundKind::EFFECT;
             listed = true;
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     }
     std::vector<harness::SoundReport> reports;
     if (listed) {
-        for (const auto& [path, fileKind] : files) reports.push_back(harness::checkSound(*decoder, path, path, fileKind));
+        for (const auto& [path, fileKind] : files) {
+            reports.push_back(harness::checkSound(*decoder, std::filesystem::absolute(path).string(), path, fileKind));
+        }
     } else {
         reports = harness::checkSoundFolder(*decoder, root);
     }

@@ -7,10 +7,12 @@ namespace eng {
 // limiter catches what still would.
 struct MixLevels {
     static constexpr int kRate = 44100;
-    static constexpr float kMusicGain = 0.5f;
-    static constexpr float kEffectGain = 0.55f;
+    static constexpr float kMusicGain = 0.22f;
+    static constexpr float kEffectGain = 0.7f;
     static constexpr float kLimiterCeiling = 0.89f;  // -1 dBFS
     static constexpr float kLimiterReleaseSeconds = 0.08f;
+    // Music fades out when it stops and cross-fades into the next over this long.
+    static constexpr float kMusicFadeSeconds = 0.4f;
 };
 
 // Left and right gains of a balance control: centre (0) leaves both at 1, a side (-1 left, 1 right)

@@ -133,8 +133,8 @@ WindowBackend::WindowBackend(WindowSettings settings)
         AudioEngine::install(std::make_unique<RecordingAudioEngine>(std::move(audio)));
         _window->ownsAudio = true;
     }
-    logInfo("SDL opened video driver %s, our software renderer on the window surface, sound %s", driver,
-            _window->ownsAudio ? SdlMixerAudioEngine::outputFormat().c_str() : "off");
+    // The sound device's format has its own line, from the mixer.
+    logInfo("SDL opened video driver %s, our software renderer on the window surface", driver);
     _lastTicks = SDL_GetPerformanceCounter();
 }
 

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -14,18 +16,6 @@
 #include "eng/base/Log.h"
 
 namespace eng {
-
-// Music streams from its bytes while it plays, so they live as long as it does.
-struct SdlMixerAudioEngine::Music {
-    explicit Music(std::vector<unsigned char> b) : bytes(std::move(b)) {}
-    Music(const Music&) = delete;
-    Music& operator=(const Music&) = delete;
-    ~Music() {
-        if (music) Mix_FreeMusic(music);
-    }
-    std::vector<unsigned char> bytes;
-    Mix_Music* music = nullptr;
-};
 
 struct SdlMixerAudioEngine::Chunk {
     explicit Chunk(Mix_Chunk* c) : chunk(c) {}
@@ -86,6 +76,25 @@ void limitMix(void* limiter, Uint8* stream, int bytes) {
     }
 }
 
+const char* formatName(Uint16 format) {
+    switch (format) {
+        case AUDIO_S16LSB:
+            return "signed 16-bit little-endian";
+        case AUDIO_S16MSB:
+            return "signed 16-bit big-endian";
+        case AUDIO_F32LSB:
+            return "32-bit float little-endian";
+        case AUDIO_F32MSB:
+            return "32-bit float big-endian";
+        case AUDIO_S32LSB:
+            return "signed 32-bit little-endian";
+        case AUDIO_U8:
+            return "unsigned 8-bit";
+        default:
+            return "an unusual format";
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
@@ -94,32 +103,61 @@ std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::open() {
         logWarning("Sound is off: no sound device (%s)", failure.c_str());
         return nullptr;
     }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    logInfo("Audio: %s driver, %d Hz, %s, %d channel%s", driver ? driver : "no", rate, formatName(format), channels,
+            channels == 1 ? "" : "s");
+    // The limiter and the music mixer write 16-bit samples, one or two channels.
+    if ((format != AUDIO_S16SYS) || channels < 1 || channels > 2) {
+        logWarning("Sound is off: the device opened in a format the mixer cannot write");
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     Mix_AllocateChannels(16);
     Mix_Volume(-1, static_cast<int>(MixLevels::kEffectGain * MIX_MAX_VOLUME));
-    Mix_VolumeMusic(static_cast<int>(MixLevels::kMusicGain * MIX_MAX_VOLUME));
-    std::unique_ptr<SdlMixerAudioEngine> engine(new SdlMixerAudioEngine());
+    std::unique_ptr<SdlMixerAudioEngine> engine(new SdlMixerAudioEngine(rate, channels));
+    Mix_HookMusic(mixMusic, engine.get());
     Mix_SetPostMix(limitMix, engine->_limiter.get());
     return engine;
 }
 
-std::string SdlMixerAudioEngine::outputFormat() {
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return "not open";
-    const char* driver = SDL_GetCurrentAudioDriver();
-    return std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels, " +
-           std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit " +
-           (SDL_AUDIO_ISFLOAT(format) ? "float" : SDL_AUDIO_ISSIGNED(format) ? "signed" : "unsigned") +
-           " (driver " + (driver ? driver : "unknown") + ")";
-}
+SdlMixerAudioEngine::SdlMixerAudioEngine(int rate, int channels)
+    : _channels(channels),
+      _musicMixer(rate, MixLevels::kMusicGain, MixLevels::kMusicFadeSeconds),
+      _limiter(std::make_unique<Limiter>(rate, MixLevels::kLimiterCeiling, MixLevels::kLimiterReleaseSeconds)) {}
 
-SdlMixerAudioEngine::SdlMixerAudioEngine()
-    : _limiter(std::make_unique<Limiter>(MixLevels::kRate, MixLevels::kLimiterCeiling, MixLevels::kLimiterReleaseSeconds)) {}
+// On the audio thread, before the effects are mixed in: the stream holds silence.
+void SdlMixerAudioEngine::mixMusic(void* data, Uint8* stream, int bytes) {
+    auto* engine = static_cast<SdlMixerAudioEngine*>(data);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / engine->_channels;
+    std::vector<float>& block = engine->_musicBlock;
+    block.assign(2 * frames, 0.0f);
+    {
+        std::lock_guard<std::mutex> lock(engine->_musicLock);
+        engine->_musicMixer.mix(block.data(), frames);
+    }
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float l = block[2 * f], r = block[2 * f + 1];
+        const auto sample = [](float v) {
+            return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        };
+        if (engine->_channels == 2) {
+            out[2 * f] = sample(l);
+            out[2 * f + 1] = sample(r);
+        } else {
+            out[f] = sample(0.5f * (l + r));
+        }
+    }
+}
 
 SdlMixerAudioEngine::~SdlMixerAudioEngine() {
     Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltMusic();
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     _music.clear();
     _chunks.clear();
@@ -143,18 +181,28 @@ std::optional<std::vector<unsigned char>> SdlMixerAudioEngine::soundFile(const s
     return bytes;
 }
 
-SdlMixerAudioEngine::Music* SdlMixerAudioEngine::music(const std::string& path) {
+// Decoded whole into the device's format: about 7 MB for 40 s, the price of fading and cross-fading.
+std::shared_ptr<const MusicLoop> SdlMixerAudioEngine::music(const std::string& path) {
     auto it = _music.find(path);
-    if (it != _music.end()) return it->second.get();
+    if (it != _music.end()) return it->second;
     std::optional<std::vector<unsigned char>> bytes = soundFile(path);
     if (!bytes) return nullptr;
-    auto loaded = std::make_unique<Music>(std::move(*bytes));
-    loaded->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded->bytes.data(), static_cast<int>(loaded->bytes.size())), 1);
-    if (!loaded->music) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!chunk) {
         reportMissing(path, Mix_GetError());
         return nullptr;
     }
-    return _music.emplace(path, std::move(loaded)).first->second.get();
+    auto loop = std::make_shared<MusicLoop>();
+    const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    const std::size_t count = chunk->alen / sizeof(std::int16_t);
+    if (_channels == 2) {
+        loop->samples.assign(samples, samples + count);
+    } else {
+        loop->samples.reserve(2 * count);
+        for (std::size_t i = 0; i < count; ++i) loop->samples.insert(loop->samples.end(), 2, samples[i]);
+    }
+    Mix_FreeChunk(chunk);
+    return _music.emplace(path, std::move(loop)).first->second;
 }
 
 SdlMixerAudioEngine::Chunk* SdlMixerAudioEngine::chunk(const std::string& path) {
@@ -173,22 +221,25 @@ SdlMixerAudioEngine::Chunk* SdlMixerAudioEngine::chunk(const std::string& path) 
 void SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& path) { music(path); }
 
 void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    Music* m = music(path);
+    std::shared_ptr<const MusicLoop> m = music(path);
     if (!m) return;
-    if (Mix_PlayMusic(m->music, loop ? -1 : 1) != 0) {
-        logError("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
-        return;
-    }
+    if (!loop) logWarning("Audio: \"%s\" loops: music always does", path.c_str());
+    std::lock_guard<std::mutex> lock(_musicLock);
+    _musicMixer.play(std::move(m));
     _currentMusic = path;
 }
 
 void SdlMixerAudioEngine::stopBackgroundMusic(bool releaseData) {
-    Mix_HaltMusic();
+    std::lock_guard<std::mutex> lock(_musicLock);
+    _musicMixer.stop();
     if (releaseData && !_currentMusic.empty()) _music.erase(_currentMusic);
     _currentMusic.clear();
 }
 
-bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const {
+    std::lock_guard<std::mutex> lock(_musicLock);
+    return _musicMixer.playing();
+}
 
 void SdlMixerAudioEngine::preloadEffect(const std::string& path) { chunk(path); }
 

@@ -2,24 +2,25 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "eng/audio/AudioEngine.h"
+#include "eng/audio/MusicMixer.h"
 
 namespace eng {
 
 class Limiter;
 
-// Music and effects played through SDL_mixer, with loaded files cached by path.
+// Effects played through SDL_mixer and music through our own mixer hooked into it (decoded whole,
+// so that it can fade and cross-fade), with loaded files cached by path.
 class SdlMixerAudioEngine : public AudioEngine {
 public:
     // Opens the sound device; null (and a log line) when there is none.
     static std::unique_ptr<SdlMixerAudioEngine> open();
-    // What the open device plays, e.g. "44100 Hz, 2 channels, 16-bit signed (driver pulseaudio)".
-    static std::string outputFormat();
     ~SdlMixerAudioEngine() override;
 
     void preloadBackgroundMusic(const std::string& path) override;
@@ -32,19 +33,24 @@ public:
     void unloadEffect(const std::string& path) override;
 
 private:
-    SdlMixerAudioEngine();
-    struct Music;
+    SdlMixerAudioEngine(int rate, int channels);
     struct Chunk;
-    Music* music(const std::string& path);
+    static void mixMusic(void* engine, unsigned char* stream, int bytes);
+    std::shared_ptr<const MusicLoop> music(const std::string& path);
     Chunk* chunk(const std::string& path);
     std::optional<std::vector<unsigned char>> soundFile(const std::string& path);
     // Logs a file that cannot be loaded once, not on every play.
     void reportMissing(const std::string& path, const char* error);
 
-    std::map<std::string, std::unique_ptr<Music>> _music;
+    std::map<std::string, std::shared_ptr<const MusicLoop>> _music;
     std::map<std::string, std::unique_ptr<Chunk>> _chunks;
     std::set<std::string> _missing;
     std::string _currentMusic;
+    int _channels;
+    // The audio thread mixes the music; the main thread starts and stops it.
+    mutable std::mutex _musicLock;
+    MusicMixer _musicMixer;
+    std::vector<float> _musicBlock;
     std::unique_ptr<Limiter> _limiter;  // on the audio thread, over the mixed output
 };
 

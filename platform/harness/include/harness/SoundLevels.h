@@ -23,6 +23,25 @@ struct SoundLevels {
     double ordinaryStep = 0;      // largest step between neighbouring samples near the join
     double leadingSilence = 0;    // seconds before the first audible sample
     double trailingSilence = 0;   // seconds after the last one
+
+    double firstSample = 0;  // largest magnitude in the first frame
+    double lastSample = 0;   // and in the last
+    double edgeExcess = 0;   // how far the first and last 2 ms rise above a ramp to the peak
+    double clickStep = 0;    // the largest click (see largestClick), 0 for none
+    double clickRatio = 0;
+    double clickSeconds = 0;
+    double shareAbove300 = 0;   // share of the energy above 300 Hz
+    double share2to8k = 0;      // and between 2 and 8 kHz
+    std::vector<double> shape;  // band shape (Spectrum::bandShape)
+    double lufs = -200;         // integrated loudness, EBU R128
+
+    // Music only.
+    double channelCorrelation = 0;  // left against right
+    double monoLufsDrop = 0;        // stereo loudness minus the loudness of its mono fold-down
+    double loudnessRange = 0;       // LU
+    double bpm = 0;                 // as heard from the loop's onsets
+    std::size_t bars = 0;
+    double barSwing = 0;  // loudest bar minus quietest, dB
 };
 
 struct LoudnessBand {
@@ -30,7 +49,7 @@ struct LoudnessBand {
     double high;
 };
 
-SoundLevels measureSound(const eng::Pcm& pcm);
+SoundLevels measureSound(const eng::Pcm& pcm, SoundKind kind);
 LoudnessBand loudnessBand(SoundKind kind);
 // One line per broken rule; empty when the sound may ship.
 std::vector<std::string> soundProblems(const SoundLevels& levels, SoundKind kind);

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "eng/assets/FileUtils.h"
 #include "eng/audio/Limiter.h"
 #include "eng/audio/MixLevels.h"
+#include "eng/audio/MusicMixer.h"
 #include "eng/audio/SoundDecoder.h"
 #include "eng/base/Log.h"
 
@@ -57,12 +59,14 @@ void addEffect(std::vector<float>& bus, const eng::Pcm& pcm, std::size_t start, 
     }
 }
 
-void addMusic(std::vector<float>& bus, const eng::Pcm& pcm, std::size_t start, std::size_t end) {
-    end = std::min(end, bus.size() / 2);
-    for (std::size_t f = start, k = 0; f < end; ++f, k = (k + 1) % pcm.frames()) {
-        bus[f * 2] += pcm.samples[k * 2] * MixLevels::kMusicGain;
-        bus[f * 2 + 1] += pcm.samples[k * 2 + 1] * MixLevels::kMusicGain;
+// The loop as the sound card's mixer holds it: 16-bit.
+std::shared_ptr<const eng::MusicLoop> asLoop(const eng::Pcm& pcm) {
+    auto loop = std::make_shared<eng::MusicLoop>();
+    loop->samples.reserve(pcm.samples.size());
+    for (float v : pcm.samples) {
+        loop->samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
     }
+    return loop;
 }
 
 }  // namespace
@@ -75,16 +79,30 @@ bool mixRecordedRun(const std::vector<Call>& calls, double seconds, MixedRun& ou
     out = MixedRun();
     out.samples.assign(frames * 2, 0.0f);
 
+    out.music.assign(frames * 2, 0.0f);
     std::vector<std::size_t> busyUntil;  // end frame of each effect still playing
-    const eng::Pcm* music = nullptr;
-    std::size_t musicFrom = 0;
+    std::map<std::string, std::shared_ptr<const eng::MusicLoop>> loops;
+    eng::MusicMixer music(MixLevels::kRate, MixLevels::kMusicGain, MixLevels::kMusicFadeSeconds);
+    std::size_t musicAt = 0;
+    const auto musicUntil = [&](std::size_t end) {
+        end = std::min(end, frames);
+        if (end > musicAt) music.mix(out.music.data() + 2 * musicAt, end - musicAt);
+        musicAt = std::max(musicAt, end);
+    };
     for (const Call& call : calls) {
         const std::size_t at = frameAt(call.time);
         if (call.channel == Channel::MUSIC) {
-            // A new music or a stop ends the one playing.
-            if (music) addMusic(out.samples, *music, musicFrom, at);
-            music = call.kind == "play" ? sounds.get(call.path) : nullptr;
-            musicFrom = at;
+            musicUntil(at);
+            if (call.kind != "play") {
+                music.stop();
+                continue;
+            }
+            auto& loop = loops[call.path];
+            if (!loop) {
+                const eng::Pcm* pcm = sounds.get(call.path);
+                if (pcm) loop = asLoop(*pcm);
+            }
+            if (loop) music.play(loop);
             continue;
         }
         const eng::Pcm* effect = sounds.get(call.path);
@@ -98,7 +116,8 @@ bool mixRecordedRun(const std::vector<Call>& calls, double seconds, MixedRun& ou
         busyUntil.push_back(at + effect->frames());
         addEffect(out.samples, *effect, at, call.pan);
     }
-    if (music) addMusic(out.samples, *music, musicFrom, frames);
+    musicUntil(frames);
+    for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] += out.music[i];
 
     // The mixer sums into 16-bit samples: whatever passes full scale is cut off there.
     for (float& v : out.samples) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "harness/SoundAnalysis.h"
+
 namespace harness {
 
 namespace {
@@ -17,6 +19,14 @@ constexpr double kMaxEndSilence = 0.05;
 constexpr double kMinMusicSeconds = 30;
 constexpr double kMaxMusicSeconds = 60;
 constexpr double kSeamWindow = 0.005;
+constexpr double kEdgeSilence = 0.001;
+constexpr double kFadeSeconds = 0.002;
+constexpr double kMinShareAbove300 = 0.5;
+constexpr double kMinMusicShare2to8k = 0.04;
+constexpr double kMinCorrelation = 0.5, kMaxCorrelation = 0.95;
+constexpr double kMaxMonoDrop = 1.0;
+constexpr double kMinRange = 3.0;
+constexpr double kMinBarSwing = 4.0;
 
 double decibels(double amplitude) { return amplitude > 0 ? 20 * std::log10(amplitude) : -200; }
 
@@ -26,9 +36,53 @@ std::string line(const char* format, double a, double b = 0) {
     return text;
 }
 
+// The figures a player hears beyond level: how the sound starts and ends, clicks, where its energy
+// lies, and for music its stereo picture and its shape over the loop.
+void measureShape(const eng::Pcm& pcm, SoundKind kind, double peak, SoundLevels& levels) {
+    const std::vector<float>& s = pcm.samples;
+    const std::size_t frames = pcm.frames();
+    levels.firstSample = std::max(std::fabs(s[0]), std::fabs(s[1]));
+    levels.lastSample = std::max(std::fabs(s[2 * frames - 2]), std::fabs(s[2 * frames - 1]));
+    const auto fade = std::min(frames, static_cast<std::size_t>(kFadeSeconds * pcm.rate));
+    for (std::size_t f = 0; f < fade; ++f) {
+        const double ramp = peak * static_cast<double>(f) / static_cast<double>(fade);
+        for (std::size_t c = 0; c < 2; ++c) {
+            const double head = std::fabs(s[2 * f + c]), tail = std::fabs(s[2 * (frames - 1 - f) + c]);
+            levels.edgeExcess = std::max({levels.edgeExcess, head - ramp, tail - ramp});
+        }
+    }
+    const Click click = largestClick(pcm);
+    levels.clickStep = click.step;
+    levels.clickRatio = click.ratio;
+    levels.clickSeconds = click.seconds;
+    const Spectrum spectrum(pcm);
+    levels.shareAbove300 = spectrum.share(300, pcm.rate / 2.0);
+    levels.share2to8k = spectrum.share(2000, 8000);
+    levels.shape = spectrum.bandShape();
+    const LoudnessTrack loudness(pcm);
+    levels.lufs = loudness.integrated();
+    if (kind != SoundKind::MUSIC) return;
+
+    levels.channelCorrelation = channelCorrelation(pcm);
+    eng::Pcm mono = pcm;
+    for (std::size_t f = 0; f < frames; ++f) {
+        mono.samples[2 * f] = mono.samples[2 * f + 1] = 0.5f * (s[2 * f] + s[2 * f + 1]);
+    }
+    levels.monoLufsDrop = levels.lufs - LoudnessTrack(mono).integrated();
+    levels.loudnessRange = loudness.range();
+    // The loop is a whole number of four-beat bars.
+    const double beat = beatSeconds(pcm);
+    if (beat <= 0) return;
+    levels.bars = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(levels.seconds / (4 * beat))));
+    levels.bpm = 60.0 * 4 * static_cast<double>(levels.bars) / levels.seconds;
+    const std::vector<double> bars = stretchLevels(pcm, levels.bars);
+    const auto [quiet, loud] = std::minmax_element(bars.begin(), bars.end());
+    levels.barSwing = *loud - *quiet;
+}
+
 }  // namespace
 
-SoundLevels measureSound(const eng::Pcm& pcm) {
+SoundLevels measureSound(const eng::Pcm& pcm, SoundKind kind) {
     SoundLevels levels;
     const std::vector<float>& s = pcm.samples;
     const std::size_t frames = pcm.frames();
@@ -79,6 +133,7 @@ SoundLevels measureSound(const eng::Pcm& pcm) {
             levels.ordinaryStep = std::max({levels.ordinaryStep, head, tail});
         }
     }
+    measureShape(pcm, kind, peak, levels);
     return levels;
 }
 
@@ -102,7 +157,43 @@ std::vector<std::string> soundProblems(const SoundLevels& levels, SoundKind kind
         problems.push_back(line("loudness %.1f dBFS RMS outside %.0f..", levels.loudnessDb, band.low) +
                            line("%.0f dBFS", band.high));
     }
-    if (kind == SoundKind::EFFECT) return problems;
+    if (levels.clickStep > 0) {
+        problems.push_back(line("a click: a step of %.3f at %.3f s", levels.clickStep, levels.clickSeconds) +
+                           line(", %.1f times its surroundings", levels.clickRatio));
+    }
+    if (levels.shareAbove300 < kMinShareAbove300) {
+        problems.push_back(line("%.0f %% of the energy above 300 Hz (at least %.0f %%)", levels.shareAbove300 * 100,
+                                kMinShareAbove300 * 100));
+    }
+    if (kind == SoundKind::EFFECT) {
+        if (levels.firstSample > kEdgeSilence || levels.lastSample > kEdgeSilence) {
+            problems.push_back(
+                line("starts at %.4f and ends at %.4f, not at silence", levels.firstSample, levels.lastSample));
+        }
+        if (levels.edgeExcess > kEdgeSilence) {
+            problems.push_back(
+                line("no fade of %.0f ms at an end (%.4f above the ramp)", kFadeSeconds * 1000, levels.edgeExcess));
+        }
+        return problems;
+    }
+    if (levels.share2to8k < kMinMusicShare2to8k) {
+        problems.push_back(line("%.1f %% of the energy in 2-8 kHz (at least %.0f %%)", levels.share2to8k * 100,
+                                kMinMusicShare2to8k * 100));
+    }
+    if (levels.channelCorrelation < kMinCorrelation || levels.channelCorrelation > kMaxCorrelation) {
+        problems.push_back(
+            line("left/right correlation %.3f outside %.2f", levels.channelCorrelation, kMinCorrelation) +
+            line("..%.2f", kMaxCorrelation));
+    }
+    if (std::fabs(levels.monoLufsDrop) > kMaxMonoDrop) {
+        problems.push_back(line("%.2f LU quieter in mono (at most %.0f)", levels.monoLufsDrop, kMaxMonoDrop));
+    }
+    if (levels.loudnessRange < kMinRange) {
+        problems.push_back(line("loudness range %.1f LU (at least %.0f)", levels.loudnessRange, kMinRange));
+    }
+    if (levels.barSwing < kMinBarSwing) {
+        problems.push_back(line("level per bar moves by %.1f dB (at least %.0f)", levels.barSwing, kMinBarSwing));
+    }
     if (levels.seconds < kMinMusicSeconds || levels.seconds > kMaxMusicSeconds) {
         problems.push_back(line("loop lasts %.1f s, not %.0f", levels.seconds, kMinMusicSeconds) +
                            line(" to %.0f s", kMaxMusicSeconds));
