@@ -34,9 +34,8 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationDidLoseFocus() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (layer && GameControl::_gameState == GAME_STATE_RUN) {
-        layer->pauseGame();
+    if (GameControl* layer = GameControl::getCurLayer()) {
+        layer->pauseWhileAway();
     }
 }
 

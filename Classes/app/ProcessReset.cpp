@@ -18,6 +18,7 @@ void resetGameState() {
     eng::Director::reset();
     GameControl::_gameState = GAME_STATE_OUT;
     GameControl::_curMode = GAME_MODE_CLASSIC;
+    GameControl::_endReason = GAME_END_NONE;
     GameControl::_isFirstRun = true;
     GameControl::_isRestart = true;
     GameControl::_max_score = 0;

@@ -21,6 +21,14 @@ enum GameMode : int32_t {
     GAME_MODE_ZEN = 2,
 };
 
+// Why the last game ended, told on the result screen.
+enum GameEndReason : int32_t {
+    GAME_END_NONE = 0,
+    GAME_END_BOMB = 1,
+    GAME_END_LIVES = 2,
+    GAME_END_TIME = 3,
+};
+
 enum FunnySpriteType : int32_t {
     FRUIT_NONE = 0,
     FRUIT_PINEAPPLE = 1,

@@ -22,3 +22,7 @@ const char* const kCourseWellDone = "Well done!";
 const char* const kCourseLeaveFinger = "Leave your finger";
 const char* const kCourseTryAgain = "Fail!Try again!";
 const char* const kCourseNiceAvoid = "Nice avoid!";
+
+const char* const kEndReasonBomb = "A bomb!";
+const char* const kEndReasonLives = "Out of lives";
+const char* const kEndReasonTime = "Time up";

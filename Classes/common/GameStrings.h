@@ -27,3 +27,8 @@ extern const char* const kCourseWellDone;       // "Well done!"
 extern const char* const kCourseLeaveFinger;    // "Leave your finger"
 extern const char* const kCourseTryAgain;       // "Fail!Try again!"
 extern const char* const kCourseNiceAvoid;      // "Nice avoid!"
+
+// Why a game ended, on its result screen
+extern const char* const kEndReasonBomb;   // "A bomb!"
+extern const char* const kEndReasonLives;  // "Out of lives"
+extern const char* const kEndReasonTime;   // "Time up"

@@ -258,8 +258,10 @@ void GameCourse::actionAfterCoercivePrompt(eng::Node*) {
     if (!layer || !_PromptFinger || _PromptFinger->getNumberOfRunningActions() == 0) return;
     const WarriorIndex side = fingerSide();
     if (isAttackPromptStep(_courseStep)) {
-        const uint16_t watched = _courseStep == COURSE_STEP_CUT_RIGHT ? layer->_rightTouchCount : layer->_leftTouchCount;
-        if (watched != 0) {
+        // Step one's prompt waits on the left side, whichever cat the finger shows.
+        const WarriorIndex watched =
+            _courseStep == COURSE_STEP_ATTACK_PROMPT ? WARRIOR_WUSHI : lessonWarrior(_courseStep);
+        if (fingersOn(layer, watched) != 0) {
             _PromptFinger->removeFromParentAndCleanup(true);
             resumeGameForCourse();
             return;
@@ -268,9 +270,7 @@ void GameCourse::actionAfterCoercivePrompt(eng::Node*) {
         _PromptFinger->setRotation(kFingerStartAngle);
         startAttackCycles(eng::kRepeatForever);
     } else if (isAvoidPromptStep(_courseStep)) {
-        const uint16_t watched =
-            _courseStep == COURSE_STEP_AVOID_RIGHT ? layer->_rightTouchCount : layer->_leftTouchCount;
-        if (watched == 0) {
+        if (fingersOn(layer, lessonWarrior(_courseStep)) == 0) {
             _PromptFinger->removeFromParentAndCleanup(true);
             layer->removeChildByTag(tagAttackRangeYuan, true);
             resumeGameForCourse();

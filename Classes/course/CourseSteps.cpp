@@ -67,7 +67,57 @@ void playSound(const char* path) {
     GameSound::getInstance()->playEffect(path);
 }
 
+// The lessons that show a message for fCoursePauseTime, and the game layer's timer that ends it.
+struct TimedLesson {
+    uint32_t step;
+    const char* text;
+    void (GameControl::*timeOut)(float);
+};
+
+const TimedLesson kTimedLessons[] = {
+    {COURSE_STEP_ATTACK_EXPLAIN, kCourseAttackExplain, &GameControl::cutFruitCalmExplainTimeOut},
+    {COURSE_STEP_CUT_EXPLAIN, kCourseWellDone, &GameControl::cutFruitCalmExplainTimeOut},
+    {COURSE_STEP_AVOID_FAIL, kCourseTryAgain, &GameControl::cutFruitAvoidFailTimeOut},
+    {COURSE_STEP_AVOID_EXPLAIN, kCourseNiceAvoid, &GameControl::cutFruitCalmExplainTimeOut},
+};
+
+// The lessons about one warrior: cutting the fruit thrown at it, letting its bomb pass.
+struct WarriorLesson {
+    uint32_t step;
+    WarriorIndex warrior;
+};
+
+const WarriorLesson kWarriorLessons[] = {
+    {COURSE_STEP_CUT_RIGHT, WARRIOR_NIUZAI},
+    {COURSE_STEP_CUT_LEFT, WARRIOR_WUSHI},
+    {COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI},
+    {COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI},
+};
+
 }  // namespace
+
+WarriorIndex GameCourse::lessonWarrior(uint32_t step) {
+    for (const WarriorLesson& lesson : kWarriorLessons) {
+        if (lesson.step == step) return lesson.warrior;
+    }
+    return WARRIOR_NIUZAI;
+}
+
+uint16_t GameCourse::fingersOn(const GameControl* layer, WarriorIndex warrior) {
+    return warrior == WARRIOR_WUSHI ? layer->_leftTouchCount : layer->_rightTouchCount;
+}
+
+void GameCourse::showTimedLesson() {
+    GameControl* layer = liveLayer();
+    if (!layer) return;
+    for (const TimedLesson& lesson : kTimedLessons) {
+        if (lesson.step != _courseStep) continue;
+        _inCourseStep = true;
+        createCourceDialog(false, lesson.text);
+        layer->scheduleOnce(eng::selector(lesson.timeOut), fCoursePauseTime);
+        return;
+    }
+}
 
 void GameCourse::courseAttackPrompt() {
     createCourceDialog(false, kCourseAttackPrompt);
@@ -77,12 +127,8 @@ void GameCourse::courseAttackPrompt() {
 }
 
 void GameCourse::courseAttackExplain() {
-    GameControl* layer = liveLayer();
-    if (!layer) return;
-    _inCourseStep = true;
-    createCourceDialog(false, kCourseAttackExplain);
+    showTimedLesson();
     colourLetters(kAttackExplainIndex, 3, kExplainGreen);
-    layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
 }
 
 void GameCourse::courseCutFruitCalm() {
@@ -109,17 +155,13 @@ void GameCourse::courseCutFruitCalm() {
 }
 
 void GameCourse::courseCutFruitCalmExplain() {
-    GameControl* layer = liveLayer();
-    if (!layer) return;
-    _inCourseStep = true;
-    createCourceDialog(false, kCourseWellDone);
-    layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
+    showTimedLesson();
 }
 
 void GameCourse::courseAvoidBomb() {
     GameControl* layer = liveLayer();
     if (!layer) return;
-    const WarriorIndex warrior = _courseStep == COURSE_STEP_AVOID_LEFT ? WARRIOR_WUSHI : WARRIOR_NIUZAI;
+    const WarriorIndex warrior = lessonWarrior(_courseStep);
     const eng::Rect mouth = CatSpriteManager::getInstance()->getMouthRect(layer, warrior);
     const float middle = layer->_visibleOrigin.y + layer->_visibleSize.height / 2;
     for (const auto& item : layer->_bombArray->items()) {
@@ -139,19 +181,11 @@ void GameCourse::courseAvoidBomb() {
 }
 
 void GameCourse::courseAvoidBombFail() {
-    GameControl* layer = liveLayer();
-    if (!layer) return;
-    _inCourseStep = true;
-    createCourceDialog(false, kCourseTryAgain);
-    layer->scheduleOnce(eng::selector(&GameControl::cutFruitAvoidFailTimeOut), fCoursePauseTime);
+    showTimedLesson();
 }
 
 void GameCourse::courseAvoidBombExplain() {
-    GameControl* layer = liveLayer();
-    if (!layer) return;
-    _inCourseStep = true;
-    createCourceDialog(false, kCourseNiceAvoid);
-    layer->scheduleOnce(eng::selector(&GameControl::cutFruitCalmExplainTimeOut), fCoursePauseTime);
+    showTimedLesson();
 }
 
 void GameCourse::coursefirstPeriodOver() {
@@ -272,11 +306,12 @@ void GameCourse::pauseGameForCourse() {
     setThrownPaused(layer, true);
 }
 
-void GameCourse::resumeAfterPlayerPause(GameControl* layer) {
+void GameCourse::resumeAfterPlayerPause(GameControl* layer, bool fingersChanged) {
     GameCourse* course = _instance;
     if (!course || !course->_frozen || course->liveLayer() != layer) return;
     GameControl::setGameStatPause();
     setThrownPaused(layer, true);
+    if (!fingersChanged) return;
     course->touchesBeganProc();
     if (course == _instance) course->touchesEndedProc();
 }
@@ -292,8 +327,7 @@ void GameCourse::resumeGameForCourse() {
     switch (_courseStep) {
         case COURSE_STEP_CUT_RIGHT:
         case COURSE_STEP_CUT_LEFT: {
-            const WarriorIndex warrior = _courseStep == COURSE_STEP_CUT_RIGHT ? WARRIOR_NIUZAI : WARRIOR_WUSHI;
-            if (checkAttackFruit(warrior)) {
+            if (checkAttackFruit(lessonWarrior(_courseStep))) {
                 playSound(asset::kStepPassSound);
                 ++_courseStep;
             }

@@ -181,15 +181,14 @@ void GameCourse::touchesBeganProc() {
     if (!layer) {
         return;
     }
+    const bool held = fingersOn(layer, lessonWarrior(_courseStep)) != 0;
     if (GameControl::isGamePause()) {
-        if ((_courseStep == COURSE_STEP_CUT_RIGHT && layer->_rightTouchCount != 0) ||
-            (_courseStep == COURSE_STEP_CUT_LEFT && layer->_leftTouchCount != 0)) {
+        if (held && (_courseStep == COURSE_STEP_CUT_RIGHT || _courseStep == COURSE_STEP_CUT_LEFT)) {
             resumeGameForCourse();
         }
         return;
     }
-    if (_inCourseStep && ((_courseStep == COURSE_STEP_AVOID_RIGHT && layer->_rightTouchCount != 0) ||
-                          (_courseStep == COURSE_STEP_AVOID_LEFT && layer->_leftTouchCount != 0))) {
+    if (held && _inCourseStep && (_courseStep == COURSE_STEP_AVOID_RIGHT || _courseStep == COURSE_STEP_AVOID_LEFT)) {
         courseAvoidBomb();
     }
 }
@@ -199,8 +198,8 @@ void GameCourse::touchesEndedProc() {
     if (!layer || !GameControl::isGamePause()) {
         return;
     }
-    if ((_courseStep == COURSE_STEP_AVOID_RIGHT && layer->_rightTouchCount == 0) ||
-        (_courseStep == COURSE_STEP_AVOID_LEFT && layer->_leftTouchCount == 0)) {
+    if ((_courseStep == COURSE_STEP_AVOID_RIGHT || _courseStep == COURSE_STEP_AVOID_LEFT) &&
+        fingersOn(layer, lessonWarrior(_courseStep)) == 0) {
         resumeGameForCourse();
     }
 }

@@ -104,13 +104,17 @@ public:
     void pauseGameForCourse();
     void resumeGameForCourse();
     bool isFrozen() const { return _frozen; }
-    // After the player's pause: a lesson frozen before it freezes the game again, and the fingers
-    // that went down or lifted meanwhile answer it.
-    static void resumeAfterPlayerPause(GameControl* layer);
+    // After the player's pause: a lesson frozen before it freezes the game again, and fingers
+    // that went down or lifted meanwhile (`fingersChanged`) answer it.
+    static void resumeAfterPlayerPause(GameControl* layer, bool fingersChanged);
     void startFunnySpriteWitchCourse();
     void stopFunnySpriteWitchCourse();
     // The throw interval of the course at a difficulty, at least minSendInterval().
     static float courseSendInterval(float difficulty);
+    // The warrior a cut or bomb lesson is about; the cowboy for any other step.
+    static WarriorIndex lessonWarrior(uint32_t step);
+    // Fingers held on the warrior's side.
+    static uint16_t fingersOn(const GameControl* layer, WarriorIndex warrior);
 
     // Overlays.
     void createCourceDialog(bool pause, const std::string& text);
@@ -146,6 +150,8 @@ private:
     void colourAttackCounter();
     void showAttackCount();
     eng::Sprite* createRangeRing(WarriorIndex warrior, const eng::Color3B& colour, uint8_t opacity);
+    // The message of a timed lesson, ended by its timer fCoursePauseTime later.
+    void showTimedLesson();
 
     uint32_t _courseStep = COURSE_STEP_NONE;
     eng::RefPtr<eng::Sprite> _PromptFinger;

@@ -26,6 +26,7 @@
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Layout.h"
+#include "eng/ui/TextBMFont.h"
 #include "ui/GamePauseLayer.h"
 #include "ui/GameSound.h"
 #include "ui/ScoreBoard.h"
@@ -36,6 +37,7 @@
 
 GameState GameControl::_gameState = GAME_STATE_OUT;
 GameMode GameControl::_curMode = GAME_MODE_CLASSIC;
+GameEndReason GameControl::_endReason = GAME_END_NONE;
 bool GameControl::_isFirstRun = true;
 bool GameControl::_isRestart = true;
 int32_t GameControl::_max_score = 0;
@@ -234,9 +236,11 @@ void GameControl::onKeyReleased(eng::KeyCode key, eng::Event*) {
             closeGame();
             break;
         case GAME_STATE_RUN:
-            pauseGame();
-            break;
         case GAME_STATE_PAUSE:
+            // The player's own pause waits for its continue button; a lesson's freeze can be paused.
+            if (isPausable()) {
+                pauseGame();
+            }
             break;
     }
 }
@@ -308,7 +312,8 @@ void GameControl::decodeNextPicture(float) {
 
 void GameControl::decodePictures() { eng::TextureCache::getInstance().decodeAll(); }
 
-void GameControl::stopGame() {
+void GameControl::stopGame(GameEndReason reason) {
+    _endReason = reason;
     if (_gameMode) {
         _gameMode->stopModeContent();
     }
@@ -329,6 +334,7 @@ void GameControl::overGame(float) {
     ScoreBoard* scores = ScoreBoard::getInstance();
     scores->updateMaxScore(this, _curMode);
     scores->ShowMaxScoreLable(this);
+    scores->showEndReason(this, _endReason);
     scores->releaseInstance(this);
     darkenGameLayer();
     if (_gameMode) {
@@ -347,6 +353,7 @@ void GameControl::pauseGame() {
     director.getEventDispatcher().pauseEventListenersForTarget(this);
     director.getScheduler()->pauseTarget(this);
     holdGameNodes(true);
+    _lastSecondsSound.followClock(false);
     callAdEvent(ADVERT_EVENT_PAUSE);
     if (_pauseLayer) {
         // Over whatever the game added since (the tutorial's dialog and finger share its z-order),
@@ -357,6 +364,14 @@ void GameControl::pauseGame() {
         }
         _pauseLayer->setVisible(true);
         _pauseLayer->workIn();
+    }
+}
+
+void GameControl::pauseWhileAway() {
+    if (isPausable()) {
+        pauseGame();
+    } else if (_playerPause && _pauseLayer) {
+        _pauseLayer->stopCountDown();
     }
 }
 
@@ -372,10 +387,10 @@ void GameControl::resumeGame() {
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
     holdGameNodes(false);
+    _lastSecondsSound.followClock(!isInSpuerEvent(SUPER_EVENT_FROZEN));
     director.getScheduler()->resumeTarget(this);
-    recountTouches();
     // A lesson frozen before the player paused stays frozen until its fingers answer it.
-    GameCourse::resumeAfterPlayerPause(this);
+    GameCourse::resumeAfterPlayerPause(this, recountTouches());
 }
 
 void GameControl::holdGameNodes(bool paused) {
@@ -393,6 +408,16 @@ void GameControl::holdGameNodes(bool paused) {
         if (child != _pauseLayer && child != _uiLayout) {
             holdTree(child, paused);
         }
+    }
+    // The mode's labels are widgets of the main layout, which is drawn above the shade for its
+    // buttons: they go under the pause, and the ready label comes back only while its show runs.
+    if (_modeTimeLable) {
+        holdTree(_modeTimeLable, paused);
+        _modeTimeLable->setVisible(!paused);
+    }
+    if (_modeReadyLable) {
+        holdTree(_modeReadyLable, paused);
+        _modeReadyLable->setVisible(!paused && _modeReadyLable->getNumberOfRunningActions() > 0);
     }
     // The pause layer's shade greys the game; nothing is tinted on its own.
     if (paused) {

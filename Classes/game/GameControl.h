@@ -8,6 +8,7 @@
 #include "eng/input/EventListener.h"
 #include "eng/math/Math.h"
 #include "eng/scene/Scene.h"
+#include "ui/ClockSound.h"
 
 namespace eng {
 class ActionManager;
@@ -68,8 +69,9 @@ public:
     // A new multi-touch listener into _touchListener, bound to the layer's touch handlers.
     void listenTouches();
     // The side counts set from the fingers really on the screen, the warriors following them:
-    // fingers that went down or lifted while the listener was paused were never heard.
-    void recountTouches();
+    // fingers that went down or lifted while the listener was paused were never heard. True when
+    // a count changed.
+    bool recountTouches();
     // Covers the visible area, centred, with one scale for both axes; the edges are cropped.
     void adaptSpriteToScreen(eng::Sprite* sprite);
     // The same cover with the picture's row pictureY (unscaled points above its bottom edge)
@@ -80,12 +82,17 @@ public:
 
     // Game flow
     void startGame();
-    void stopGame();
+    void stopGame(GameEndReason reason);
     void overGame(float dt);
     void pauseGame();
     void resumeGame();
     // Whether the player's pause (pause button or back key) holds the game, countdown included.
     bool isPausedByPlayer() const { return _playerPause; }
+    // A game in play, or a lesson frozen for the player's answer: the player may pause either.
+    bool isPausable() const { return isGameRunning() || (isGamePause() && !_playerPause); }
+    // The player has gone (focus lost, window hidden): whatever the game was doing waits on the
+    // pause menu, a resume countdown included.
+    void pauseWhileAway();
     // Freezes or thaws everything on the layer but the menus: flights, pieces, effects, warriors.
     void holdGameNodes(bool paused);
     void returnToLogo();
@@ -194,6 +201,8 @@ public:
     static int32_t _max_arcade_score;
     static int32_t _max_zen_score;
     static GameControl* _curGamelayer;
+    // Why the last game ended; GAME_END_NONE until one has.
+    static GameEndReason _endReason;
 
     // Members in declaration order; the arrays of two are indexed by WarriorIndex.
     eng::SkeletonAnimation* _catSkeleton[WARRIOR_COUNT] = {};
@@ -250,6 +259,8 @@ public:
     int32_t _modeReadyTimeLeft = 0, _modeTimeLeft = 0;
     int32_t _superEventCounter[SUPER_EVENT_SLOTS] = {};
     bool _playerPause = false;
+    // The ticking of the timed modes' last seconds, which keeps time with their clock.
+    ClockSound _lastSecondsSound;
     // The zen mode has refused the attack of the fingers holding the side now.
     bool _energyRefused[WARRIOR_COUNT] = {};
 

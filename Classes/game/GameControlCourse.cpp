@@ -12,9 +12,8 @@ constexpr int kThrowZOrder = 3;
 
 void GameControl::sendABatchFruitsCourse(float) {
     const uint32_t step = GameCourse::getInstance(this)->getCourseStep();
-    const WarriorIndex warrior =
-        step == COURSE_STEP_CUT_LEFT || step == COURSE_STEP_AVOID_LEFT ? WARRIOR_WUSHI : WARRIOR_NIUZAI;
-    FunnySpriteManger::getInstance()->addFruitsCourse(warrior, this, kThrowZOrder, static_cast<int>(step));
+    FunnySpriteManger::getInstance()->addFruitsCourse(GameCourse::lessonWarrior(step), this, kThrowZOrder,
+                                                      static_cast<int>(step));
 }
 
 void GameControl::cutFruitCalmExplainTimeOut(float) {

@@ -4,7 +4,7 @@
 #include "ui/GamePauseLayer.h"
 
 // The game layer's side of the pause layer: it is built once per game layer, hidden until a
-// pause, and shares four of the main layout's buttons.
+// pause, and shows the main layout's buttons that the game layer holds.
 
 void GameControl::CreatePauseLayer() {
     _pauseLayer = GamePauseLayer::create();
@@ -13,15 +13,11 @@ void GameControl::CreatePauseLayer() {
     }
     _pauseLayer->retain();
     addChild(_pauseLayer, 4);
-    _pauseLayer->setPauselayerButton(_returnButton);
     _pauseLayer->setVisible(false);
     _pauseLayer->setWinScale(_winScale);
     setUi();
 }
 
 void GameControl::setUi() {
-    _pauseLayer->_rankingButton = _rankingButton;
-    _pauseLayer->_loginButton = _loginButton;
-    _pauseLayer->_voiceButton = _voiceButton;
-    _pauseLayer->_musicButton = _musicButton;
+    _pauseLayer->setGameLayer(this);
 }

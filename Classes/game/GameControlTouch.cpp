@@ -126,7 +126,7 @@ void GameControl::onTouchesCancelled(const std::vector<eng::Touch*>& touches, en
     onTouchesEnded(touches, event);
 }
 
-void GameControl::recountTouches() {
+bool GameControl::recountTouches() {
     const TouchZoneBounds bounds = touchZoneBounds(_visibleSize.width, uTestPubAreaRange);
     uint16_t counts[WARRIOR_COUNT] = {};
     for (const eng::Touch* touch : eng::Director::getInstance().getEventDispatcher().getSharedTouches()) {
@@ -135,7 +135,9 @@ void GameControl::recountTouches() {
         if (zone != TouchZone::LEFT) ++counts[WARRIOR_NIUZAI];
     }
     uint16_t* held[WARRIOR_COUNT] = {&_leftTouchCount, &_rightTouchCount};
+    bool changed = false;
     for (int w = 0; w < WARRIOR_COUNT; ++w) {
+        changed = changed || *held[w] != counts[w];
         // A side first held while nobody listened starts its attack now.
         if (*held[w] == 0 && counts[w] != 0) {
             _energyRefused[w] = false;
@@ -144,6 +146,7 @@ void GameControl::recountTouches() {
         *held[w] = counts[w];
     }
     updateBothWarriors(this);
+    return changed;
 }
 
 void GameControl::incExcitingWithTouch() {

@@ -164,9 +164,9 @@ void GameModeInterface::layerUpdate(float) {
     layer->warriorExcitingProc();
     // The bomb check first: a frame in which a bomb ended the game judges no fruit.
     if (!layer->isAvoidBomb()) {
-        layer->stopGame();
+        layer->stopGame(GAME_END_BOMB);
     } else if (!layer->isCutFruit()) {
-        layer->stopGame();
+        layer->stopGame(GAME_END_LIVES);
     }
 }
 
@@ -387,7 +387,7 @@ bool GameModeInterface::checkGameStoped() {
         return true;
     }
     if (layer->_modeTimeLeft == 0 && layer->_fruitArray->count() == 0 && layer->_bombArray->count() == 0) {
-        layer->stopGame();
+        layer->stopGame(GAME_END_TIME);
         return true;
     }
     return false;
@@ -458,10 +458,12 @@ void GameModeInterface::timeModeCutDownProc() {
     if (!layer) {
         return;
     }
-    // The clock stands still in slow motion.
+    // The clock stands still in slow motion, and its last seconds' ticking with it.
     if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN)) {
+        layer->_lastSecondsSound.followClock(false);
         return;
     }
+    layer->_lastSecondsSound.followClock(true);
     // The double event counts its seconds here and ends on the tick after its last one.
     if (layer->isInSpuerEvent(SUPER_EVENT_DOUBLE)) {
         if (layer->_superEventCounter[SUPER_EVENT_DOUBLE] == 0) {
@@ -479,6 +481,6 @@ void GameModeInterface::countDownOneSecond(GameControl* layer) {
         flashTimeLabel(layer, 5, 0.8f);
     } else if (layer->_modeTimeLeft == 5) {
         flashTimeLabel(layer, 10, 0.3f);
-        GameSound::getInstance()->playEffect(asset::kLastSecondsSound);
+        layer->_lastSecondsSound.play(asset::kLastSecondsSound);
     }
 }

@@ -42,10 +42,6 @@ bool GamePauseLayer::init() {
     if (!eng::Layer::init()) {
         return false;
     }
-    _rankingButton = nullptr;
-    _loginButton = nullptr;
-    _voiceButton = nullptr;
-    _musicButton = nullptr;
     _uiLayout = nullptr;
     // Under the menu and the countdown, over everything the game layer draws before this layer.
     const eng::Director& director = eng::Director::getInstance();
@@ -88,14 +84,26 @@ void GamePauseLayer::ContinueGame() {
     _countDown = wholeSeconds(fCountDownTime);
     UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();
     menus->hidePauseMuneLayOut(this);
-    if (auto* layer = dynamic_cast<GameControl*>(getParent())) {
-        menus->HideUiLayOut(layer);
+    if (_gameLayer) {
+        menus->HideUiLayOut(_gameLayer);
     }
     if (_countDownLable) {
         _countDownLable->setString(std::to_string(_countDown));
         _countDownLable->setVisible(true);
     }
     schedule(eng::selector(&GamePauseLayer::CountDown), 1.0f, eng::kRepeatForever, fShortDelay);
+}
+
+void GamePauseLayer::stopCountDown() {
+    const auto tick = eng::selector(&GamePauseLayer::CountDown);
+    if (!isScheduled(tick)) {
+        return;
+    }
+    unschedule(tick);
+    if (_countDownLable) {
+        _countDownLable->setVisible(false);
+    }
+    workIn();
 }
 
 void GamePauseLayer::CountDown(float) {
@@ -110,8 +118,8 @@ void GamePauseLayer::CountDown(float) {
     if (_countDownLable) {
         _countDownLable->setVisible(false);
     }
-    if (auto* layer = dynamic_cast<GameControl*>(getParent())) {
-        layer->resumeGame();
+    if (_gameLayer) {
+        _gameLayer->resumeGame();
     } else {
         eng::logWarning("the pause layer has no game layer to resume");
     }

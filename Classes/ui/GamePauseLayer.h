@@ -13,8 +13,10 @@ class Layout;
 }  // namespace ui
 }  // namespace eng
 
+class GameControl;
+
 // The overlay of a paused game: the continue button and, once it is pressed, the countdown
-// back into the game. It also borrows four main-layout buttons so the menus can switch them.
+// back into the game. Its screens also show main-layout buttons, which stay its game layer's.
 class GamePauseLayer : public eng::Layer {
 public:
     static GamePauseLayer* create();
@@ -22,7 +24,10 @@ public:
     bool init() override;
 
     void CreatBeginStaticElement();
-    void setPauselayerButton(eng::ui::Button* button) { _pauselayerButton = button; }
+    // The game layer it pauses and resumes, and whose ranking, sign-in, sound, music and return
+    // buttons the menus show on its screens.
+    void setGameLayer(GameControl* layer) { _gameLayer = layer; }
+    GameControl* getGameLayer() const { return _gameLayer; }
     void setWinScale(const eng::Vec2& scale) { _winScale = scale; }
     const eng::Vec2& getWinScale() const { return _winScale; }
 
@@ -31,16 +36,13 @@ public:
     // Starts the countdown back into the game.
     void ContinueGame();
     void CountDown(float dt);
+    // A countdown under way goes back to the pause menu; nothing else changes.
+    void stopCountDown();
 
-    // Not owned: the label and the layout are children of this layer, the buttons belong to the
-    // game layer's main layout.
+    // Not owned: the label and the layout are children of this layer, the game layer is its parent.
     eng::Label* _countDownLable = nullptr;
-    eng::ui::Button* _rankingButton = nullptr;
-    eng::ui::Button* _loginButton = nullptr;
-    eng::ui::Button* _voiceButton = nullptr;
-    eng::ui::Button* _musicButton = nullptr;
-    eng::ui::Button* _pauselayerButton = nullptr;
     eng::ui::Button* _continueButton = nullptr;
+    GameControl* _gameLayer = nullptr;
     uint32_t _countDown = 0;
     eng::ui::Layout* _uiLayout = nullptr;
     eng::Vec2 _winScale;

@@ -20,15 +20,15 @@ constexpr float kWarriorPan = 0.35f;
 
 // A second copy of an effect started in the same frame would only make that moment louder (two
 // cats throwing at once): it is merged into the first.
-void GameSound::play(const char* path, float pan) {
-    if (!_soundEnable || !path) return;
+unsigned GameSound::play(const char* path, float pan) {
+    if (!_soundEnable || !path) return 0;
     const unsigned frame = eng::Director::getInstance().getTotalFrames();
     if (frame != _effectsFrame) {
         _effectsFrame = frame;
         _effectsThisFrame.clear();
     }
-    if (!_effectsThisFrame.insert(path).second) return;
-    eng::AudioEngine::getInstance().playEffect(path, pan);
+    if (!_effectsThisFrame.insert(path).second) return 0;
+    return eng::AudioEngine::getInstance().playEffect(path, pan);
 }
 
 void GameSound::forgetFrameEffects() {
@@ -36,7 +36,22 @@ void GameSound::forgetFrameEffects() {
     _effectsThisFrame.clear();
 }
 
-void GameSound::playEffect(const char* path) { play(path, 0.0f); }
+unsigned GameSound::playEffect(const char* path) {
+    return play(path, 0.0f);
+}
+
+void GameSound::stopEffect(unsigned id) {
+    eng::AudioEngine::getInstance().stopEffect(id);
+}
+
+void GameSound::holdEffect(unsigned id, bool held) {
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    if (held) {
+        audio.pauseEffect(id);
+    } else {
+        audio.resumeEffect(id);
+    }
+}
 
 void GameSound::playWarriorEffect(WarriorIndex warrior, const char* path) {
     play(path, warrior == WARRIOR_WUSHI ? -kWarriorPan : kWarriorPan);

@@ -12,8 +12,11 @@ class GameSound {
 public:
     static GameSound* getInstance();
 
-    // Centred: menu and event sounds.
-    void playEffect(const char* path);
+    // Centred: menu and event sounds. The id of the playing effect, 0 when nothing plays.
+    unsigned playEffect(const char* path);
+    // Holds a playing effect where it is, lets it go on, or ends it.
+    void holdEffect(unsigned id, bool held);
+    void stopEffect(unsigned id);
     // A little to the side of the warrior who caused it: the samurai's left, the cowboy's right.
     void playWarriorEffect(WarriorIndex warrior, const char* path);
     void preloadBGM(const char* path);
@@ -39,7 +42,7 @@ public:
 
 private:
     GameSound() = default;
-    void play(const char* path, float pan);
+    unsigned play(const char* path, float pan);
     static GameSound* _instance;
 
     bool _bmgEnable = true;

@@ -112,7 +112,7 @@ void UIManagerAndMenu::playZenGameEvent(GameControl* layer) {
 void UIManagerAndMenu::pauseGameEvent(GameControl* layer) {
     // Only a game in play can be paused: pausing in the delay after a game has ended would
     // freeze the end of the game and resume it as a running one.
-    if (GameControl::isGameRunning()) {
+    if (layer->isPausable()) {
         layer->pauseGame();
     }
 }

@@ -10,9 +10,12 @@
 #include "eng/app/Director.h"
 #include "app/ScreenAdaptation.h"
 #include "data/GameParams.h"
+#include "common/GameStrings.h"
 #include "game/GameControl.h"
 #include "eng/scene/Label.h"
 #include "eng/scene/Sprite.h"
+#include "eng/ui/Button.h"
+#include "ui/MenuButtons.h"
 #include "ui/SpeciallyEffect.h"
 #include "ui/TextFit.h"
 
@@ -28,6 +31,23 @@ const char* const kScoreFormat = "%d";
 const char* const kBestFormat = "BEST : %d";
 // Points kept free above and below the new-best badge.
 constexpr float kBadgeClearance = 1.0f;
+// The reason a game ended: smaller than the best score, at least this far below it.
+constexpr float kEndReasonScale = 0.75f;
+constexpr float kEndReasonGap = 10.0f;
+
+const char* endReasonText(GameEndReason reason) {
+    switch (reason) {
+        case GAME_END_BOMB:
+            return kEndReasonBomb;
+        case GAME_END_LIVES:
+            return kEndReasonLives;
+        case GAME_END_TIME:
+            return kEndReasonTime;
+        case GAME_END_NONE:
+            break;
+    }
+    return nullptr;
+}
 
 int32_t& modeScore(GameControl* layer, GameMode mode) {
     switch (mode) {
@@ -136,6 +156,30 @@ void ScoreBoard::placeNewBestBadge(GameControl* layer, eng::Sprite* badge) {
     if (picture.height > 0 && gap > 0) scale = std::min(scale, gap / picture.height);
     badge->setScale(scale);
     badge->setPosition(origin.x + size.width / 2, (scoreBottom + bestTop) / 2);
+}
+
+void ScoreBoard::showEndReason(GameControl* layer, GameEndReason reason) {
+    const char* text = endReasonText(reason);
+    if (!text) return;
+    eng::Label* label = eng::Label::createWithBMFont(asset::kBigFont, text);
+    if (!label) return;
+    const eng::Vec2& origin = layer->_visibleOrigin;
+    const eng::Size& size = layer->_visibleSize;
+    float bestBottom = origin.y + eng::Director::getInstance().getVisibleSize().height * 0.7f;
+    if (const eng::Label* best = layer->getMaxScoreLable()) {
+        bestBottom -= best->getContentSize().height * best->getScale() / 2;
+    }
+    const float scale = textfit::scaleToFit(label, kEndReasonScale, size.width - 2 * textfit::kScreenMargin);
+    label->setScale(scale);
+    // Midway between the best score and the replay button, wherever the layout puts that.
+    const float half = label->getContentSize().height * scale / 2;
+    float y = bestBottom - kEndReasonGap - half;
+    if (layer->_replayButton) {
+        y = std::min(y, (bestBottom + worldRectOf(layer->_replayButton).getMaxY()) / 2);
+    }
+    label->setPosition(origin.x + size.width / 2, y);
+    // Under the main layout, so the first game's sign-in guide covers it.
+    layer->addChild(label, 3);
 }
 
 void ScoreBoard::updateMaxScore(GameControl* layer, GameMode mode) {

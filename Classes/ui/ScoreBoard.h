@@ -33,6 +33,8 @@ public:
     void HideMaxScoreLable(GameControl* layer);
     void ShowMaxScoreLable(GameControl* layer);
     void updateMaxScore(GameControl* layer, GameMode mode);
+    // Under the best-score line of the result: why the game ended (nothing for GAME_END_NONE).
+    void showEndReason(GameControl* layer, GameEndReason reason);
 
     // The leaderboard identifier of a mode (a classic one for anything unknown).
     std::string getScoceJavaName(GameMode mode) const;

@@ -65,12 +65,11 @@ const GameButton kGameButtons[kMainMenuTagCount] = {
     &GameControl::_loginButton,   &GameControl::_voiceButton,  &GameControl::_musicButton,
     nullptr,                      &GameControl::_arcadeButton, &GameControl::_zenButton,
 };
+// The pause layer keeps only its continue button; the rest of its screens are its game layer's.
 using PauseButton = eng::ui::Button* GamePauseLayer::*;
 const PauseButton kPauseButtons[kMainMenuTagCount] = {
-    nullptr,                         &GamePauseLayer::_pauselayerButton, nullptr,
-    nullptr,                         &GamePauseLayer::_continueButton,   &GamePauseLayer::_rankingButton,
-    &GamePauseLayer::_loginButton,   &GamePauseLayer::_voiceButton,      &GamePauseLayer::_musicButton,
-    nullptr,                         nullptr,                            nullptr,
+    nullptr, nullptr, nullptr, nullptr, &GamePauseLayer::_continueButton, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr,                          nullptr,
 };
 
 // What a screen switch does to a button.
@@ -106,6 +105,14 @@ void switchButtons(Layer* layer, const Member (&members)[kMainMenuTagCount], Men
         if (look != KEEP && members[tag]) {
             show(layer->*members[tag], look == SHOW);
         }
+    }
+}
+
+// A screen of the pause layer: its continue button and the main-layout buttons of its game layer.
+void switchPauseButtons(GamePauseLayer* layer, MenuScreen screen) {
+    switchButtons(layer, kPauseButtons, screen);
+    if (GameControl* game = layer->getGameLayer()) {
+        switchButtons(game, kGameButtons, screen);
     }
 }
 
@@ -250,22 +257,22 @@ void UIManagerAndMenu::HideMainMenuLayOut(GameControl* layer) {
 void UIManagerAndMenu::ShowMainMenuLayOut(GameControl* layer) { switchButtons(layer, kGameButtons, SCREEN_GAME_ENDED); }
 
 void UIManagerAndMenu::showUiLayOutInLogo(GamePauseLayer* layer, bool) {
-    switchButtons(layer, kPauseButtons, SCREEN_TITLE_ROW);
-    setButtonBright(layer->_loginButton, !_isSignIn);
+    switchPauseButtons(layer, SCREEN_TITLE_ROW);
+    if (GameControl* game = layer->getGameLayer()) setButtonBright(game->_loginButton, !_isSignIn);
 }
 
 void UIManagerAndMenu::showUiLayOutInGame(GamePauseLayer* layer, bool) {
-    switchButtons(layer, kPauseButtons, SCREEN_GAME_ROW);
+    switchPauseButtons(layer, SCREEN_GAME_ROW);
 }
 
 void UIManagerAndMenu::HideUiLayOut(GameControl* layer) { switchButtons(layer, kGameButtons, SCREEN_NO_ROW); }
 
 void UIManagerAndMenu::showPauseMuneLayOut(GamePauseLayer* layer) {
-    switchButtons(layer, kPauseButtons, SCREEN_PAUSE_MENU);
+    switchPauseButtons(layer, SCREEN_PAUSE_MENU);
 }
 
 void UIManagerAndMenu::hidePauseMuneLayOut(GamePauseLayer* layer) {
-    switchButtons(layer, kPauseButtons, SCREEN_NO_PAUSE_MENU);
+    switchPauseButtons(layer, SCREEN_NO_PAUSE_MENU);
 }
 
 void UIManagerAndMenu::setButtonBright(eng::ui::Button* button, bool bright) {

@@ -109,6 +109,17 @@ TEST_F(ClassicTest, TheLastLifeEndsOnlyARunningGame) {
     }
 }
 
+TEST_F(ClassicTest, TheLastLifeLostEndsTheGameOutOfLives) {
+    setState(WARRIOR_WUSHI, CAT_STATE_IDLE);
+    layer->resetHP();
+    layer->descHP();
+    layer->descHP();
+    place(FRUIT_APPLE, WARRIOR_WUSHI, inward(WARRIOR_WUSHI, -10));
+    mode->layerUpdate(1.0f / 60);
+    EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_EQ(GameControl::_endReason, GAME_END_LIVES);
+}
+
 TEST_F(ClassicTest, ABombAtAnAttackingCatEndsTheGame) {
     setState(WARRIOR_NIUZAI, CAT_STATE_ACT);
     heard.clear();
@@ -119,6 +130,7 @@ TEST_F(ClassicTest, ABombAtAnAttackingCatEndsTheGame) {
     mode->layerUpdate(1.0f / 60);
 
     EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_EQ(GameControl::_endReason, GAME_END_BOMB);
     EXPECT_EQ(state(WARRIOR_NIUZAI), CAT_STATE_DIE);
     EXPECT_EQ(layer->_bombArray->count(), 0u);
     EXPECT_FALSE(bomb->isOnScreen());

@@ -88,4 +88,5 @@ TEST_F(TimeMachineryTest, TimeUpStopsThrowingAndTheGameEndsOnceTheAirIsClear) {
     layer->_fruitArray->removeObject(fruit);
     EXPECT_TRUE(mode->checkGameStoped());
     EXPECT_TRUE(GameControl::isGameStoped());
+    EXPECT_EQ(GameControl::_endReason, GAME_END_TIME);
 }

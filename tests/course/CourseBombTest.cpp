@@ -4,6 +4,7 @@
 #include "CourseFixture.h"
 #include "common/GameStrings.h"
 #include "data/GameArchive.h"
+#include "fruit/FruitTally.h"
 #include "eng/base/Value.h"
 #include "support/CaseNames.h"
 
@@ -86,6 +87,42 @@ TEST_F(CourseBombTest, AFingerKeptDownKeepsThePromptLoopingAndLiftingItResumes) 
     EXPECT_FALSE(hasChild(tagAttackRangeYuan));
     EXPECT_EQ(courseStep(), COURSE_STEP_AVOID_RIGHT);
 }
+
+struct Answer {
+    uint32_t step;
+    WarriorIndex target;
+    uint32_t next;
+    int heldFrames;  // how long the finger stays down during the freeze; 0 is a tap
+};
+
+void PrintTo(const Answer& a, std::ostream* os) {
+    *os << "step " << a.step << (a.heldFrames ? " held" : " tapped");
+}
+
+class CourseBombAnswerTest : public CourseBombTest, public ::testing::WithParamInterface<Answer> {};
+
+// The lift resumes the lesson from inside the handler that hears it: the lifting finger must not
+// be counted again, or its warrior attacks the bomb and the retry waits for a finger that is gone.
+TEST_P(CourseBombAnswerTest, AFingerLiftedDuringTheFreezePassesTheLesson) {
+    const Answer& a = GetParam();
+    freezeOnTheBomb(a.step);
+    touch(eng::TouchPhase::BEGAN, 1, sideX(a.target));
+    step(a.heldFrames);
+    touch(eng::TouchPhase::ENDED, 1, sideX(a.target));
+    EXPECT_TRUE(GameControl::isGameRunning());
+    EXPECT_NE(catState(a.target), CAT_STATE_ACT);
+    EXPECT_EQ(a.target == WARRIOR_WUSHI ? layer->_leftTouchCount : layer->_rightTouchCount, 0);
+    ASSERT_TRUE(runUntil([&] { return courseStep() == a.next; }));
+    EXPECT_EQ(FruitTally::current().bombsHit, 0u);
+    EXPECT_EQ(timesHeard(kExplode), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWarriors, CourseBombAnswerTest,
+                         ::testing::Values(Answer{COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI, COURSE_STEP_AVOID_LEFT, 60},
+                                           Answer{COURSE_STEP_AVOID_RIGHT, WARRIOR_NIUZAI, COURSE_STEP_AVOID_LEFT, 0},
+                                           Answer{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI, COURSE_STEP_AVOID_EXPLAIN, 60},
+                                           Answer{COURSE_STEP_AVOID_LEFT, WARRIOR_WUSHI, COURSE_STEP_AVOID_EXPLAIN, 0}),
+                         PrintedCaseName());
 
 TEST_F(CourseBombTest, TouchingAgainBeforeTheBombArrivesFreezesAgain) {
     freezeOnTheBomb(COURSE_STEP_AVOID_RIGHT);

@@ -105,6 +105,22 @@ TEST_F(TouchRoutingTest, SharedTouchesAreTheFingersDownThatNoButtonTook) {
     EXPECT_EQ(down, (std::vector<std::string>{"2@320", "4@350"}));
 }
 
+// A handler that counts the fingers on the screen while it hears some lift must not count those.
+TEST_F(TouchRoutingTest, LiftingFingersAreNoLongerSharedWhileTheirEndIsHeard) {
+    std::vector<int> downWhileLifting;
+    auto countDown = [&](const std::vector<eng::Touch*>&, eng::Event*) {
+        downWhileLifting.clear();
+        for (const eng::Touch* t : dispatcher().getSharedTouches()) downWhileLifting.push_back(t->getId());
+    };
+    game->onTouchesEnded = countDown;
+    game->onTouchesCancelled = countDown;
+    dispatcher().dispatchTouches(eng::TouchPhase::BEGAN, Fingers{{1, {300, 300}}, {2, {350, 300}}, {3, {400, 300}}});
+    dispatcher().dispatchTouches(eng::TouchPhase::ENDED, Fingers{{2, {350, 300}}});
+    EXPECT_EQ(downWhileLifting, (std::vector<int>{1, 3}));
+    dispatcher().dispatchTouches(eng::TouchPhase::CANCELLED, Fingers{{1, {300, 300}}, {3, {400, 300}}});
+    EXPECT_TRUE(downWhileLifting.empty());
+}
+
 TEST_F(TouchRoutingTest, PausedListenersHearNothingUntilResumed) {
     dispatcher().pauseEventListenersForTarget(layer.get());
     dispatcher().dispatchTouches(eng::TouchPhase::BEGAN, Fingers{{1, {300, 300}}});

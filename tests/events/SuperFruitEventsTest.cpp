@@ -165,7 +165,7 @@ TEST_F(SuperFruitEventsTest, EveryEventEndsWhenTheClockRunsOutAndWhenTheGameStop
         if (atTimeUp) {
             mode->timeModeLastProc();
         } else {
-            layer->stopGame();
+            layer->stopGame(GAME_END_TIME);
         }
         for (int slot = 0; slot < SUPER_EVENT_SLOTS; ++slot) {
             EXPECT_FALSE(layer->isInSpuerEvent(static_cast<SuperEventType>(slot))) << slot;

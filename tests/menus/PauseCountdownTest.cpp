@@ -5,6 +5,8 @@
 #include "support/MenuFixture.h"
 #include "eng/scene/Label.h"
 #include "eng/schedule/Scheduler.h"
+#include "eng/app/Application.h"
+#include "eng/ui/TextBMFont.h"
 
 namespace {
 
@@ -110,11 +112,61 @@ TEST_F(PauseCountdown, PauseDoesNothingOnceTheGameHasEnded) {
     start();
     tap(MAIN_MENU_TAG_PLAY_ARCADE);
     runSeconds(0.2);
-    layer()->stopGame();
+    layer()->stopGame(GAME_END_TIME);
     UIManagerAndMenu::getInstance()->dispatchProcForGameLayer(layer(), MAIN_MENU_TAG_PAUSE);
     EXPECT_TRUE(GameControl::isGameStoped());
     runSeconds(fStopGameDelay + 0.1);
     EXPECT_TRUE(shown(MAIN_MENU_TAG_REPLAY));
+}
+
+// The player who leaves during the countdown comes back to the pause menu, not to a game that
+// went on without them.
+TEST_F(PauseCountdown, FocusLostDuringTheCountdownGoesBackToThePauseMenu) {
+    start();
+    pauseThroughButton();
+    tap(MAIN_MENU_TAG_CONTINUE);
+    runSeconds(1.5);
+    eng::Application::getInstance()->applicationDidLoseFocus();
+    EXPECT_FALSE(layer()->_pauseLayer->_countDownLable->isVisible());
+    runSeconds(5);
+    EXPECT_TRUE(GameControl::isGamePause());
+    EXPECT_TRUE(shown(MAIN_MENU_TAG_CONTINUE));
+    EXPECT_TRUE(shown(MAIN_MENU_TAG_RETURN));
+    // Continue counts the whole countdown again.
+    tap(MAIN_MENU_TAG_CONTINUE);
+    runSeconds(fCountDownTime - 0.1);
+    EXPECT_TRUE(GameControl::isGamePause());
+    runSeconds(0.2);
+    EXPECT_TRUE(GameControl::isGameRunning());
+}
+
+// The mode's labels sit in the main layout, above the pause shade: none may show through it.
+TEST_F(PauseCountdown, TheReadyLabelAndTheClockStayUnderThePause) {
+    start();
+    tap(MAIN_MENU_TAG_PLAY_ARCADE);
+    eng::ui::TextBMFont* ready = layer()->_modeReadyLable;
+    eng::ui::TextBMFont* clock = layer()->_modeTimeLable;
+    ASSERT_NE(ready, nullptr);
+    ASSERT_NE(clock, nullptr);
+    for (int frame = 0; frame < 180 && !(ready->isVisible() && ready->getString() == "Ready go!"); ++frame) {
+        run->runFrames(1);
+    }
+    ASSERT_TRUE(ready->isVisible());
+    tap(MAIN_MENU_TAG_PAUSE);
+    ASSERT_TRUE(GameControl::isGamePause());
+    for (int frame = 0; frame < 120; ++frame) {
+        EXPECT_FALSE(ready->isShownInTree()) << "frame " << frame;
+        EXPECT_FALSE(clock->isShownInTree()) << "frame " << frame;
+        run->runFrames(1);
+    }
+    // Back in the game the clock shows again and the ready label ends its show where it stopped.
+    tap(MAIN_MENU_TAG_CONTINUE);
+    runSeconds(fCountDownTime + 0.1);
+    ASSERT_TRUE(GameControl::isGameRunning());
+    EXPECT_TRUE(clock->isShownInTree());
+    EXPECT_TRUE(ready->isShownInTree());
+    runSeconds(1.0);
+    EXPECT_FALSE(ready->isVisible());
 }
 
 }  // namespace

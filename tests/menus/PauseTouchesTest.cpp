@@ -170,7 +170,7 @@ TEST_F(GameEnd, BackInTheDelayBeforeTheResultKeepsTheResult) {
     tap(MAIN_MENU_TAG_PLAY_ARCADE);
     runSeconds(1);
     layer()->_arcadeScore = 42;
-    layer()->stopGame();
+    layer()->stopGame(GAME_END_TIME);
     run->runFrames(1);
     clearRecords();
     pressBack();

@@ -110,7 +110,7 @@ TEST_F(BrokenLayouts, TheGameRunsWithoutItsMenus) {
     runSeconds(0.5);
     layer()->pauseGame();
     layer()->resumeGame();
-    layer()->stopGame();
+    layer()->stopGame(GAME_END_TIME);
     runSeconds(fStopGameDelay + 0.1);
     EXPECT_TRUE(GameControl::isGameStoped());
     for (const char* file : {"MelonadeUi_Main.ExportJson", "MelonadeUi_Pause.ExportJson"}) {

@@ -36,6 +36,9 @@ public:
         _s.playingEffects.push_back(path);
         return static_cast<unsigned>(_s.playingEffects.size());
     }
+    void pauseEffect(unsigned) override {}
+    void resumeEffect(unsigned) override {}
+    void stopEffect(unsigned) override {}
     void unloadEffect(const std::string& path) override { _s.calls.push_back("unloadEffect " + path); }
 
 private:

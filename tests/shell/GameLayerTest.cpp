@@ -191,7 +191,7 @@ TEST_F(GameLayer, AnEndedGameShowsTheResultAfterTheDelayThenBackLeavesIt) {
         layer->addChild(layer->_background);
     }
 
-    layer->stopGame();
+    layer->stopGame(GAME_END_LIVES);
     EXPECT_TRUE(GameControl::isGameStoped());
     EXPECT_NE(layer->_gameMode, nullptr);
     run->runFrames(static_cast<unsigned>(fStopGameDelay * 60) + 2);

@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(recorder, nullptr);
         calls = recorder->calls();
         std::string error;
-        ASSERT_TRUE(harness::mixRecordedRun(calls, 60, mix, error)) << error;
+        ASSERT_TRUE(harness::mixRecordedRun(calls, recorder->holds(), 60, mix, error)) << error;
     }
 
     // Energy of left minus right over the first 0.1 s of every effect played at `pan`.

@@ -55,7 +55,7 @@ protected:
         ASSERT_NE(recorder, nullptr);
         calls = recorder->calls();
         std::string error;
-        ASSERT_TRUE(harness::mixRecordedRun(calls, 60, mix, error)) << error;
+        ASSERT_TRUE(harness::mixRecordedRun(calls, recorder->holds(), 60, mix, error)) << error;
         decoder = eng::SoundDecoder::open(error);
         ASSERT_NE(decoder, nullptr) << error;
     }

@@ -95,7 +95,7 @@ protected:
     void playToResult(MainMenuTag modeButton) {
         tap(modeButton);
         runSeconds(0.5);
-        layer()->stopGame();
+        layer()->stopGame(GAME_END_TIME);
         runSeconds(fStopGameDelay + 0.1);
         ASSERT_TRUE(GameControl::isGameStoped());
         clearRecords();

@@ -32,6 +32,9 @@ public:
         _heard->push_back(path);
         return static_cast<unsigned>(_heard->size());
     }
+    void pauseEffect(unsigned) override {}
+    void resumeEffect(unsigned) override {}
+    void stopEffect(unsigned) override {}
     void unloadEffect(const std::string&) override {}
 
 private:

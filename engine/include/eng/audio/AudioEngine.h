@@ -20,6 +20,11 @@ public:
     // Plays once, placed by `pan` from -1 (left) through 0 (centre) to 1 (right). Returns an id for
     // the playing effect (0 when nothing plays).
     virtual unsigned playEffect(const std::string& path, float pan) = 0;
+    // Holds a playing effect where it is, lets a held one go on from there, or ends it. An id
+    // whose effect has ended, or 0, does nothing.
+    virtual void pauseEffect(unsigned id) = 0;
+    virtual void resumeEffect(unsigned id) = 0;
+    virtual void stopEffect(unsigned id) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
 
     // The installed engine; a recording engine until a backend installs another.

@@ -20,6 +20,14 @@ public:
         std::string kind;   // "play" or "stop"; "preload" in preloads()
         std::string path;   // empty for a music stop
         float pan = 0;      // an effect's place, -1 left to 1 right
+        unsigned id = 0;    // a played effect's id
+    };
+    // A playing effect paused, resumed or stopped.
+    struct Hold {
+        enum class Kind { PAUSE, RESUME, STOP };
+        double time = 0;
+        unsigned id = 0;
+        Kind kind = Kind::PAUSE;
     };
 
     explicit RecordingAudioEngine(std::unique_ptr<AudioEngine> player = nullptr);
@@ -31,6 +39,9 @@ public:
 
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, float pan) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& path) override;
 
     // Plays and stops; preloads are kept apart, they make no sound.
@@ -39,17 +50,22 @@ public:
     // them turns this off, so a long session does not hold every sound it ever played.
     void setKeepCalls(bool keep);
     const std::vector<Call>& preloads() const { return _preloads; }
+    // Pauses, resumes and stops of effects, kept with calls() and apart from them.
+    const std::vector<Hold>& holds() const { return _holds; }
     void clearCalls() {
         _calls.clear();
         _preloads.clear();
+        _holds.clear();
     }
 
 private:
-    void record(Channel channel, const char* kind, const std::string& path, float pan = 0);
+    void record(Channel channel, const char* kind, const std::string& path, float pan = 0, unsigned id = 0);
+    void hold(unsigned id, Hold::Kind kind);
 
     std::unique_ptr<AudioEngine> _player;
     std::vector<Call> _calls;
     std::vector<Call> _preloads;
+    std::vector<Hold> _holds;
     bool _keepCalls = true;
     bool _musicPlaying = false;
     unsigned _nextEffectId = 0;

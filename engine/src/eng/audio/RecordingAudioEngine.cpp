@@ -8,12 +8,20 @@ RecordingAudioEngine::RecordingAudioEngine(std::unique_ptr<AudioEngine> player) 
 
 void RecordingAudioEngine::setKeepCalls(bool keep) {
     _keepCalls = keep;
-    if (!keep) std::vector<Call>().swap(_calls);
+    if (!keep) {
+        std::vector<Call>().swap(_calls);
+        std::vector<Hold>().swap(_holds);
+    }
 }
 
-void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path, float pan) {
+void RecordingAudioEngine::record(Channel channel, const char* kind, const std::string& path, float pan, unsigned id) {
     if (!_keepCalls) return;
-    _calls.push_back(Call{Director::getInstance().getTotalTime(), channel, kind, path, pan});
+    _calls.push_back(Call{Director::getInstance().getTotalTime(), channel, kind, path, pan, id});
+}
+
+void RecordingAudioEngine::hold(unsigned id, Hold::Kind kind) {
+    if (!_keepCalls || id == 0) return;
+    _holds.push_back(Hold{Director::getInstance().getTotalTime(), id, kind});
 }
 
 void RecordingAudioEngine::preloadBackgroundMusic(const std::string& path) {
@@ -44,9 +52,24 @@ void RecordingAudioEngine::preloadEffect(const std::string& path) {
 }
 
 unsigned RecordingAudioEngine::playEffect(const std::string& path, float pan) {
-    record(Channel::EFFECT, "play", path, pan);
-    if (_player) return _player->playEffect(path, pan);
-    return ++_nextEffectId;
+    const unsigned id = _player ? _player->playEffect(path, pan) : ++_nextEffectId;
+    record(Channel::EFFECT, "play", path, pan, id);
+    return id;
+}
+
+void RecordingAudioEngine::pauseEffect(unsigned id) {
+    hold(id, Hold::Kind::PAUSE);
+    if (_player) _player->pauseEffect(id);
+}
+
+void RecordingAudioEngine::resumeEffect(unsigned id) {
+    hold(id, Hold::Kind::RESUME);
+    if (_player) _player->resumeEffect(id);
+}
+
+void RecordingAudioEngine::stopEffect(unsigned id) {
+    hold(id, Hold::Kind::STOP);
+    if (_player) _player->stopEffect(id);
 }
 
 void RecordingAudioEngine::unloadEffect(const std::string& path) {

@@ -260,7 +260,32 @@ unsigned SdlMixerAudioEngine::playEffect(const std::string& path, float pan) {
         logError("Audio: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
-    return static_cast<unsigned>(channel) + 1;
+    if (_channelIds.size() < static_cast<std::size_t>(channels)) _channelIds.resize(channels, 0);
+    _channelIds[channel] = ++_lastEffectId;
+    return _lastEffectId;
+}
+
+int SdlMixerAudioEngine::channelOf(unsigned id) const {
+    if (id == 0) return -1;
+    for (std::size_t channel = 0; channel < _channelIds.size(); ++channel) {
+        if (_channelIds[channel] == id) return Mix_Playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
+    }
+    return -1;
+}
+
+void SdlMixerAudioEngine::pauseEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlMixerAudioEngine::resumeEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+void SdlMixerAudioEngine::stopEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 void SdlMixerAudioEngine::unloadEffect(const std::string& path) {

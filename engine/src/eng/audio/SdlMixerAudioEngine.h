@@ -30,6 +30,9 @@ public:
 
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, float pan) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& path) override;
 
 private:
@@ -41,6 +44,8 @@ private:
     std::optional<std::vector<unsigned char>> soundFile(const std::string& path);
     // Logs a file that cannot be loaded once, not on every play.
     void reportMissing(const std::string& path, const char* error);
+    // The channel still playing the effect of that id, -1 when it has ended.
+    int channelOf(unsigned id) const;
 
     std::map<std::string, std::shared_ptr<const MusicLoop>> _music;
     std::map<std::string, std::unique_ptr<Chunk>> _chunks;
@@ -51,6 +56,9 @@ private:
     mutable std::mutex _musicLock;
     MusicMixer _musicMixer;
     std::vector<float> _musicBlock;
+    // The id of the effect each channel was last given: a channel is reused once its effect ends.
+    std::vector<unsigned> _channelIds;
+    unsigned _lastEffectId = 0;
     std::unique_ptr<Limiter> _limiter;  // on the audio thread, over the mixed output
 };
 

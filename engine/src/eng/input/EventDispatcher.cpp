@@ -171,15 +171,23 @@ void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<std::pa
     }
     if (involved.empty()) return;
 
+    const bool lifting = phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
+    // A lifting finger is no longer down while its end is heard: a handler that counts the
+    // fingers on the screen must not find it.
+    if (lifting) {
+        for (const auto& touch : involved) {
+            _activeTouches.erase(std::remove(_activeTouches.begin(), _activeTouches.end(), touch),
+                                 _activeTouches.end());
+        }
+    }
+
     std::vector<Touch*> remaining;
     dispatchOneByOne(phase, involved, remaining);
     dispatchAllAtOnce(phase, remaining);
 
-    if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {
+    if (lifting) {
         for (const auto& touch : involved) {
             const int id = touch->getId();
-            _activeTouches.erase(std::remove(_activeTouches.begin(), _activeTouches.end(), touch),
-                                 _activeTouches.end());
             _claims.erase(std::remove_if(_claims.begin(), _claims.end(), [id](const Claim& c) { return c.touchId == id; }),
                           _claims.end());
             _swallowedTouches.erase(std::remove(_swallowedTouches.begin(), _swallowedTouches.end(), id),

@@ -17,9 +17,11 @@ struct MixedRun {
 };
 
 // Mixes what a run played, from its recorded calls, the way the sound card's mixer does: the
-// same gains, pans, sixteen effect channels, music mixer (its fades too) and limiter. Files are found through
-// FileUtils and decoded with SDL_mixer. False with one line in `error` when nothing can be decoded.
-bool mixRecordedRun(const std::vector<eng::RecordingAudioEngine::Call>& calls, double seconds, MixedRun& out,
+// same gains, pans, sixteen effect channels (a held effect keeps its channel), music mixer (its fades
+// too) and limiter. Files are found through FileUtils and decoded with SDL_mixer. False with one line
+// in `error` when nothing can be decoded.
+bool mixRecordedRun(const std::vector<eng::RecordingAudioEngine::Call>& calls,
+                    const std::vector<eng::RecordingAudioEngine::Hold>& holds, double seconds, MixedRun& out,
                     std::string& error);
 // 16-bit stereo WAV. False with one line in `error`.
 bool writeMixWav(const MixedRun& mix, const std::string& path, std::string& error);

@@ -483,7 +483,8 @@ bool HeadlessRun::writeMix(std::string& error) const {
         error = "--mix-out: no sound was recorded";
         return false;
     }
-    if (!mixRecordedRun(recorder->calls(), eng::Director::getInstance().getTotalTime(), mix, error) ||
+    if (!mixRecordedRun(recorder->calls(), recorder->holds(), eng::Director::getInstance().getTotalTime(), mix,
+                        error) ||
         !writeMixWav(mix, _options.mixOutPath, error)) {
         error = "--mix-out: " + error;
         return false;

@@ -19,6 +19,7 @@ namespace harness {
 namespace {
 
 using Call = eng::RecordingAudioEngine::Call;
+using Hold = eng::RecordingAudioEngine::Hold;
 using Channel = eng::RecordingAudioEngine::Channel;
 using eng::MixLevels;
 
@@ -49,15 +50,77 @@ private:
 
 std::size_t frameAt(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * MixLevels::kRate); }
 
-void addEffect(std::vector<float>& bus, const eng::Pcm& pcm, std::size_t start, float pan) {
-    const eng::PanGains gains = eng::panGains(pan);
+// An effect on its channel: played from `from` on, `played` frames of it already in the bus
+// before that; a held one keeps its channel and waits.
+struct Playing {
+    unsigned id;
+    const eng::Pcm* pcm;
+    float pan;
+    std::size_t from;
+    std::size_t played;
+    bool held;
+    std::size_t endsAt() const { return from + (pcm->frames() - played); }
+};
+
+// Adds `count` frames of the effect from its frame `first` into the bus at `start`.
+void addEffect(std::vector<float>& bus, const Playing& p, std::size_t first, std::size_t count, std::size_t start) {
+    const eng::PanGains gains = eng::panGains(p.pan);
     const float left = gains.left * MixLevels::kEffectGain, right = gains.right * MixLevels::kEffectGain;
-    const std::size_t frames = std::min(pcm.frames(), bus.size() / 2 - std::min(start, bus.size() / 2));
+    const std::size_t frames = std::min(count, bus.size() / 2 - std::min(start, bus.size() / 2));
+    const std::vector<float>& samples = p.pcm->samples;
     for (std::size_t f = 0; f < frames; ++f) {
-        bus[(start + f) * 2] += pcm.samples[f * 2] * left;
-        bus[(start + f) * 2 + 1] += pcm.samples[f * 2 + 1] * right;
+        bus[(start + f) * 2] += samples[(first + f) * 2] * left;
+        bus[(start + f) * 2 + 1] += samples[(first + f) * 2 + 1] * right;
     }
 }
+
+// The effects' channels over the run, in the order things happened.
+class EffectChannels {
+public:
+    explicit EffectChannels(std::vector<float>& bus) : _bus(bus) {}
+
+    // False when every channel is busy and the effect is dropped.
+    bool play(unsigned id, const eng::Pcm* pcm, float pan, std::size_t at) {
+        finishBy(at);
+        if (_playing.size() == kEffectChannels) return false;
+        _playing.push_back(Playing{id, pcm, pan, at, 0, false});
+        return true;
+    }
+
+    void hold(unsigned id, Hold::Kind kind, std::size_t at) {
+        finishBy(at);
+        auto it = std::find_if(_playing.begin(), _playing.end(), [id](const Playing& p) { return p.id == id; });
+        if (it == _playing.end()) return;
+        if (kind == Hold::Kind::RESUME) {
+            if (it->held) it->from = at;
+            it->held = false;
+            return;
+        }
+        if (!it->held) {
+            const std::size_t frames = std::min(at - it->from, it->pcm->frames() - it->played);
+            addEffect(_bus, *it, it->played, frames, it->from);
+            it->played += frames;
+        }
+        it->held = true;
+        if (kind == Hold::Kind::STOP) _playing.erase(it);
+    }
+
+    // Everything still playing plays to its end; held effects stay held.
+    void finishBy(std::size_t at) {
+        for (auto it = _playing.begin(); it != _playing.end();) {
+            if (!it->held && it->endsAt() <= at) {
+                addEffect(_bus, *it, it->played, it->pcm->frames() - it->played, it->from);
+                it = _playing.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    std::vector<float>& _bus;
+    std::vector<Playing> _playing;
+};
 
 // The loop as the sound card's mixer holds it: 16-bit.
 std::shared_ptr<const eng::MusicLoop> asLoop(const eng::Pcm& pcm) {
@@ -71,7 +134,8 @@ std::shared_ptr<const eng::MusicLoop> asLoop(const eng::Pcm& pcm) {
 
 }  // namespace
 
-bool mixRecordedRun(const std::vector<Call>& calls, double seconds, MixedRun& out, std::string& error) {
+bool mixRecordedRun(const std::vector<Call>& calls, const std::vector<Hold>& holds, double seconds, MixedRun& out,
+                    std::string& error) {
     const auto decoder = eng::SoundDecoder::open(error);
     if (!decoder) return false;
     Sounds sounds(*decoder);
@@ -79,8 +143,9 @@ bool mixRecordedRun(const std::vector<Call>& calls, double seconds, MixedRun& ou
     out = MixedRun();
     out.samples.assign(frames * 2, 0.0f);
 
+    EffectChannels effects(out.samples);
+    auto nextHold = holds.begin();
     out.music.assign(frames * 2, 0.0f);
-    std::vector<std::size_t> busyUntil;  // end frame of each effect still playing
     std::map<std::string, std::shared_ptr<const eng::MusicLoop>> loops;
     eng::MusicMixer music(MixLevels::kRate, MixLevels::kMusicGain, MixLevels::kMusicFadeSeconds);
     std::size_t musicAt = 0;
@@ -91,6 +156,9 @@ bool mixRecordedRun(const std::vector<Call>& calls, double seconds, MixedRun& ou
     };
     for (const Call& call : calls) {
         const std::size_t at = frameAt(call.time);
+        for (; nextHold != holds.end() && nextHold->time <= call.time; ++nextHold) {
+            effects.hold(nextHold->id, nextHold->kind, frameAt(nextHold->time));
+        }
         if (call.channel == Channel::MUSIC) {
             musicUntil(at);
             if (call.kind != "play") {
@@ -106,16 +174,14 @@ bool mixRecordedRun(const std::vector<Call>& calls, double seconds, MixedRun& ou
             continue;
         }
         const eng::Pcm* effect = sounds.get(call.path);
-        if (!effect) continue;
-        busyUntil.erase(std::remove_if(busyUntil.begin(), busyUntil.end(), [at](std::size_t end) { return end <= at; }),
-                        busyUntil.end());
-        if (busyUntil.size() == kEffectChannels) {
+        if (effect && !effects.play(call.id, effect, call.pan, at)) {
             ++out.dropped;
-            continue;
         }
-        busyUntil.push_back(at + effect->frames());
-        addEffect(out.samples, *effect, at, call.pan);
     }
+    for (; nextHold != holds.end(); ++nextHold) {
+        effects.hold(nextHold->id, nextHold->kind, frameAt(nextHold->time));
+    }
+    effects.finishBy(SIZE_MAX);
     musicUntil(frames);
     for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] += out.music[i];
 

@@ -37,10 +37,27 @@ const char* stateName(GameState state) {
     return "out";
 }
 
+const char* endReasonName(GameEndReason reason) {
+    switch (reason) {
+        case GAME_END_BOMB:
+            return "bomb";
+        case GAME_END_LIVES:
+            return "lives";
+        case GAME_END_TIME:
+            return "time";
+        case GAME_END_NONE:
+            break;
+    }
+    return nullptr;
+}
+
 void gameStateSection(Json::Value& report) {
     report["state"] = stateName(GameControl::_gameState);
     report["mode"] = gameModeName(GameControl::_curMode);
     report["time"] = eng::Director::getInstance().getTotalTime();
+    if (const char* reason = endReasonName(GameControl::_endReason)) {
+        report["endReason"] = reason;
+    }
 }
 
 void screenSection(Json::Value& report) {

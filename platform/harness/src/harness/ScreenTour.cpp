@@ -72,7 +72,7 @@ void finish(HeadlessRun& run) {
     GameControl* layer = GameControl::getCurLayer();
     layer->_classicScore = kResultScore;
     layer->_scoreLable->setString(std::to_string(kResultScore));
-    layer->stopGame();
+    layer->stopGame(GAME_END_LIVES);
     run.runFrames(static_cast<unsigned>((fStopGameDelay + 1.0f) * kSecond));
 }
 
