@@ -23,10 +23,11 @@ constexpr unsigned kPieces = 100;
 
 class PeakLoad {
 public:
-    bool start(std::string& error) {
+    bool start(std::string& error, eng::Size frameSize = eng::Size(480, 800)) {
         resetProcessState();
         harness::RunOptions options = bench::headlessOptions(5);
         options.mode = GAME_MODE_ARCADE;
+        options.frameSize = frameSize;
         _run = std::make_unique<harness::HeadlessRun>(options);
         if (!_run->start(error)) {
             return false;
@@ -77,9 +78,9 @@ private:
     std::unique_ptr<harness::HeadlessRun> _run;
 };
 
-bool startOrSkip(PeakLoad& load, benchmark::State& state) {
+bool startOrSkip(PeakLoad& load, benchmark::State& state, eng::Size frameSize = eng::Size(480, 800)) {
     std::string error;
-    if (load.start(error)) return true;
+    if (load.start(error, frameSize)) return true;
     state.SkipWithError(error.c_str());
     return false;
 }
@@ -101,9 +102,9 @@ void BM_PeakLoadUpdate(benchmark::State& state) {
 BENCHMARK(BM_PeakLoadUpdate)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The argument is the number of threads painting bands of the frame.
-void BM_PeakLoadRender480x800(benchmark::State& state) {
+void peakLoadRender(benchmark::State& state, eng::Size frameSize) {
     PeakLoad load;
-    if (!startOrSkip(load, state)) return;
+    if (!startOrSkip(load, state, frameSize)) return;
     eng::Director& director = eng::Director::getInstance();
     auto& renderer = static_cast<eng::SdlRenderer&>(load.run().backend().getRenderer());
     renderer.setDrawThreads(static_cast<int>(state.range(0)));
@@ -116,6 +117,11 @@ void BM_PeakLoadRender480x800(benchmark::State& state) {
     }
     renderer.setDrawThreads(1);
 }
+
+void BM_PeakLoadRender480x800(benchmark::State& state) { peakLoadRender(state, eng::Size(480, 800)); }
 BENCHMARK(BM_PeakLoadRender480x800)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PeakLoadRender1080x2340(benchmark::State& state) { peakLoadRender(state, eng::Size(1080, 2340)); }
+BENCHMARK(BM_PeakLoadRender1080x2340)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #   scripts/deps.sh          building and running the game
 #   scripts/deps.sh test     that, and building and running the tests and benchmarks
 #   scripts/deps.sh package  that, and making and checking the Debian package
+#   scripts/deps.sh web      that, and building the browser version and testing it in Chromium
 # MELONADE_ASSET_TOOLS=1 adds what the asset generator in tools/ needs.
 set -euo pipefail
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
@@ -10,13 +11,15 @@ run_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless ffmpeg python3 python3-pil clang
            xvfb x11-utils)
 package_pkgs=(lintian dpkg-dev file)
+web_pkgs=(emscripten binaryen nodejs chromium dpkg-dev python3)
 asset_pkgs=(python3 python3-pil sox lame fonts-dejavu-core)
 pkgs=("${run_pkgs[@]}")
 case "${1:-run}" in
   run) ;;
   test) pkgs+=("${test_pkgs[@]}") ;;
   package) pkgs+=("${package_pkgs[@]}") ;;
-  *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
+  web) pkgs+=("${web_pkgs[@]}") ;;
+  *) echo "usage: $0 [run|test|package|web]" >&2; exit 2 ;;
 esac
 if [ "${MELONADE_ASSET_TOOLS:-0}" = 1 ]; then
   pkgs+=("${asset_pkgs[@]}")

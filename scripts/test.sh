@@ -67,4 +67,13 @@ step deps "$root/scripts/deps.sh" test &&
 step ctest ctest_counted
 step shuffled "$root/scripts/shuffle_tests.sh"
 step fuzz "$root/fuzz/check.sh"
+# The browser build, played in headless Chromium and compared with the desktop's headless frames.
+browser_test() {
+  "$root/scripts/web.sh" || return 1
+  # Node 20 has a WebSocket client behind a flag; an older node uses the test's own.
+  local ws_flag=""
+  node --experimental-websocket -e 0 2>/dev/null && ws_flag=--experimental-websocket
+  node $ws_flag "$root/tests/web/browser_test.mjs" "$root/build-web/site" "$build/melonade"
+}
+step browser browser_test
 total

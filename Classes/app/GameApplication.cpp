@@ -22,7 +22,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     adaptation.adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
     adaptation.setContentScale();
 
-    director.runWithScene(GameControl::createScene());
+    eng::Scene* scene = GameControl::createScene();
+    if (!scene) return false;
+    director.runWithScene(scene);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "eng/base/Value.h"
 
 // The stored settings: one key/value map loaded from "datasv" in the writable directory once,
-// when first needed, and written back in full after every change.
+// when first needed, and written back in full after every change. Other copies of the game may
+// share the file: each write takes the save folder's lock, reads the file as it is now and keeps
+// the other copies' newer values (the higher best score, the later setting).
 class GameArchive {
 public:
     static GameArchive* getInstance();
@@ -25,10 +28,17 @@ public:
     eng::Value getValueByKey(const std::string& key);
 
     const eng::ValueMap& values();
+    // Why nothing is saved in this process (a save that cannot be read, a folder that cannot be
+    // written); empty while changes reach the file. Said once, in a log line, when it is found.
+    const std::string& notSavedReason() const { return _notSaved; }
 
 private:
     GameArchive();
     void readOnce();
+    void stopSaving(const std::string& reason);
     eng::ValueMap _values;
+    // Keys set since the last write that reached the file: on those this copy has the later word.
+    std::set<std::string> _changed;
+    std::string _notSaved;
     bool _read = false;
 };

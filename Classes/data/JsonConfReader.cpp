@@ -25,25 +25,39 @@ bool JsonConfReader::init() {
 
 void JsonConfReader::removeAllConfig() {
     _configs.clear();
+    _problems.clear();
 }
 
-void JsonConfReader::readConfigToDictionary(const std::string& path, CONFIG_TYPE_A type) {
+bool JsonConfReader::readConfigToDictionary(const std::string& path, CONFIG_TYPE_A type) {
+    const auto refuse = [&](const std::string& why) {
+        _problems[type] = "config file [" + path + "] " + why;
+        eng::logError("%s, not used", _problems[type].c_str());
+        return false;
+    };
     std::vector<unsigned char> bytes = eng::FileUtils::getInstance().getDataFromFile(path);
     if (bytes.empty()) {
         eng::logError("config file read error: %ld,[%s]", static_cast<long>(bytes.size()), path.c_str());
-        return;
+        return refuse(eng::FileUtils::getInstance().isFileExist(path) ? "is empty or cannot be read"
+                                                                        : "is missing");
     }
     Json::Value root;
     std::string error;
     if (!eng::parseJsonText(std::string(bytes.begin(), bytes.end()), root, error)) {
         eng::logError("config file analyse error:%s", error.c_str());
-        eng::logError("config file [%s] not used: it is not valid JSON", path.c_str());
-        return;
+        return refuse("is not valid JSON");
     }
+    if (!root.isObject() || root.empty()) return refuse("holds no settings (not a JSON object with members)");
     bytes.clear();
     eng::RefPtr<eng::Dictionary> tree(eng::Dictionary::create());
     JsonDictionaryConverter::parseJsonToDic(tree.get(), root);
     _configs[type] = tree;
+    _problems.erase(type);
+    return true;
+}
+
+std::string JsonConfReader::configProblem(CONFIG_TYPE_A type) const {
+    const auto it = _problems.find(type);
+    return it == _problems.end() ? std::string() : it->second;
 }
 
 eng::Dictionary* JsonConfReader::getDictionaryByType(CONFIG_TYPE_A type) {

@@ -19,8 +19,11 @@ public:
 
     bool init();
     void removeAllConfig();
-    // Reads and parses the file; on any failure logs a line and keeps the tree it had.
-    void readConfigToDictionary(const std::string& path, CONFIG_TYPE_A type);
+    // Reads and parses the file; on any failure logs a line, keeps the tree it had and returns
+    // false, with the reason kept for configProblem.
+    bool readConfigToDictionary(const std::string& path, CONFIG_TYPE_A type);
+    // Why the last read of that type's file failed, naming the file; empty when it worked.
+    std::string configProblem(CONFIG_TYPE_A type) const;
     eng::Dictionary* getDictionaryByType(CONFIG_TYPE_A type);
 
     std::vector<std::string> split(std::string text, const std::string& pattern) const;
@@ -42,6 +45,7 @@ private:
     void logLookupFailure(const std::string& path) const;
 
     std::map<CONFIG_TYPE_A, eng::RefPtr<eng::Dictionary>> _configs;
+    std::map<CONFIG_TYPE_A, std::string> _problems;
 };
 
 template <class T>

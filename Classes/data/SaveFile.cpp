@@ -61,7 +61,19 @@ SaveDecodeResult decodeSaveBytes(const KoBuffer& bytes) {
 }
 
 SaveDecodeResult decodeSaveFile(const std::string& path) {
-    return decodeSaveBytes(eng::FileUtils::getInstance().getDataFromFile(path, nullptr, KoData::maxRecordLength()));
+    eng::FileRead read = eng::FileUtils::getInstance().readFile(path, KoData::maxRecordLength());
+    if (read.outcome == eng::FileRead::Outcome::REFUSED) {
+        SaveDecodeResult result;
+        result.refused = true;
+        result.reason = "cannot be read (" + read.reason + ")";
+        return result;
+    }
+    if (read.outcome == eng::FileRead::Outcome::TOO_LARGE) {
+        SaveDecodeResult result;
+        result.reason = "the file is " + read.reason + ", more than any save";
+        return result;
+    }
+    return decodeSaveBytes(read.data);
 }
 
 std::string saveTextFromValues(const eng::ValueMap& values) {

@@ -23,6 +23,9 @@ std::optional<uint32_t> parseSaveKey(const char* text);
 
 struct SaveDecodeResult {
     bool ok = false;
+    // The file is there but cannot be read at all (permissions, not a regular file): unlike a
+    // damaged save, it must never be written over.
+    bool refused = false;
     std::string text;    // the JSON text when ok
     std::string reason;  // one line saying why not otherwise
 };

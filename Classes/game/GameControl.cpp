@@ -92,9 +92,8 @@ void holdTree(eng::Node* node, bool paused) {
 eng::Scene* GameControl::createScene() {
     eng::Scene* scene = eng::Scene::create();
     GameControl* layer = GameControl::create();
-    if (scene && layer) {
-        scene->addChild(layer);
-    }
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
     return scene;
 }
 
@@ -152,7 +151,7 @@ bool GameControl::init() {
 
     if (_isRestart) {
         loadDynamicData();
-        loadGameStaticData();
+        if (!loadGameStaticData()) return false;
         setStaticData();
     }
     CreatVisibleInfo();

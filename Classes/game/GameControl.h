@@ -120,7 +120,8 @@ public:
 
     // Configuration and stored settings (first layer of the process only)
     void loadDynamicData();
-    void loadGameStaticData();
+    // False when the configuration cannot be used: without its tags no button of the title answers.
+    bool loadGameStaticData();
     void setStaticData();
 
     // Warriors, touch and energy

@@ -72,6 +72,11 @@ void UIManagerAndMenu::buttonEventForPauseLayer(eng::Ref* sender, eng::ui::Touch
 }
 
 void UIManagerAndMenu::dispatchProcForGameLayer(GameControl* layer, MainMenuTag tag) {
+    const bool modeButton = tag == MAIN_MENU_TAG_PLAY || tag == MAIN_MENU_TAG_PLAY_ARCADE || tag == MAIN_MENU_TAG_PLAY_ZEN;
+    // Fingers lifting off two mode buttons in one frame: the first starts the game, the other is late.
+    if (modeButton && !GameControl::isInLogo()) {
+        return;
+    }
     switch (tag) {
         case MAIN_MENU_TAG_PLAY: playGameEvent(layer); break;
         case MAIN_MENU_TAG_RETURN: returnGameEvent(layer); break;

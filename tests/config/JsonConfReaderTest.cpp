@@ -121,7 +121,7 @@ TEST_F(ConfReaderTest, ABrokenFileKeepsThePreviousTreeAndIsNamed) {
         LogCapture log;
         reader()->readConfigToDictionary(path, CONFIG_TYPE_BASE);
         EXPECT_TRUE(log.containsFault("config file analyse error:"));
-        EXPECT_TRUE(log.containsFault("config file [" + path + "] not used: it is not valid JSON"));
+        EXPECT_TRUE(log.containsFault("config file [" + path + "] is not valid JSON, not used"));
         EXPECT_FLOAT_EQ(reader()->getFloatData(CONFIG_TYPE_BASE, "gameControl/fFps", "/", 0), 60.0f);
     }
 }

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "eng/assets/FileUtils.h"
 #include "eng/base/Log.h"
@@ -132,16 +141,75 @@ TEST_F(FileUtilsTest, WriteReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
 }
 
-TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileIntactAndSaysSo) {
+// Every write went through one fixed "datasv.tmp": a FIFO there hung the game for ever, a link
+// there was written through, and two writers mixed their bytes in it.
+TEST_F(FileUtilsTest, WhatSitsAtTheOldTemporaryNameIsNeverUsedNorTouched) {
+    const std::string target = (root / "datasv").string();
+    const std::string planted = target + ".tmp";
+    writeText(root / "elsewhere", "not to be written");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(planted.c_str(), 0644), 0); }},
+        {"a link", [&] { fs::create_symlink(root / "elsewhere", planted); }},
+        {"a directory", [&] { fs::create_directories(fs::path(planted) / "inside"); }},
+    };
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(planted);
+        writeText(target, "old content");
+        plant();
+        const fs::file_type plantedType = fs::symlink_status(planted).type();
+        ASSERT_TRUE(files().writeDataToFile(bytes("new content"), target));
+        EXPECT_EQ(files().getStringFromFile(target), "new content");
+        EXPECT_EQ(fs::symlink_status(planted).type(), plantedType);
+        EXPECT_EQ(files().getStringFromFile((root / "elsewhere").string()), "not to be written");
+    }
+}
+
+// The files of `dir` whose names start with `prefix`.
+std::vector<std::string> filesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// Above the file-size limit the kernel's SIGXFSZ killed the game at its first save, leaving an
+// empty temporary file.
+TEST_F(FileUtilsTest, AWriteAboveTheFileSizeLimitFailsLikeAnyOtherAndLeavesNoTemporary) {
     const std::string target = (root / "datasv").string();
     writeText(target, "old content");
-    // Something already sits at the temporary name and cannot be opened as a file.
-    fs::create_directory(target + ".tmp");
-    EXPECT_FALSE(files().writeDataToFile(bytes("new content"), target));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit limit{4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        eng::LogBook::getInstance().clear();
+        const bool written = files().writeDataToFile(bytes("far more than four bytes"), target);
+        const auto& entries = eng::LogBook::getInstance().entries();
+        const bool said = entries.size() == 1 && entries[0].level == eng::LogLevel::Error &&
+                          entries[0].text.find("datasv") != std::string::npos;
+        _exit(written ? 1 : said ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success, 2: no error line naming the file";
     EXPECT_EQ(files().getStringFromFile(target), "old content");
-    ASSERT_EQ(eng::LogBook::getInstance().entries().size(), 1u);
-    EXPECT_EQ(eng::LogBook::getInstance().entries()[0].level, eng::LogLevel::Error);
-    EXPECT_NE(eng::LogBook::getInstance().entries()[0].text.find("datasv"), std::string::npos);
+    EXPECT_EQ(filesStartingWith(root, "datasv"), std::vector<std::string>{"datasv"});
+}
+
+TEST_F(FileUtilsTest, TemporariesOfKilledWritersAreRemovedOnRequest) {
+    const std::string target = (root / "datasv").string();
+    writeText(target, "save");
+    writeText(target + ".tmp-123-0-456", "left by a killed writer");
+    writeText(root / "datasv.lock", "");
+    writeText(root / "other.tmp-1", "another file's");
+    files().removeTemporariesOf(target);
+    std::vector<std::string> left = filesStartingWith(root, "");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"datasv", "datasv.lock", "other.tmp-1"}));
 }
 
 TEST_F(FileUtilsTest, WriteIntoAMissingDirectoryFails) {
@@ -155,6 +223,7 @@ TEST_F(FileUtilsTest, RenameFailureRemovesTheTemporaryFile) {
     EXPECT_FALSE(files().writeDataToFile(bytes("x"), target.string()));
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+    EXPECT_EQ(eng::LogBook::getInstance().entries().size(), 1u) << "one line says the write failed";
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemandAndEndsWithASlash) {
@@ -164,20 +233,72 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemandAndEndsWithASlash) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
+// The environment for the length of one test; what was there before comes back after.
+class Environment {
+public:
+    void set(const char* name, const char* value) {
+        if (_saved.count(name) == 0) {
+            const char* before = std::getenv(name);
+            _saved[name] = before ? std::optional<std::string>(before) : std::nullopt;
+        }
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : _saved) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> _saved;
+};
+
 TEST_F(FileUtilsTest, DefaultWritablePathIsTheGivenFolderUnderXdgDataHome) {
-    const char* previous = std::getenv("XDG_DATA_HOME");
-    const std::string saved = previous ? previous : "";
-    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    Environment environment;
+    environment.set("XDG_DATA_HOME", root.c_str());
     files().setDataFolderName("some-game");
     const std::string path = files().getWritablePath();
     files().setDataFolderName("");
-    if (previous) {
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
     EXPECT_EQ(path, (root / "some-game").string() + "/");
     EXPECT_TRUE(fs::is_directory(root / "some-game"));
+}
+
+// A relative XDG_DATA_HOME put the save under the current folder; without HOME it went to the
+// shared /tmp, where another user can plant or read it.
+TEST_F(FileUtilsTest, TheUserDataFolderFollowsTheXdgRulesAndNeverASharedFolder) {
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const std::string databaseHome = std::string(user->pw_dir) + "/.local/share/game";
+    const struct {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        std::string path;
+        const char* source;
+    } cases[] = {
+        {"absolute XDG_DATA_HOME", "/data/xdg", "/home/cat", "/data/xdg/game", "XDG_DATA_HOME"},
+        {"relative XDG_DATA_HOME", "data/xdg", "/home/cat", "/home/cat/.local/share/game", "HOME"},
+        {"empty XDG_DATA_HOME", "", "/home/cat", "/home/cat/.local/share/game", "HOME"},
+        {"no HOME", nullptr, nullptr, databaseHome, "the user database"},
+        {"relative HOME", nullptr, "cat", databaseHome, "the user database"},
+    };
+    Environment environment;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment.set("XDG_DATA_HOME", c.xdg);
+        environment.set("HOME", c.home);
+        const eng::DataFolder folder = eng::userDataFolder("game");
+        EXPECT_EQ(folder.path, c.path);
+        EXPECT_EQ(folder.source, c.source);
+    }
 }
 
 }  // namespace

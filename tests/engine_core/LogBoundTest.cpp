@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "eng/base/Log.h"
+#include "eng/base/LogBound.h"
 
 namespace {
 
@@ -38,6 +39,33 @@ TEST_F(LogBoundTest, ALongLineIsCutWithAMark) {
               std::string::npos)
         << line.substr(eng::kMaxLogLineLength - 10);
     EXPECT_EQ(passed, kept());
+}
+
+// Damaged files put raw bytes and line breaks of their own into the lines that name them.
+TEST_F(LogBoundTest, UnprintableBytesAreShownEscapedAndTextStaysAsItIs) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain text and UTF-8", "f\xC3\xBCr [res/a.atlas] \xE2\x82\xAC \xF0\x9F\x8D\x89", "f\xC3\xBCr [res/a.atlas] \xE2\x82\xAC \xF0\x9F\x8D\x89"},
+        {"line breaks and tabs", "a\nb\tc\r", "a\\nb\\tc\\r"},
+        {"control bytes", std::string("a\x00\x1b[2Jb\x7f", 8), "a\\x00\\x1b[2Jb\\x7f"},
+        {"a lone continuation byte", "a\x80" "b", "a\\x80b"},
+        {"a cut character at the end", "a\xE2\x82", "a\\xe2\\x82"},
+        {"an overlong form", "\xC0\xAF", "\\xc0\\xaf"},
+        {"a surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"above the last code point", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::LogBook::getInstance().clear();
+        eng::logWarning("%s", c.text.c_str());
+        // %s stops at a NUL; the table's own function sees every byte.
+        EXPECT_EQ(eng::printableLogText(c.text), c.shown);
+        ASSERT_EQ(kept().size(), 1u);
+        EXPECT_EQ(kept()[0], "[warning] " + eng::printableLogText(c.text.c_str()));
+    }
 }
 
 TEST_F(LogBoundTest, ACutNeverSplitsACharacter) {

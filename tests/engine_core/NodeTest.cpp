@@ -127,7 +127,7 @@ private:
 
 class NullRenderer : public eng::Renderer {
 public:
-    void beginFrame(const eng::Color4B&) override {}
+    void beginFrame(const eng::Color4B&, const eng::FrameMapping&) override {}
     void drawTriangles(const eng::Texture2D*, const eng::Vertex*, int, const int*, int, eng::BlendMode) override {}
     void endFrame() override {}
     bool saveFrame(const std::string&) override { return false; }

@@ -137,7 +137,7 @@ public:
     class Log : public eng::Renderer {
     public:
         explicit Log(std::vector<std::string>& out) : _out(out) {}
-        void beginFrame(const eng::Color4B&) override { _out.push_back("draw"); }
+        void beginFrame(const eng::Color4B&, const eng::FrameMapping&) override { _out.push_back("draw"); }
         void drawTriangles(const eng::Texture2D*, const eng::Vertex*, int, const int*, int, eng::BlendMode) override {}
         void endFrame() override {}
         bool saveFrame(const std::string&) override { return true; }
@@ -149,6 +149,7 @@ public:
     eng::Size getFrameSize() const override { return eng::Size(480, 800); }
     void setTitle(const std::string&) override {}
     eng::Renderer& getRenderer() override { return renderer; }
+    const char* rendererName() const override { return "software"; }
     void pollInput() override {
         calls.push_back("input");
         if (quitOnInput) _quit = true;

@@ -83,7 +83,7 @@ TEST(PolygonClip, DegenerateOutlinesAreDropped) {
 // Records the area of everything it is asked to draw.
 class AreaRenderer : public eng::Renderer {
 public:
-    void beginFrame(const eng::Color4B&) override {}
+    void beginFrame(const eng::Color4B&, const eng::FrameMapping&) override {}
     void drawTriangles(const eng::Texture2D*, const Vertex* v, int, const int* idx, int n, eng::BlendMode) override {
         for (int i = 0; i + 2 < n; i += 3) area += eng::polygonArea({v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]});
     }

@@ -45,6 +45,8 @@ protected:
         settings.title = "Given title";
         settings.leftFingerKey = 'j';
         settings.rightFingerKey = 'k';
+        // The window's own pixels are checked against the software frame.
+        settings.renderer = eng::RendererChoice::SOFTWARE;
         backend = std::make_unique<eng::WindowBackend>(settings);
         if (!backend->isOpen()) GTEST_SKIP() << "no video driver";
         loop = std::make_unique<eng::FrameLoop>(*backend);
@@ -282,8 +284,14 @@ TEST_F(WindowBackendTest, LifecycleAndQuitEvents) {
     push(e);
     e.type = SDL_APP_WILLENTERFOREGROUND;
     push(e);
+    // A browser's page going to the background and back arrives as the window hidden and shown.
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_SHOWN;
+    push(e);
     backend->pollInput();
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
     EXPECT_FALSE(backend->shouldQuit());
     e.type = SDL_QUIT;
     push(e);

@@ -167,6 +167,33 @@ TEST_F(ButtonTouchTest, ClaimedTouchesAreSwallowedOthersReachTheGame) {
     EXPECT_EQ(events.size(), 1u);
 }
 
+// Fingers lifting off a button in one frame each pressed it: two fingers on REPLAY started two
+// games, ten thousand grew the game until the kernel killed it.
+TEST_F(ButtonTouchTest, ManyFingersOnAButtonAreOnePress) {
+    for (const int fingers : {2, 300}) {
+        SCOPED_TRACE(fingers);
+        events.clear();
+        gameBegan = 0;
+        std::vector<std::pair<int, Vec2>> touches;
+        for (int id = 1; id <= fingers; ++id) touches.push_back({id, Vec2(235 + id % 10, 400)});
+        director().getEventDispatcher().dispatchTouches(TouchPhase::BEGAN, touches);
+        director().getEventDispatcher().dispatchTouches(TouchPhase::ENDED, touches);
+        EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::BEGAN, TouchEventType::ENDED}));
+        EXPECT_EQ(gameBegan, 0) << "the other fingers are still the button's, not the game's";
+    }
+    // The first finger lifting first is the press; the second lifting later is nothing.
+    events.clear();
+    touch(TouchPhase::BEGAN, Vec2(240, 400), 1);
+    touch(TouchPhase::BEGAN, Vec2(241, 400), 2);
+    touch(TouchPhase::ENDED, Vec2(240, 400), 1);
+    touch(TouchPhase::ENDED, Vec2(241, 400), 2);
+    EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::BEGAN, TouchEventType::ENDED}));
+    // And the button answers the next press as ever.
+    touch(TouchPhase::BEGAN, Vec2(240, 400), 3);
+    touch(TouchPhase::ENDED, Vec2(240, 400), 3);
+    EXPECT_EQ(events.size(), 4u);
+}
+
 TEST_F(ButtonTouchTest, HiddenDisabledOrUntouchableButtonsClaimNothing) {
     const struct {
         const char* name;

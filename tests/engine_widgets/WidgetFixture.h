@@ -54,7 +54,7 @@ public:
         }
     };
 
-    void beginFrame(const eng::Color4B&) override { batches.clear(); }
+    void beginFrame(const eng::Color4B&, const eng::FrameMapping&) override { batches.clear(); }
     void drawTriangles(const eng::Texture2D* texture, const eng::Vertex* vertices, int vertexCount, const int*, int,
                        eng::BlendMode blend) override {
         batches.push_back({texture, std::vector<eng::Vertex>(vertices, vertices + vertexCount), blend});

@@ -23,7 +23,7 @@ using eng::BlendMode;
 using eng::Color4B;
 using eng::RowBand;
 
-std::vector<uint8_t> bytesOf(const eng::SdlRenderer& renderer) {
+std::vector<uint8_t> bytesOf(eng::SdlRenderer& renderer) {
     std::vector<uint8_t> bytes;
     renderer.readFrame([&](const uint8_t* pixels, int pitch) {
         const size_t row = static_cast<size_t>(renderer.getOutputWidth()) * 4;
@@ -125,7 +125,7 @@ protected:
     }
 
     void draw(eng::SdlRenderer& renderer, const Frame& frame) const {
-        renderer.beginFrame(frame.clear);
+        renderer.beginFrame(frame.clear, eng::FrameMapping());
         for (const Quad& q : frame.quads) {
             const eng::Texture2D* texture = q.texture >= 0 ? textures[q.texture] : nullptr;
             const eng::Vertex corners[4] = {{{q.x, q.y}, q.color, {0, 1}},

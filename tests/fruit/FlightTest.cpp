@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "eng/action/Actions.h"
@@ -9,8 +10,10 @@
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
+#include "eng/app/Director.h"
 #include "eng/scene/ParticleSystem.h"
 #include "eng/scene/Sprite.h"
+#include "eng/schedule/Scheduler.h"
 #include "support/WarriorLayerFixture.h"
 #include "warrior/CatSpriteManager.h"
 
@@ -51,6 +54,27 @@ protected:
 };
 
 }  // namespace
+
+// Thrown objects fly before anything at the game layer's priority judges where they are, also when
+// the fruit scheduler was made after it was scheduled (a new game layer built over a running one).
+TEST_F(FlightTest, ThrownObjectsFlyBeforeTheGameLayerJudgesThemWhicheverWasScheduledFirst) {
+    std::vector<std::string> order;
+    eng::Node* judge = eng::Node::create();
+    eng::Node* flight = eng::Node::create();
+    judge->retain();
+    flight->retain();
+    eng::Scheduler* director = eng::Director::getInstance().getScheduler();
+    director->scheduleUpdate(judge, UPDATE_ORDER_GAME_LAYER, false, [&](float) { order.push_back("judge"); });
+    FunnySpriteManger::releaseFruitScheduler(layer);
+    FunnySpriteManger::initFruitScheduler(layer);
+    layer->_fruitScheduler->scheduleUpdate(flight, 0, false, [&](float) { order.push_back("flight"); });
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"flight", "judge"}));
+    director->unscheduleUpdate(judge);
+    layer->_fruitScheduler->unscheduleUpdate(flight);
+    judge->release();
+    flight->release();
+}
 
 TEST_F(FlightTest, TheStarFollowsItsFruit) {
     FunnySprite* fruit = flyingSuperFruit();

@@ -112,6 +112,12 @@ TEST(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
     }
     // The children must really have been writing for the kills to prove anything.
     EXPECT_GT(lastCounter, 0);
+    // Each writer clears what the one killed before it left; only the last kill's may remain.
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        temporaries += entry.path().filename().string().rfind(std::string(kSaveFileName) + ".tmp", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_LE(temporaries, 1);
 }
 
 }  // namespace

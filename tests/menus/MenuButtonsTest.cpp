@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "support/MenuFixture.h"
@@ -131,6 +132,44 @@ TEST_P(MenuButtonTest, TapRunsTheActionAndClicks) {
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, MenuButtonTest, ::testing::ValuesIn(kButtonCases),
                          [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+
+class ButtonFlood : public MenuFixture {
+protected:
+    // The fingers go down and lift in one frame each; how often the game start was heard then.
+    long startsAfterLifting(const std::vector<std::pair<int, eng::Vec2>>& touches) {
+        clearRecords();
+        eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+        dispatcher.dispatchTouches(eng::TouchPhase::BEGAN, touches);
+        dispatcher.dispatchTouches(eng::TouchPhase::ENDED, touches);
+        run->runFrames(2);
+        const std::vector<std::string> effects = effectsHeard();
+        return std::count(effects.begin(), effects.end(), "sound/menu/Game_Start.mp3");
+    }
+};
+
+// Fingers lifting off a mode button or REPLAY in one frame each started a game: the start sound
+// twice for two fingers, 300 games for 300.
+TEST_F(ButtonFlood, ManyFingersLiftingOffAButtonStartOneGame) {
+    for (const MainMenuTag tag : {MAIN_MENU_TAG_PLAY_ARCADE, MAIN_MENU_TAG_REPLAY}) {
+        for (const int fingers : {2, 300}) {
+            SCOPED_TRACE(std::string(mainMenuTagName(tag)) + " " + std::to_string(fingers));
+            start();
+            if (tag == MAIN_MENU_TAG_REPLAY) playToResult(MAIN_MENU_TAG_PLAY_ZEN);
+            std::vector<std::pair<int, eng::Vec2>> touches;
+            for (int id = 1; id <= fingers; ++id) touches.push_back({id, centreOf(tag)});
+            EXPECT_EQ(startsAfterLifting(touches), 1);
+            EXPECT_TRUE(GameControl::isGameRunning());
+            run.reset();
+            forgetProcessState();
+        }
+    }
+}
+
+TEST_F(ButtonFlood, FingersLiftingOffTwoModeButtonsAtOnceStartOneGame) {
+    start();
+    EXPECT_EQ(startsAfterLifting({{1, centreOf(MAIN_MENU_TAG_PLAY_ZEN)}, {2, centreOf(MAIN_MENU_TAG_PLAY_ARCADE)}}), 1);
+    EXPECT_EQ(GameControl::_curMode, GAME_MODE_ZEN) << "the first finger's button";
+}
 
 using FirstRun = MenuFixture;
 

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <optional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/DataTestSupport.h"
@@ -20,6 +22,20 @@ const std::string kPythonCodec = testData("save/savecodec.py");
 KoBuffer fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return KoBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs `body` in a child process and returns its exit status; a child killed by a signal is -1.
+int exitOfChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+KoBuffer encodedText(const std::string& text) {
+    return KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                         saveFileKey());
 }
 
 class GameArchiveTest : public testing::Test {
@@ -102,11 +118,6 @@ TEST_F(GameArchiveTest, ContainersAreSkippedWithAnAssertionLine) {
     EXPECT_EQ(decodedText(), "{\n   \"MaxScore\" : 4\n}\n");
 }
 
-KoBuffer encodedText(const std::string& text) {
-    return KoData::koEncryptCompressData(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                                         saveFileKey());
-}
-
 TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
     // Deeper than the JSON parser's stack limit, which it reports by throwing.
     const std::string deep = "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
@@ -137,23 +148,100 @@ TEST_F(GameArchiveTest, BadFilesLeaveEveryKeyAtItsDefault) {
     }
 }
 
+// A save that cannot be read at all is never written over; a file that reads but is too big to be
+// a save is a damaged save, replaced by the next change.
 TEST_F(GameArchiveTest, ASaveThatIsNoRegularFileIsSkippedWithALine) {
-    const std::function<void(const std::string&)> makers[] = {
-        [](const std::string& p) { std::filesystem::create_directory(p); },
-        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool replaced;
+    } cases[] = {
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, false},
         // Bigger than any record a save text within its bound compresses to.
-        [](const std::string& p) { std::ofstream(p) << std::string(KoData::maxRecordLength() + 1, 'x'); },
+        {"too large",
+         [](const std::string& p) { std::ofstream(p) << std::string(KoData::maxRecordLength() + 1, 'x'); }, true},
     };
-    for (const auto& make : makers) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(savePath());
-        make(savePath());
+        c.make(savePath());
+        const std::filesystem::file_type type = std::filesystem::symlink_status(savePath()).type();
         LogCapture log;
         archive()->readData();
         EXPECT_TRUE(archive()->values().empty());
         EXPECT_TRUE(log.containsFault("FileUtils: [" + savePath() + "]"));
         EXPECT_TRUE(log.contains(", not read"));
+        EXPECT_EQ(log.containsFault("the game goes on without saving"), !c.replaced);
+        archive()->setValueByKey("MaxScore", eng::Value(5));
+        EXPECT_EQ(std::filesystem::symlink_status(savePath()).type(), c.replaced ? std::filesystem::file_type::regular : type);
+        EXPECT_EQ(decodeSaveFile(savePath()).ok, c.replaced);
     }
+}
+
+// The fixture's folder made another user's, and the body run in a child process as that user:
+// root may read anything, so only another user meets a permission. Without root the test runs as
+// it is, in a folder of its own.
+int exitAsAnotherUser(const std::string& dir, const std::function<int()>& body) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root && chown(dir.c_str(), kNobody, kNobody) != 0) return -1;
+    return exitOfChild([&] {
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 100;
+        return body();
+    });
+}
+
+// A save of mode 000 was said to be "missing or empty", and the first change wrote a new one over it.
+TEST_F(GameArchiveTest, ASaveThatCannotBeReadIsNeverReplaced) {
+    archive()->setValuesByKey({{"MaxScore", eng::Value(312)}, {"MaxZenScore", eng::Value(57)}});
+    const KoBuffer before = fileBytes(savePath());
+    ASSERT_EQ(chmod(savePath().c_str(), 0), 0);
+    const int status = exitAsAnotherUser(_dir, [&] {
+        LogCapture log;
+        archive()->readData();
+        if (!log.containsFault("save [" + savePath() + "] cannot be read (permission denied)")) return 1;
+        if (!log.containsFault("the game goes on without saving")) return 2;
+        archive()->setValueByKey("MaxScore", eng::Value(400));
+        if (archive()->getValueByKey("MaxScore").asInt() != 400) return 3;
+        return archive()->notSavedReason().empty() ? 4 : 0;
+    });
+    EXPECT_EQ(status, 0) << "1: no reason named, 2: not said that nothing is saved, 3: the game lost the value, "
+                            "4: the archive claims to save";
+    ASSERT_EQ(chmod(savePath().c_str(), 0644), 0);
+    EXPECT_EQ(fileBytes(savePath()), before);
+}
+
+// A read-only save folder stopped the game at start; another user's folder could be planted.
+TEST_F(GameArchiveTest, AFolderThatCannotTakeTheSaveMeansPlayingWithoutSaving) {
+    const bool root = geteuid() == 0;
+    const std::string readOnly = _dir + "read-only/";
+    std::filesystem::create_directories(readOnly);
+    ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+    // Root's child plays as another user, to whom a folder root made belongs to someone else.
+    const std::string others = root ? _dir + "others/" : "/";
+    std::filesystem::create_directories(others);
+    if (root) {
+        ASSERT_EQ(chown(readOnly.c_str(), 65534, 65534), 0);
+    }
+    const int status = exitAsAnotherUser(_dir, [&] {
+        const std::pair<std::string, std::string> cases[] = {{readOnly, "is not writable"},
+                                                             {others, "belongs to another user"}};
+        for (int i = 0; i < 2; ++i) {
+            const auto& [folder, why] = cases[i];
+            eng::FileUtils::getInstance().setWritablePath(folder);
+            LogCapture log;
+            archive()->readData();
+            archive()->setValueByKey("MaxScore", eng::Value(5));
+            if (!log.containsFault("save folder [" + folder + "] " + why + ": the game goes on without saving")) {
+                return 1 + i;
+            }
+            if (std::filesystem::exists(folder + "datasv")) return 11 + i;
+        }
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "failed: 1 the read-only folder, 2 another user's (11, 12: a save was written there)";
 }
 
 TEST_F(GameArchiveTest, AMissingFileIsAnEmptyArchive) {
@@ -168,13 +256,34 @@ TEST_F(GameArchiveTest, AMissingFileIsAnEmptyArchive) {
 TEST_F(GameArchiveTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     archive()->setValueByKey("MaxScore", eng::Value(10));
     const std::string before = decodedText();
-    // Something else holds the name of the file the new content goes to first.
-    std::filesystem::create_directories(savePath() + ".tmp/blocked");
-    LogCapture log;
-    archive()->setValueByKey("MaxScore", eng::Value(11));
-    EXPECT_FALSE(archive()->writeDataToFile());
-    EXPECT_TRUE(log.containsFault("save not written, [" + savePath() + "] kept as it was"));
+    // A file-size limit below the new save's size.
+    const int status = exitOfChild([&] {
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        LogCapture log;
+        archive()->setValueByKey("MaxScore", eng::Value(11));
+        if (archive()->writeDataToFile()) return 1;
+        return log.containsFault("save not written, [" + savePath() + "] kept as it was") ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "1: the write claimed success, 2: no line said so, -1: killed";
     EXPECT_EQ(decodedText(), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(_dir), std::filesystem::directory_iterator()), 2)
+        << "the save and its lock file only";
+}
+
+// Another copy of the game wrote since this one read the file: its newer values stay.
+TEST_F(GameArchiveTest, AWriteKeepsWhatAnotherCopyStoredSince) {
+    archive()->setValuesByKey({{"MaxScore", eng::Value(100)}, {"SoundEnable", eng::Value(true)}});
+    writeRaw(encodedText("{\"MaxScore\": 500, \"SoundEnable\": false, \"LeaderboardZen\": \"THEIRS\"}"));
+    archive()->setValueByKey("MaxScore", eng::Value(300));
+    archive()->setValueByKey("MusicEnable", eng::Value(false));
+    EXPECT_EQ(decodedText(), "{\n   \"LeaderboardZen\" : \"THEIRS\",\n   \"MaxScore\" : 500,\n"
+                             "   \"MusicEnable\" : false,\n   \"SoundEnable\" : false\n}\n")
+        << "their higher best score and their later setting win over our older ones";
+    archive()->setValueByKey("SoundEnable", eng::Value(true));
+    archive()->setValueByKey("MaxScore", eng::Value(700));
+    EXPECT_NE(decodedText().find("\"SoundEnable\" : true"), std::string::npos) << "our later setting wins";
+    EXPECT_NE(decodedText().find("\"MaxScore\" : 700"), std::string::npos) << "our higher best score wins";
 }
 
 // Such a save used to be written, then refused at the next start with every setting lost.

@@ -66,6 +66,39 @@ TEST_F(StoredSettingsTest, ASwitchStoredOnceHoldsAfterARestart) {
     EXPECT_TRUE(GameSound::getInstance()->getBMGEnable());
 }
 
+// A best score stored as text wrapped ("4294967295" came back as -1) and "IsFirstRun": "no" counted
+// as true; what is not of its kind now gives a line and the key's default.
+TEST_F(StoredSettingsTest, StoredValuesOfTheWrongKindAreClampedOrIgnoredWithALine) {
+    const struct {
+        const char* name;
+        eng::Value maxScore;
+        eng::Value isFirstRun;
+        int32_t expectedScore;
+        bool expectedFirstRun;
+        int lines;
+    } cases[] = {
+        {"numbers of the right kind", eng::Value(312), eng::Value(false), 312, false, 0},
+        {"a huge real", eng::Value(1e300), eng::Value(false), INT32_MAX, false, 0},
+        {"a number as text above 32 bits", eng::Value("99999999999"), eng::Value(false), INT32_MAX, false, 0},
+        {"the largest unsigned as text", eng::Value("4294967295"), eng::Value(false), INT32_MAX, false, 0},
+        {"a negative number as text", eng::Value("-99999999999"), eng::Value(false), INT32_MIN, false, 0},
+        {"text that is no number", eng::Value("lots"), eng::Value(false), 0, false, 1},
+        {"a yes-or-no as text", eng::Value(7), eng::Value("no"), 7, true, 1},
+        {"a yes-or-no as a number", eng::Value(7), eng::Value(0), 7, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameArchive::getInstance()->readData();
+        GameArchive::getInstance()->setValuesByKey({{"MaxScore", c.maxScore}, {"IsFirstRun", c.isFirstRun}});
+        LogCapture log;
+        restart();
+        EXPECT_EQ(GameControl::_max_score, c.expectedScore);
+        EXPECT_EQ(GameControl::_isFirstRun, c.expectedFirstRun);
+        EXPECT_EQ(log.faults().size(), static_cast<std::size_t>(c.lines));
+        for (const std::string& fault : log.faults()) EXPECT_NE(fault.find("save [" + dir + "datasv]"), std::string::npos);
+    }
+}
+
 TEST_F(StoredSettingsTest, TheConfigurationIsReadFromTheResources) {
     const float fps = fFps;
     fFps = 1.0f;

@@ -18,8 +18,16 @@ protected:
     void SetUp() override {
         resetProcessState();
         eng::FileUtils::getInstance().setWritablePath(std::string(MELONADE_BINARY_DIR) + "/shell_app");
+        // The game does not start without its configuration.
+        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
+        eng::FileUtils::getInstance().setSearchPaths({MELONADE_RESOURCE_DIR});
     }
-    void TearDown() override { resetProcessState(); }
+    void TearDown() override {
+        resetProcessState();
+        eng::FileUtils::getInstance().setSearchPaths(savedPaths);
+    }
+
+    std::vector<std::string> savedPaths;
 
     eng::HeadlessBackend backend{eng::Size(720, 1280)};
     eng::FrameLoop loop{backend};

@@ -84,6 +84,7 @@ TEST_F(HeadlessRunTest, ScreenshotAndReportOfTheTitleScreen) {
         EXPECT_FLOAT_EQ(screen[key][1].asFloat(), value.second) << key;
     }
     EXPECT_TRUE(screen["frame"][0].isIntegral());
+    EXPECT_EQ(report["render"]["renderer"].asString(), "software");
     ASSERT_TRUE(report["host"].isArray());
     EXPECT_EQ(report["host"][0]["call"].asString(), "onAdEvent");
     EXPECT_EQ(report["host"][0]["id"].asInt(), ADVERT_EVENT_LAUNCH);
@@ -224,16 +225,10 @@ TEST(MelonadeProgram, RunsThatCannotDoWhatWasAskedExitNonZero) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string run = program + " --headless --save-dir " + dir.string();
-    fs::create_directories(dir / "mod" / "res" / "config");
-    std::ofstream(dir / "mod" / "res" / "config" / "baseConfig") << "{ broken";
     const std::pair<std::string, std::string> cases[] = {
-        {run + " --resources " + (dir / "mod").string() + " --mode zen --seconds 5",
-         "melonade: --mode zen: the game cannot start"},
         {run + " --screenshot /dev/full --at 0", "melonade: --screenshot: cannot write /dev/full"},
         {run + " --seconds 0.5 --screenshot " + (dir / "late.png").string() + " --at 2",
          "--at 2: the run ended at 0.500 s, before that time"},
-        {"XDG_DATA_HOME=/proc/no-such-place " + program + " --headless",
-         "melonade: XDG_DATA_HOME: cannot create directory: /proc/no-such-place/melonade"},
     };
     for (const auto& [command, expected] : cases) {
         const ShellRun run = runShell(command);
@@ -262,6 +257,69 @@ TEST(MelonadeProgram, AWindowWithNoDisplayStopsAtOnceWithOneLine) {
 
     const ShellRun meant = runShell(noDisplay + "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen" + args);
     EXPECT_TRUE(exitedWith(meant, true)) << meant.err;
+}
+
+// A configuration the game cannot use left a title on which no button answered.
+TEST(MelonadeProgram, AConfigurationTheGameCannotUseStopsTheStartWithOneLine) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_bad_config";
+    const fs::path config = dir / "mod" / "res" / "config" / "baseConfig";
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "is empty or cannot be read"},
+        {"{ broken", "is not valid JSON"},
+        {"[1, 2]", "holds no settings"},
+        {"{}", "holds no settings"},
+    };
+    for (const auto& [text, why] : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(config.parent_path());
+        std::ofstream(config) << text;
+        const ShellRun run = runShell(program + " --headless --seconds 1 --resources " + (dir / "mod").string());
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << text << ": " << run.err;
+        const std::size_t lastLine = run.err.rfind('\n', run.err.size() >= 2 ? run.err.size() - 2 : 0);
+        const std::string last = lastLine == std::string::npos ? run.err : run.err.substr(lastLine + 1);
+        EXPECT_EQ(last, "melonade: config file [res/config/baseConfig] " + std::string(why) +
+                            (std::string(why) == "holds no settings" ? " (not a JSON object with members)" : "") +
+                            ": the game cannot start without it\n")
+            << text;
+    }
+}
+
+// An empty sound file crashed the mix (a null handle closed); with a relative --resources every
+// sound was found and then reported unreadable, and the mix left silent.
+TEST(MelonadeProgram, TheMixTakesAnEmptySoundAndARelativeResourceFolder) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_mix_sounds";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "mod" / "sound" / "menu");
+    std::ofstream(dir / "mod" / "sound" / "menu" / "Game_Start.mp3");
+    fs::copy_file(fs::path(MELONADE_RESOURCE_DIR) / "sound" / "MD_Music_Logo.mp3", dir / "mod" / "sound" / "MD_Music_Logo.mp3");
+    const std::string command = "cd " + dir.string() + " && timeout 120 " + program +
+                                " --headless --resources mod --set IsFirstRun=false --mode arcade --seconds 2"
+                                " --mix-out mix.wav";
+    const ShellRun run = runShell(command);
+    EXPECT_TRUE(exitedWith(run, true)) << run.err;
+    EXPECT_NE(run.err.find("sound/menu/Game_Start.mp3\": " + (dir / "mod" / "sound" / "menu" / "Game_Start.mp3").string() +
+                           " is empty"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("MD_Music"), std::string::npos) << "a good file in the relative folder is read: " << run.err;
+    EXPECT_GT(fs::file_size(dir / "mix.wav"), 44u);
+}
+
+// Bots and scripts stored their best scores and --set values in the player's own save.
+TEST(MelonadeProgram, AHeadlessRunKeepsItsSaveInAFolderOfItsOwnAndRemovesIt) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_own_save";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "tmp");
+    const std::string environment = "HOME=" + (dir / "home").string() + " XDG_DATA_HOME= TMPDIR=" + (dir / "tmp").string();
+    const ShellRun run = runShell(environment + " timeout 120 " + program +
+                                  " --headless --set MaxScore=77 --bot greedy --mode classic --seconds 2");
+    EXPECT_TRUE(exitedWith(run, true)) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "home" / ".local")) << "the player's save folder was written";
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the run's own folder was left behind";
 }
 
 // A FIFO blocked the start for ever, a link to /dev/zero was read until memory ran out.

@@ -100,6 +100,19 @@ TEST_F(RunOptionsTest, AClipOfAHeadlessRunDrawnInBands) {
     EXPECT_EQ(r.options.drawThreads, 6u);
 }
 
+TEST_F(RunOptionsTest, TheRendererOfAWindowIsChosenByName) {
+    const std::vector<std::pair<const char*, eng::RendererChoice>> cases = {
+        {"auto", eng::RendererChoice::AUTO}, {"gpu", eng::RendererChoice::GPU},
+        {"software", eng::RendererChoice::SOFTWARE}};
+    for (const auto& [name, choice] : cases) {
+        const auto r = parseRunOptions({"--renderer", name});
+        ASSERT_TRUE(r.ok()) << name << ": " << r.error;
+        EXPECT_EQ(r.options.renderer, choice) << name;
+    }
+    EXPECT_EQ(parseRunOptions({}).options.renderer, eng::RendererChoice::AUTO);
+    EXPECT_TRUE(parseRunOptions({"--headless", "--renderer", "software"}).ok());
+}
+
 // --help and the manual page come from one table; every flag in it must be one the parser knows.
 TEST_F(RunOptionsTest, EveryDocumentedFlagIsRead) {
     for (const harness::FlagDoc& doc : harness::flagDocs()) {
@@ -176,6 +189,9 @@ TEST_F(RunOptionsTest, BadFlagsValuesAndFilesGiveOneLineNamingThem) {
         {{"--headless", "--video", missing + "/clip.mp4"}, missing.c_str()},
         {{"--draw-threads", "0"}, "--draw-threads"},
         {{"--draw-threads", "many"}, "many"},
+        {{"--renderer", "vulkan"}, "vulkan"},
+        {{"--renderer"}, "--renderer"},
+        {{"--headless", "--renderer", "gpu"}, "--renderer gpu"},
         // One strict number syntax: no spaces, no hexadecimal, no infinities.
         {{"--seed", " 5"}, " 5"},
         {{"--seed", "5 "}, "5 "},

@@ -7,7 +7,7 @@ from . import fruits
 from .draw import linear
 from .pack import save_png
 
-SIZES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
+SIZES = [16, 22, 24, 32, 48, 64, 128, 192, 256, 512]
 MASTER = 1024
 
 

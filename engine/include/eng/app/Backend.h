@@ -23,6 +23,8 @@ public:
     virtual Size getFrameSize() const = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual Renderer& getRenderer() = 0;
+    // What draws the frames: "software" or "gpu".
+    virtual const char* rendererName() const = 0;
 
     // Turns pending platform events into touches, keys and lifecycle calls.
     virtual void pollInput() = 0;

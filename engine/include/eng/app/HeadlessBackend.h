@@ -22,6 +22,7 @@ public:
     Size getFrameSize() const override { return _frameSize; }
     void setTitle(const std::string&) override {}
     Renderer& getRenderer() override;
+    const char* rendererName() const override { return "software"; }
 
     void pollInput() override {}
     int framesDue() override { return 1; }

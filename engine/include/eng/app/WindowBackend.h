@@ -12,9 +12,9 @@
 namespace eng {
 
 class GLView;
-class SdlRenderer;
+class WindowRenderer;
 
-// A desktop window with an accelerated renderer, mouse and multi-touch input, keys and sound.
+// A desktop window drawn by the graphics card or the software rasteriser (as the settings choose), mouse and multi-touch input, keys and sound.
 // Mouse = touch 0; the settings' finger keys hold a finger on the left or right half; Escape is the
 // back key.
 // The window can be resized or made full screen (F11, Alt+Enter): the frame keeps its size and
@@ -30,6 +30,7 @@ public:
     Size getFrameSize() const override { return _frameSize; }
     void setTitle(const std::string& title) override;
     Renderer& getRenderer() override;
+    const char* rendererName() const override;
 
     void pollInput() override;
     int framesDue() override;
@@ -54,7 +55,7 @@ private:
 
     WindowSettings _settings;
     std::unique_ptr<Window> _window;
-    std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<WindowRenderer> _renderer;
     Size _frameSize;
     FrameClock _clock;
     KeyFingers _keyFingers;

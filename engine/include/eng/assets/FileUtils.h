@@ -7,6 +7,28 @@
 
 namespace eng {
 
+struct FileRead {
+    enum class Outcome {
+        READ,
+        MISSING,    // no file of that name
+        REFUSED,    // it exists but cannot be read: permissions, not a regular file, a read error
+        TOO_LARGE,  // a regular file above the limit
+    };
+    Outcome outcome = Outcome::MISSING;
+    std::vector<unsigned char> data;
+    std::string reason;  // why not READ, in a few words ("permission denied", "a FIFO")
+    bool ok() const { return outcome == Outcome::READ; }
+};
+
+struct DataFolder {
+    std::string path;    // empty when no home is known
+    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the user database"
+};
+// The per-user folder `name` by the XDG rules: under $XDG_DATA_HOME when it is an absolute path
+// (a relative one is ignored), else under the home's .local/share, the home being $HOME when it is
+// absolute, or else the user database's.
+DataFolder userDataFolder(const std::string& name);
+
 // Resource search paths (first match wins), whole-file reads, the writable directory and an
 // atomic whole-file write.
 class FileUtils {
@@ -26,9 +48,11 @@ public:
     // No asset of the game comes near this; a file above it is broken or hostile.
     static constexpr std::size_t kMaxAssetBytes = std::size_t{64} << 20;
 
-    // The whole file; empty (and `ok` false) when it cannot be read. Only regular files of at most
-    // `maxBytes` are read: anything else (a directory, a device, a FIFO) gets one log line and is
-    // never opened for blocking reads.
+    // The whole file and why it could not be read. Only regular files of at most `maxBytes` are
+    // read: anything else (a directory, a device, a FIFO) gets one log line and is never opened
+    // for blocking reads.
+    FileRead readFile(const std::string& filename, std::size_t maxBytes = kMaxAssetBytes) const;
+    // The same, with only the bytes: empty (and `ok` false) when the file cannot be read.
     std::vector<unsigned char> getDataFromFile(const std::string& filename, bool* ok = nullptr,
                                                std::size_t maxBytes = kMaxAssetBytes) const;
     std::string getStringFromFile(const std::string& filename) const;
@@ -41,9 +65,17 @@ public:
     void setWritablePath(const std::string& path);
     void setDataFolderName(const std::string& name) { _dataFolderName = name; }
 
-    // Writes to a temporary file beside `fullPath`, flushes it to disk and renames it over the
-    // target, so the old content stays whole if anything fails. Returns false (and logs) on failure.
+    // Writes to a temporary file of its own beside `fullPath` (a new name, created exclusively,
+    // never through a link), flushes it to disk and renames it over the target, so the old content
+    // stays whole if anything fails and two writers never share a file. A failed write leaves no
+    // temporary file behind. Returns false (and logs) on failure.
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
+    // Removes the temporary files that writers killed mid-write left beside `fullPath`. Only for a
+    // caller who knows that no write of that file is under way (one holding its folder's lock).
+    void removeTemporariesOf(const std::string& fullPath) const;
+    // Told the path of every file written whole from now on (the browser copies it to lasting storage
+    // at once); an empty function stops it.
+    void setWriteObserver(std::function<void(const std::string&)> observer) { _writeObserver = std::move(observer); }
 
 private:
     FileUtils() = default;
@@ -52,6 +84,7 @@ private:
     std::string _writablePath;
     std::string _dataFolderName;
     std::function<void(const std::string&)> _readObserver;
+    std::function<void(const std::string&)> _writeObserver;
 };
 
 }  // namespace eng

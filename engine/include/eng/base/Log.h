@@ -21,7 +21,7 @@ struct LogEntry {
     std::string text;
 
     bool isFault() const { return level >= LogLevel::Warning; }
-    // The line as printed and reported: "[warning] text".
+    // The line as printed and reported: "[warning] text", unprintable bytes escaped.
     std::string line() const;
 };
 

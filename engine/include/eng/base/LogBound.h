@@ -12,6 +12,11 @@ constexpr std::size_t kMaxLogLineLength = 1000;
 // " [... N more bytes cut]"; shorter lines come back as they are.
 std::string boundedLogLine(std::string line);
 
+// The text with every byte a terminal would not show as text escaped: control characters as \n,
+// \t, \r or \xNN, bytes that are not valid UTF-8 as \xNN; valid UTF-8 stays as it is. A line
+// then stays one line, whatever a file put into it.
+std::string printableLogText(const std::string& text);
+
 // Counts a line repeated line after line instead of keeping it again and again.
 class LogRepeats {
 public:

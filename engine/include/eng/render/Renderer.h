@@ -16,11 +16,22 @@ struct Vertex {
 
 enum class BlendMode { NORMAL, ADDITIVE };
 
-// Draws triangles in world points; the backend maps the view's design resolution to pixels.
+// Where a frame's world points land: `worldToFrame` takes them to pixels (origin top left) of a
+// frame `frameSize` big, which a renderer stretches over its own output. An empty frame size
+// means world points are output pixels, y up.
+struct FrameMapping {
+    AffineTransform worldToFrame;
+    Size frameSize;
+
+    // World points to pixels of an output `width` x `height` big.
+    AffineTransform toOutput(int width, int height) const;
+};
+
+// Draws triangles in world points, mapped to pixels as the frame's mapping says.
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void beginFrame(const Color4B& clearColor) = 0;
+    virtual void beginFrame(const Color4B& clearColor, const FrameMapping& mapping) = 0;
     // texture may be null for flat colour.
     virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount, BlendMode blend) = 0;

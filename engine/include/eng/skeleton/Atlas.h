@@ -22,6 +22,7 @@ struct AtlasRegion {
 
 // A text atlas: pages with their regions.
 struct Atlas {
+    std::string file;  // where it was read from, for log lines
     std::vector<AtlasPage> pages;
     std::vector<AtlasRegion> regions;
     const AtlasRegion* find(const std::string& name) const;

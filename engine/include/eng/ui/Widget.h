@@ -60,7 +60,7 @@ private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
-    void onTouchCancelled();
+    void onTouchCancelled(Touch* touch);
     void report(TouchEventType type);
     void addTouchListener();
     void removeTouchListener();
@@ -72,6 +72,9 @@ private:
     bool _bright = true;
     bool _swallowTouches = true;
     bool _highlighted = false;
+    // The finger pressing the widget, -1 for none. Further fingers on it are taken (they reach
+    // nothing below) but not heard: fingers lifting off it at once are one press, not many.
+    int _pressingTouch = -1;
 };
 
 }  // namespace ui

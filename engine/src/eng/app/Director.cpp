@@ -121,7 +121,14 @@ void Director::step() {
 }
 
 void Director::drawScene(Renderer& renderer) {
-    renderer.beginFrame(Color4B(0, 0, 0, 255));
+    FrameMapping mapping;
+    if (_view) {
+        const Vec2 o = _view->worldToPixel(Vec2(0, 0)), x = _view->worldToPixel(Vec2(1, 0)),
+                   y = _view->worldToPixel(Vec2(0, 1));
+        mapping = FrameMapping{AffineTransform{x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y},
+                               _view->getFrameSize()};
+    }
+    renderer.beginFrame(Color4B(0, 0, 0, 255), mapping);
     if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY, DrawState());
     renderer.endFrame();
 }

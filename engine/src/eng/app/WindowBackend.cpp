@@ -17,6 +17,7 @@
 #include "eng/audio/SdlMixerAudioEngine.h"
 #include "eng/base/Log.h"
 #include "eng/input/EventDispatcher.h"
+#include "eng/render/GpuRenderer.h"
 #include "eng/render/SdlRenderer.h"
 
 namespace eng {
@@ -93,6 +94,22 @@ bool fullScreenCanTake(SDL_Window* window) {
 // Smaller than this the buttons could not be hit.
 constexpr SDL_Point kMinimumWindow{180, 320};
 
+// In a browser the page fits the canvas to the screen: the frame is the size the page asks for,
+// and SDL must not resize the canvas to its size on the page.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+std::unique_ptr<WindowRenderer> rendererFor(SDL_Window* window, RendererChoice choice) {
+    if (choice != RendererChoice::SOFTWARE) {
+        if (std::unique_ptr<WindowRenderer> gpu = GpuRenderer::createForWindow(window)) return gpu;
+        if (choice == RendererChoice::GPU) logWarning("WindowBackend: no graphics card to draw with; drawing in software");
+    }
+    return SdlRenderer::createForWindow(window);
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(WindowSettings settings)
@@ -117,16 +134,16 @@ WindowBackend::WindowBackend(WindowSettings settings)
     // otherwise upload it into a GL texture, which under a software GL (no GPU, Xvfb) costs more
     // than drawing the frame. The environment's SDL_FRAMEBUFFER_ACCELERATION still wins.
     if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    _frameSize = fitToDesktop(preferred);
+    _frameSize = kInBrowser ? preferred : fitToDesktop(preferred);
     _window->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
-                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                       SDL_WINDOW_SHOWN | (kInBrowser ? 0 : SDL_WINDOW_RESIZABLE));
     if (!_window->window) {
         logError("WindowBackend: cannot open a window: %s", SDL_GetError());
         return;
     }
     SDL_SetWindowMinimumSize(_window->window, kMinimumWindow.x, kMinimumWindow.y);
-    _renderer = SdlRenderer::createForWindow(_window->window);
+    _renderer = rendererFor(_window->window, _settings.renderer);
     if (!_renderer) return;
     // Sounds are recorded for run reports and played through the mixer.
     if (auto audio = SdlMixerAudioEngine::open()) {
@@ -156,6 +173,8 @@ void WindowBackend::setTitle(const std::string& title) {
 }
 
 Renderer& WindowBackend::getRenderer() { return *_renderer; }
+
+const char* WindowBackend::rendererName() const { return _renderer ? _renderer->name() : "software"; }
 
 void WindowBackend::cancelTouches() {
     Director::getInstance().getEventDispatcher().cancelAllTouches();
@@ -194,10 +213,11 @@ void WindowBackend::handleEvent(const void* sdlEvent) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelTouches();
                 notify(WindowNotice::LOST_FOCUS);
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                // A browser tells of its page going to the background as the window hidden.
                 notify(WindowNotice::LOST_FOCUS);
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && _renderer) {
                 _renderer->showAllNextTime();

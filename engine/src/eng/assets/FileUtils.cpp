@@ -1,11 +1,16 @@
 #include "eng/assets/FileUtils.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,13 +37,8 @@ std::string withTrailingSlash(std::string path) {
 
 std::string defaultWritablePath(const std::string& folderName) {
     if (folderName.empty()) return "./";
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
-        return joinPath(dataHome, folderName);
-    }
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        return joinPath(home, ".local/share/" + folderName);
-    }
-    return "./";
+    const DataFolder folder = userDataFolder(folderName);
+    return folder.path.empty() ? "./" : folder.path;
 }
 
 bool writeAll(int fd, const std::vector<unsigned char>& data) {
@@ -62,29 +62,41 @@ const char* fileKind(mode_t mode) {
     return "not a regular file";
 }
 
+// strerror's text as the middle of a sentence: "permission denied".
+std::string errorText(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 // Reads one more byte than allowed, so that a file growing while it is read is caught too.
-bool readRegularFile(int fd, const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& data) {
+void readRegularFile(int fd, const std::string& path, std::size_t maxBytes, FileRead& result) {
+    const auto refuse = [&](FileRead::Outcome outcome, std::string reason) {
+        result.outcome = outcome;
+        result.reason = std::move(reason);
+        result.data.clear();
+    };
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return false;
+    if (::fstat(fd, &info) != 0) return refuse(FileRead::Outcome::REFUSED, errorText(errno));
     if (!S_ISREG(info.st_mode)) {
         logWarning("FileUtils: [%s] is %s, not read", path.c_str(), fileKind(info.st_mode));
-        return false;
+        return refuse(FileRead::Outcome::REFUSED, fileKind(info.st_mode));
     }
     const auto tooLarge = [&] {
         logWarning("FileUtils: [%s] is larger than %zu bytes, not read", path.c_str(), maxBytes);
-        data.clear();
-        return false;
+        refuse(FileRead::Outcome::TOO_LARGE, "larger than " + std::to_string(maxBytes) + " bytes");
     };
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) return tooLarge();
+    std::vector<unsigned char>& data = result.data;
     data.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     while (filled < data.size()) {
         const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            logError("FileUtils: cannot read [%s]: %s", path.c_str(), std::strerror(errno));
-            data.clear();
-            return false;
+            const int error = errno;
+            logError("FileUtils: cannot read [%s]: %s", path.c_str(), std::strerror(error));
+            return refuse(FileRead::Outcome::REFUSED, errorText(error));
         }
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
@@ -92,7 +104,7 @@ bool readRegularFile(int fd, const std::string& path, std::size_t maxBytes, std:
     }
     if (filled > maxBytes) return tooLarge();
     data.resize(filled);
-    return true;
+    result.outcome = FileRead::Outcome::READ;
 }
 
 // After the rename the directory entry itself must reach the disk too.
@@ -104,6 +116,26 @@ void syncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 }  // namespace
+
+DataFolder userDataFolder(const std::string& name) {
+    // The XDG rules: a relative value is to be ignored.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
+        return {joinPath(dataHome, name), "XDG_DATA_HOME"};
+    }
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        return {joinPath(home, ".local/share/" + name), "HOME"};
+    }
+    // Without HOME the user database still knows the home; a shared folder such as /tmp would let
+    // another user read or plant the file.
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return {joinPath(found->pw_dir, ".local/share/" + name), "the user database"};
+    }
+    return {};
+}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -140,19 +172,31 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !path.empty() && isRegularFile(path);
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename, bool* ok,
-                                                      std::size_t maxBytes) const {
-    if (ok) *ok = false;
+FileRead FileUtils::readFile(const std::string& filename, std::size_t maxBytes) const {
+    FileRead result;
+    result.reason = "no such file";
     const std::string path = fullPathForFilename(filename);
-    if (path.empty()) return {};
+    if (path.empty()) return result;
     // Non-blocking, so that opening a FIFO returns at once; fstat then turns it away.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return {};
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            result.outcome = FileRead::Outcome::REFUSED;
+            result.reason = errorText(errno);
+        }
+        return result;
+    }
     if (_readObserver) _readObserver(path);
-    std::vector<unsigned char> data;
-    if (readRegularFile(fd, path, maxBytes, data) && ok) *ok = true;
+    readRegularFile(fd, path, maxBytes, result);
     ::close(fd);
-    return data;
+    return result;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename, bool* ok,
+                                                      std::size_t maxBytes) const {
+    FileRead read = readFile(filename, maxBytes);
+    if (ok) *ok = read.ok();
+    return std::move(read.data);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
@@ -172,16 +216,51 @@ void FileUtils::setWritablePath(const std::string& path) {
     _writablePath = path;
 }
 
+namespace {
+const char* const kTemporaryMark = ".tmp-";
+
+// Past the file-size limit the kernel would kill the whole game at the write; ignored, the write
+// fails with EFBIG like any other. A handler the program installed itself is left alone.
+void failWritesPastTheFileSizeLimit() {
+    static const bool done = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+// A name no other writer uses: this process, a counter and the clock; O_EXCL refuses whatever
+// already sits there (a file, a link, a FIFO), and another name is tried.
+int createTemporary(const std::string& fullPath, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 64 && error == EEXIST; ++attempt) {
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        temporary = fullPath + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                    std::to_string(now.tv_nsec);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) return fd;
+        error = errno;
+    }
+    errno = error;
+    return -1;
+}
+}  // namespace
+
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
     if (fullPath.empty()) {
         logError("FileUtils: cannot write a file without a path");
         return false;
     }
-    // One fixed name: a writer killed mid-write leaves a stale temporary that the next write reuses.
-    const std::string temporary = fullPath + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    failWritesPastTheFileSizeLimit();
+    std::string temporary;
+    const int fd = createTemporary(fullPath, temporary);
     if (fd < 0) {
-        logError("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot create a temporary file beside %s: %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
@@ -200,7 +279,20 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
         return false;
     }
     syncDirectoryOf(fullPath);
+    if (_writeObserver) _writeObserver(fullPath);
     return true;
+}
+
+void FileUtils::removeTemporariesOf(const std::string& fullPath) const {
+    const std::filesystem::path target(fullPath);
+    const std::string prefix = target.filename().string() + kTemporaryMark;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(target.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace eng

@@ -40,7 +40,15 @@ bool SoundDecoder::decode(const std::string& fullPath, Pcm& out, std::string& er
         error = "cannot read " + fullPath;
         return false;
     }
+    if (bytes.empty()) {
+        error = fullPath + " is empty";
+        return false;
+    }
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!file) {
+        error = std::string("cannot decode ") + fullPath + ": " + SDL_GetError();
+        return false;
+    }
     // Closed here: SDL_mixer leaves it open when it knows no decoder for it.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
     SDL_RWclose(file);

@@ -43,7 +43,8 @@ const char* logLevelName(LogLevel level) {
 }
 
 std::string LogEntry::line() const {
-    return std::string("[") + logLevelName(level) + "] " + text;
+    // The text keeps the bytes it was given; what is shown (stderr, reports) is always printable.
+    return std::string("[") + logLevelName(level) + "] " + printableLogText(text);
 }
 
 LogBook& LogBook::getInstance() {

@@ -13,7 +13,9 @@ class ClippedRenderer : public Renderer {
 public:
     ClippedRenderer(Renderer& target, std::vector<std::vector<Vec2>> stencil, bool inverted);
 
-    void beginFrame(const Color4B& clearColor) override { _target.beginFrame(clearColor); }
+    void beginFrame(const Color4B& clearColor, const FrameMapping& mapping) override {
+        _target.beginFrame(clearColor, mapping);
+    }
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendMode blend) override;
     void endFrame() override { _target.endFrame(); }

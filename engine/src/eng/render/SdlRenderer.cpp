@@ -5,15 +5,13 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include "eng/app/Director.h"
-#include "eng/app/GLView.h"
 #include "eng/app/Letterbox.h"
 #include "eng/base/Log.h"
 #include "eng/render/BandWorkers.h"
 #include "eng/render/FrameDamage.h"
 #include "eng/render/SoftRasterizer.h"
+#include "eng/render/SurfacePng.h"
 #include "eng/render/TextureImpl.h"
 #include "eng/render/WindowPresenter.h"
 
@@ -49,9 +47,11 @@ TexelBuffer texelsOf(const SDL_Surface* surface) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Surface* target)
-    : _target(target), _width(target->w), _height(target->h), _scratch(std::make_unique<Scratch>()) {
-    updateMapping();
-}
+    : _target(target),
+      _width(target->w),
+      _height(target->h),
+      _worldToPixel(FrameMapping().toOutput(_width, _height)),
+      _scratch(std::make_unique<Scratch>()) {}
 
 void SdlRenderer::setDrawThreads(int threads) {
     _workers.reset();
@@ -96,11 +96,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 }
 
 // The drawing surface follows the window: the frame as large as it fits.
-void SdlRenderer::fitWindow(SDL_Window* window) {
+void SdlRenderer::fitWindow(SDL_Window* window, const Size& frameSize) {
     SDL_Surface* shown = SDL_GetWindowSurface(window);
-    const GLView* view = Director::getInstance().getOpenGLView();
-    if (!shown || !view) return;
-    const Letterbox box(view->getFrameSize(), Size(static_cast<float>(shown->w), static_cast<float>(shown->h)));
+    if (!shown || frameSize.width <= 0 || frameSize.height <= 0) return;
+    const Letterbox box(frameSize, Size(static_cast<float>(shown->w), static_cast<float>(shown->h)));
     const int w = std::max(1, static_cast<int>(std::lround(box.getPictureSize().width)));
     const int h = std::max(1, static_cast<int>(std::lround(box.getPictureSize().height)));
     if (w == _width && h == _height) return;
@@ -112,25 +111,9 @@ void SdlRenderer::fitWindow(SDL_Window* window) {
     if (_damage) _damage->invalidate();
 }
 
-void SdlRenderer::updateMapping() {
-    const GLView* view = Director::getInstance().getOpenGLView();
-    if (!view || view->getFrameSize().width <= 0 || view->getFrameSize().height <= 0) {
-        _worldToPixel = AffineTransform{1, 0, 0, -1, 0, static_cast<float>(_height)};
-        return;
-    }
-    // The view maps world points to frame pixels; the output may have more pixels than the frame.
-    const float sx = _width / view->getFrameSize().width;
-    const float sy = _height / view->getFrameSize().height;
-    const Vec2 o = view->worldToPixel(Vec2(0, 0));
-    const Vec2 x = view->worldToPixel(Vec2(1, 0));
-    const Vec2 y = view->worldToPixel(Vec2(0, 1));
-    _worldToPixel = AffineTransform{(x.x - o.x) * sx, (x.y - o.y) * sy, (y.x - o.x) * sx,
-                                    (y.y - o.y) * sy, o.x * sx,         o.y * sy};
-}
-
-void SdlRenderer::beginFrame(const Color4B& clearColor) {
-    if (_presenter) fitWindow(_presenter->window());
-    updateMapping();
+void SdlRenderer::beginFrame(const Color4B& clearColor, const FrameMapping& mapping) {
+    if (_presenter) fitWindow(_presenter->window(), mapping.frameSize);
+    _worldToPixel = mapping.toOutput(_width, _height);
     _scratch->triangles.clear();
     _scratch->rows.clear();
     _clearColor = clearColor;
@@ -202,7 +185,7 @@ void SdlRenderer::endFrame() {
     _scratch->rows.clear();
 }
 
-void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const {
+void SdlRenderer::readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) {
     reader(static_cast<const uint8_t*>(_target->pixels), _target->pitch);
 }
 
@@ -220,13 +203,6 @@ void SdlRenderer::showAllNextTime() {
     if (_presenter) _presenter->showAllNextTime();
 }
 
-bool SdlRenderer::saveFrame(const std::string& pngPath) {
-    // Buffered bytes reach the file only when it is closed, so a full disk shows up there.
-    SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
-    bool saved = out && IMG_SavePNG_RW(_target, out, 0) == 0;
-    if (out && SDL_RWclose(out) != 0) saved = false;
-    if (!saved) logError("SdlRenderer: cannot write \"%s\": %s", pngPath.c_str(), IMG_GetError());
-    return saved;
-}
+bool SdlRenderer::saveFrame(const std::string& pngPath) { return saveSurfacePng(_target, pngPath, "SdlRenderer"); }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "eng/render/Renderer.h"
+#include "eng/render/WindowRenderer.h"
 
 struct SDL_Surface;
 struct SDL_Window;
@@ -18,8 +18,7 @@ class FrameDamage;
 class WindowPresenter;
 
 // The one drawing backend: our own rasterizer over an RGBA surface, off-screen or shown in a window.
-// World points map to pixels through the director's view (y flipped, the visible area fills the output).
-class SdlRenderer : public Renderer {
+class SdlRenderer : public WindowRenderer {
 public:
     // Off-screen: needs no video device. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
@@ -30,16 +29,15 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    void beginFrame(const Color4B& clearColor) override;
+    void beginFrame(const Color4B& clearColor, const FrameMapping& mapping) override;
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendMode blend) override;
     void endFrame() override;
     bool saveFrame(const std::string& pngPath) override;
 
-    // Shows the finished frame in the window (nothing off-screen): the rows that changed since the
-    // last time, or all of it after showAllNextTime (the window's pixels were lost).
-    void present();
-    void showAllNextTime();
+    // Shows the rows that changed since the last time, or all of them after showAllNextTime.
+    void present() override;
+    void showAllNextTime() override;
     // Repaints only the rows a frame changes against the one before; the pixels are those of a
     // full repaint. A window's renderer does this from the start; it paints on one thread.
     void setKeepDamage(bool on);
@@ -48,13 +46,12 @@ public:
     // Frames are painted at endFrame, band by band, on that many threads at once. The pixels
     // are the same for any count.
     void setDrawThreads(int threads);
-    // Hands the finished frame's RGBA rows to `reader`.
-    void readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) const;
+    void readFrame(const std::function<void(const uint8_t* pixels, int pitch)>& reader) override;
+    const char* name() const override { return "software"; }
 
 private:
     explicit SdlRenderer(SDL_Surface* target);
-    void updateMapping();
-    void fitWindow(SDL_Window* window);
+    void fitWindow(SDL_Window* window, const Size& frameSize);
     void drawOnTarget(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, BlendMode blend);
     void paintBand(const RowBand& rows);

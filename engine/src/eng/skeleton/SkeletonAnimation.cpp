@@ -39,8 +39,8 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, s
         for (const auto& [slot, entries] : skin.attachments)
             for (const auto& [key, attachment] : entries)
                 if (!atlas->find(attachment.region))
-                    logWarning("Skeleton: atlas has no region \"%s\" (skin \"%s\"); it is not drawn",
-                               attachment.region.c_str(), skin.name.c_str());
+                    logWarning("Skeleton: atlas \"%s\" has no region \"%s\" (skin \"%s\"); it is not drawn",
+                               atlas->file.c_str(), attachment.region.c_str(), skin.name.c_str());
     for (const AtlasPage& page : atlas->pages) _pages.emplace_back(TextureCache::getInstance().addImage(page.file));
     _atlas = std::move(atlas);
     _slotRegions.resize(data->slots.size());

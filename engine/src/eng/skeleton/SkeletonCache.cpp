@@ -58,6 +58,7 @@ std::shared_ptr<const Atlas> SkeletonCache::atlas(const std::string& atlasFile) 
         logError("Skeleton: malformed atlas file \"%s\": %s", atlasFile.c_str(), error.c_str());
         return nullptr;
     }
+    parsed->file = atlasFile;
     auto atlas = std::make_shared<const Atlas>(std::move(*parsed));
     _atlases[atlasFile] = atlas;
     return atlas;

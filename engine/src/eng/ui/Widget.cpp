@@ -65,36 +65,44 @@ void Widget::addTouchListener() {
     _touchListener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
     _touchListener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
     _touchListener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    _touchListener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
+    _touchListener->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
 }
 
 void Widget::removeTouchListener() {
     if (!_touchListener) return;
     // The handlers point at this widget, so the listener leaves the dispatcher with it.
+    _pressingTouch = -1;
     RefPtr<EventListenerTouchOneByOne> listener = std::move(_touchListener);
     Director::getInstance().getEventDispatcher().removeEventListener(listener.get());
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
     if (!_touchEnabled || !_enabled || !isShownInTree() || !hitTest(touch->getLocation())) return false;
+    if (_pressingTouch >= 0) return true;
+    _pressingTouch = touch->getId();
     _highlighted = true;
     report(TouchEventType::BEGAN);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch) {
+    if (touch->getId() != _pressingTouch) return;
     _highlighted = hitTest(touch->getLocation());
     report(TouchEventType::MOVED);
 }
 
 void Widget::onTouchEnded(Touch* touch) {
+    if (touch->getId() != _pressingTouch) return;
     bool inside = hitTest(touch->getLocation());
+    _pressingTouch = -1;
     _highlighted = false;
     report(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
-void Widget::onTouchCancelled() {
+void Widget::onTouchCancelled(Touch* touch) {
+    if (touch->getId() != _pressingTouch) return;
+    _pressingTouch = -1;
     _highlighted = false;
     report(TouchEventType::CANCELED);
 }

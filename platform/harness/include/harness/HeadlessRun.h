@@ -83,7 +83,9 @@ private:
     std::unique_ptr<VideoPipe> _video;
     std::unique_ptr<SessionRecorder> _recorder;
     std::string _saveDir;
-    std::string _replaySaveDir;  // a save folder of our own for a replay, removed at the end
+    // A save folder of the run's own, removed at the end: headless runs and replays without
+    // --save-dir never touch the player's save.
+    std::string _temporarySaveDir;
     // The game-time host of a headless run, owned by the host bridge while the run lasts.
     DesktopHost* _host = nullptr;
     std::size_t _nextShot = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "eng/app/WindowSettings.h"
 #include "eng/base/Value.h"
 #include "common/GameEnums.h"
 #include "harness/BotChoice.h"
@@ -38,6 +39,7 @@ struct RunOptions {
     std::string reportPath;
     std::string videoPath;   // a headless run's every frame, as a clip made by ffmpeg
     unsigned drawThreads = 1;  // threads painting each off-screen frame
+    eng::RendererChoice renderer = eng::RendererChoice::AUTO;  // what draws a window
     std::string recordPath;  // where the run's input goes, for --script to play again
     std::string mixOutPath;  // a headless run's sound, mixed from what it played, as WAV
     std::string dumpSavePath;  // a save file to print instead of running the game
@@ -60,9 +62,10 @@ ParseResult parseRunOptions(const std::vector<std::string>& args);
 
 struct SaveDirChoice {
     std::string dir;
-    std::string source;  // what chose it, for messages: "XDG_DATA_HOME", "HOME" or "the temporary folder"
+    std::string source;  // what chose it, for messages: "--save-dir", "XDG_DATA_HOME", "HOME", ...
 };
-// The folder saves live in when --save-dir is not given.
+// The player's save folder, used by a window run without --save-dir; an empty dir when no home
+// folder is known.
 SaveDirChoice defaultSaveDir();
 
 std::optional<GameMode> gameModeFromName(const std::string& name);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "app/DesktopHost.h"
@@ -25,6 +26,7 @@
 #include "eng/base/Log.h"
 #include "eng/render/Texture2D.h"
 #include "data/GameArchive.h"
+#include "data/JsonConfReader.h"
 #include "game/GameControl.h"
 #include "harness/ResourceLocator.h"
 #include "harness/MixCapture.h"
@@ -37,6 +39,13 @@ namespace harness {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The browser has no threads for the host to answer on.
+#ifdef __EMSCRIPTEN__
+constexpr bool kHostOnGameTime = true;
+#else
+constexpr bool kHostOnGameTime = false;
+#endif
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Times in the options are compared with a sum of float frame steps.
@@ -52,22 +61,23 @@ double now() {
     return eng::Director::getInstance().getTotalTime();
 }
 
-// `source` names what chose the folder, so that the message points at what to fix.
-bool prepareSaveDir(const SaveDirChoice& choice, std::string& error) {
-    const std::string& dir = choice.dir;
+// `source` names what chose the folder, so that the line points at what to fix. A folder that
+// cannot be made is no reason to stop: the archive finds it unusable and the game plays unsaved.
+void prepareSaveDir(const SaveDirChoice& choice) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
-        error = choice.source + ": cannot create directory: " + dir;
-        return false;
-    }
-    if (access(dir.c_str(), W_OK) != 0) {
-        error = choice.source + ": not writable: " + dir;
-        return false;
+    fs::create_directories(choice.dir, ec);
+    if (!fs::is_directory(choice.dir, ec)) {
+        eng::logWarning("%s: cannot create the save folder %s", choice.source.c_str(), choice.dir.c_str());
     }
     // Absolute, so that the save is never looked for along the resource search paths.
-    eng::FileUtils::getInstance().setWritablePath(fs::absolute(dir, ec).string());
-    return true;
+    eng::FileUtils::getInstance().setWritablePath(fs::absolute(choice.dir, ec).string());
+}
+
+// A new folder only this process knows, under the system's temporary folder.
+std::string makeTemporarySaveDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "melonade-save-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 // The folders given with --resources come first, then the game's own folder next to the program.
@@ -87,6 +97,10 @@ bool installResourcePaths(const std::vector<std::string>& dirs, std::string& err
         return false;
     }
     for (std::string& p : paths) {
+        // Absolute: a found file's path is looked up again later (the sound check of --mix-out),
+        // and a relative one would then be taken as relative to the folder once more.
+        std::error_code ec;
+        if (!p.empty()) p = fs::absolute(p, ec).string();
         if (!p.empty() && p.back() != '/') {
             p += '/';
         }
@@ -146,9 +160,9 @@ HeadlessRun::~HeadlessRun() {
     if (_app) {
         eng::Director::reset();
     }
-    if (!_replaySaveDir.empty()) {
+    if (!_temporarySaveDir.empty()) {
         std::error_code ec;
-        fs::remove_all(_replaySaveDir, ec);
+        fs::remove_all(_temporarySaveDir, ec);
     }
     if (_backend) {
         JavaInterface::getInstance()->setChannel(nullptr);
@@ -158,6 +172,7 @@ HeadlessRun::~HeadlessRun() {
 }
 
 bool HeadlessRun::start(std::string& error) {
+    bool replay = false;
     if (!_options.scriptPath.empty()) {
         ScriptParse script = loadInputScript(_options.scriptPath);
         if (!script.ok()) {
@@ -168,6 +183,7 @@ bool HeadlessRun::start(std::string& error) {
         _scriptEnd = script.endTime;
         if (script.header) {
             applyRecordHeader(*script.header);
+            replay = true;
         }
     }
     if (!_options.recordPath.empty() && !_options.seed) {
@@ -183,11 +199,20 @@ bool HeadlessRun::start(std::string& error) {
     if (!installResourcePaths(_options.resourceDirs, error)) {
         return false;
     }
-    const SaveDirChoice saveDir =
-        _options.saveDir.empty() ? defaultSaveDir() : SaveDirChoice{_options.saveDir, "--save-dir"};
-    if (!prepareSaveDir(saveDir, error)) {
-        return false;
+    SaveDirChoice saveDir{_options.saveDir, "--save-dir"};
+    if (saveDir.dir.empty() && !_options.headless && !replay) {
+        saveDir = defaultSaveDir();
+        if (saveDir.dir.empty()) eng::logWarning("no home folder is known: this game's save is not kept");
     }
+    if (saveDir.dir.empty()) {
+        _temporarySaveDir = makeTemporarySaveDir();
+        if (_temporarySaveDir.empty()) {
+            error = "cannot make a temporary save folder";
+            return false;
+        }
+        saveDir = {_temporarySaveDir, "the run's temporary save folder"};
+    }
+    prepareSaveDir(saveDir);
     _saveDir = saveDir.dir;
     // The archive belongs to the save folder of this run.
     GameArchive::getInstance()->readData();
@@ -201,7 +226,9 @@ bool HeadlessRun::start(std::string& error) {
             settings[setting.key] = setting.value;
         }
         if (!GameArchive::getInstance()->setValuesByKey(settings)) {
-            error = "--set: the settings were not stored; the save file is kept as it was";
+            const std::string& notSaved = GameArchive::getInstance()->notSavedReason();
+            error = notSaved.empty() ? "--set: the settings were not stored; the save file is kept as it was"
+                                     : "--set: the settings were not stored: " + notSaved;
             return false;
         }
     }
@@ -218,6 +245,7 @@ bool HeadlessRun::start(std::string& error) {
         settings.title = gameidentity::kWindowTitle;
         settings.leftFingerKey = gameidentity::kLeftFingerKey;
         settings.rightFingerKey = gameidentity::kRightFingerKey;
+        settings.renderer = _options.renderer;
         auto window = std::make_unique<eng::WindowBackend>(std::move(settings));
         if (!window->isOpen()) {
             error = window->failure();
@@ -243,15 +271,17 @@ bool HeadlessRun::start(std::string& error) {
     if (!_options.recordPath.empty() && !startRecording(error)) {
         return false;
     }
-    // A headless run's host answers on game time, so the run stays a replay.
-    auto host = std::make_unique<DesktopHost>(0.5f, _options.headless);
-    _host = _options.headless ? host.get() : nullptr;
+    // A headless run's host answers on game time, so the run stays a replay; so does the browser's,
+    // which has no threads.
+    auto host = std::make_unique<DesktopHost>(0.5f, kHostOnGameTime || _options.headless);
+    _host = kHostOnGameTime || _options.headless ? host.get() : nullptr;
     host->setQuitCallback([this] { _backend->requestQuit(); });
     JavaInterface::getInstance()->setChannel(std::move(host));
 
     _app = std::make_unique<GameApplication>();
     if (!_app->launch(*_backend)) {
-        error = "the game failed to launch";
+        const std::string config = JsonConfReader::getInstance()->configProblem(CONFIG_TYPE_BASE);
+        error = config.empty() ? "the game failed to launch" : config + ": the game cannot start without it";
         return false;
     }
     if (headless && !_options.videoPath.empty()) {
@@ -268,8 +298,7 @@ bool HeadlessRun::start(std::string& error) {
 }
 
 // A recorded run's seed, frame size and stored settings, where the command line does not say
-// otherwise. The replay keeps to a save folder of its own unless one is given, so the player's
-// save never takes the recorded best scores.
+// otherwise.
 void HeadlessRun::applyRecordHeader(const RecordHeader& header) {
     if (!_options.seed) {
         _options.seed = header.seed;
@@ -280,10 +309,6 @@ void HeadlessRun::applyRecordHeader(const RecordHeader& header) {
     std::vector<Setting> settings = header.settings;
     settings.insert(settings.end(), _options.settings.begin(), _options.settings.end());
     _options.settings = std::move(settings);
-    if (_options.saveDir.empty()) {
-        _replaySaveDir = (fs::temp_directory_path() / ("melonade-replay-" + std::to_string(getpid()))).string();
-        _options.saveDir = _replaySaveDir;
-    }
 }
 
 bool HeadlessRun::startRecording(std::string& error) {
@@ -462,7 +487,9 @@ bool HeadlessRun::finish(std::string& error) {
         return false;
     }
     if (!_options.reportPath.empty()) {
-        const RunReport report(gameReportSections());
+        std::vector<ReportSection> sections = gameReportSections();
+        sections.push_back([this](Json::Value& report) { report["render"]["renderer"] = _backend->rendererName(); });
+        const RunReport report(std::move(sections));
         if (!report.writeTo(_options.reportPath, error)) {
             return false;
         }

@@ -3,6 +3,8 @@
 #include <json/json.h>
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -45,8 +47,17 @@ std::string oneLine(const Json::Value& v) {
 template <typename Number>
 std::string number(Number v) {
     char buffer[32];
+#ifdef __EMSCRIPTEN__
+    // Its libc++ has no floating-point to_chars: the fewest digits that read back the same.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<Number>(std::strtod(buffer, nullptr)) == v) break;
+    }
+    return buffer;
+#else
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
+#endif
 }
 
 // A value as it stood in the line, cut short, for an error message.

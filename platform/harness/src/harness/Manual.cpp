@@ -7,7 +7,7 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--headless", "", "run without a window or sound device; frames are drawn off-screen, back to back"},
         {"--frame-size", "WxH", "screen size in pixels (headless default 480x800; a window fits the desktop)"},
         {"--resources", "DIR", "a resource folder searched before the game's own (repeatable, first given first)"},
-        {"--save-dir", "DIR", "folder of the save file, created when missing (default: the per-user data folder)"},
+        {"--save-dir", "DIR", "folder of the save file, created when missing (default: the per-user data folder; a headless run or a replay uses a temporary folder of its own, removed at the end)"},
         {"--seed", "N", "seed the random generator of every game layer with N instead of the clock"},
         {"--seconds", "S", "how long the run lasts, in seconds"},
         {"--frames", "N", "how long the run lasts, in frames of 1/60 s (instead of --seconds)"},
@@ -25,6 +25,7 @@ const std::vector<FlagDoc>& flagDocs() {
         {"--jobs", "N", "worker processes of --simulate (default: one per core)"},
         {"--video", "FILE", "with --headless: every frame of the run as a clip, .mp4 or .gif (needs ffmpeg)"},
         {"--draw-threads", "N", "paint each off-screen frame in N bands at once (default 1)"},
+        {"--renderer", "R", "auto, gpu or software: what draws the window (default auto)"},
         {"--max-picture-side", "N", "refuse pictures wider or higher than N pixels (default 8192)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "list the flags and keys and exit"},
@@ -141,7 +142,8 @@ std::string manualPage(const std::string& version) {
         page += ".TP\n.B " + roff(key.key) + "\n" + roff(key.effect) + "\n";
     }
     page += ".SH FILES\n.TP\n.I ~/.local/share/melonade/datasv\n"
-            "settings and best scores (under \\fB$XDG_DATA_HOME/melonade\\fR when it is set)\n"
+            "settings and best scores (under \\fB$XDG_DATA_HOME/melonade\\fR when it is an absolute path); a headless "
+            "run or a replay without \\fB\\-\\-save\\-dir\\fR keeps its save in a temporary folder of its own\n"
             ".TP\n.I ~/.local/share/melonade/screenshots/\nscreenshots taken with F12\n";
     page += ".SH ENVIRONMENT\n.TP\n.B MELONADE_SAVE_KEY\n"
             "a decimal or 0x hexadecimal 32\\-bit number that replaces the built\\-in key of the save file\n";

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/GameIdentity.h"
+#include "eng/assets/FileUtils.h"
 #include "harness/NumberText.h"
 #include "harness/VideoPipe.h"
 
@@ -120,6 +121,7 @@ private:
             {"--jobs", &Parser::jobs},
             {"--video", &Parser::video},
             {"--draw-threads", &Parser::drawThreads},
+            {"--renderer", &Parser::renderer},
             {"--max-picture-side", &Parser::maxPictureSide},
         };
         return table;
@@ -351,6 +353,20 @@ private:
         }
     }
 
+    void renderer(const std::string& flag) {
+        static const std::map<std::string, eng::RendererChoice> choices = {
+            {"auto", eng::RendererChoice::AUTO}, {"gpu", eng::RendererChoice::GPU},
+            {"software", eng::RendererChoice::SOFTWARE}};
+        if (const auto v = value(flag)) {
+            const auto choice = choices.find(*v);
+            if (choice != choices.end()) {
+                opts().renderer = choice->second;
+            } else {
+                badValue(flag, shortened(*v), "auto, gpu or software");
+            }
+        }
+    }
+
     void record(const std::string& flag) { outputFile(flag, opts().recordPath); }
 
     void finish() {
@@ -360,6 +376,8 @@ private:
             fail("--seconds and --frames: give only one");
         } else if (!opts().videoPath.empty() && !opts().headless) {
             fail("--video needs --headless");
+        } else if (opts().renderer == eng::RendererChoice::GPU && opts().headless) {
+            fail("--renderer gpu needs a window: headless runs draw in software");
         } else if (opts().simulate && !opts().bot) {
             fail("--simulate needs --bot greedy|random|human");
         } else if (opts().jobs && !opts().simulate) {
@@ -400,13 +418,8 @@ const char* gameModeName(GameMode mode) {
 }
 
 SaveDirChoice defaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return {(fs::path(xdg) / gameidentity::kDataFolderName).string(), "XDG_DATA_HOME"};
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return {(fs::path(home) / ".local" / "share" / gameidentity::kDataFolderName).string(), "HOME"};
-    }
-    return {(fs::temp_directory_path() / gameidentity::kDataFolderName).string(), "the temporary folder"};
+    const eng::DataFolder folder = eng::userDataFolder(gameidentity::kDataFolderName);
+    return {folder.path, folder.source};
 }
 
 }  // namespace harness

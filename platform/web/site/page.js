@@ -1,0 +1,173 @@
+// The page around the game: sizes the frame and the canvas, turns the URL query into the game's
+// flags, mounts the save folder from IndexedDB, fetches the resource packs with a progress bar,
+// and shows a clear line when something cannot run.
+'use strict';
+(function () {
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
+  const message = document.getElementById('message');
+  const canvas = document.getElementById('canvas');
+  window.melonadeState = 'loading';
+
+  function fail(text) {
+    if (window.melonadeState === 'failed') return;
+    window.melonadeState = 'failed';
+    loading.classList.add('failed');
+    loading.style.display = 'flex';
+    message.textContent = text;
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser cannot run the game: it has no WebAssembly. Try a current Chrome, Firefox or Safari.');
+    return;
+  }
+  window.addEventListener('error', (e) => {
+    if (window.melonadeState === 'loading') fail('The game could not be loaded (' + (e.message || 'a download failed') + '). Check the connection and reload.');
+  });
+
+  // The frame: the screen's shape in portrait, at the device's pixel ratio but at most about as many
+  // pixels as 480 x 800. The software rasteriser's time grows with the pixels: at this size a frame
+  // takes about 4.5 ms of the main thread, at a phone's full ratio of 3 about eight times that.
+  const kMaxFramePixels = 480 * 800;
+  const query = new URLSearchParams(location.search);
+  const args = [];
+  let wantReport = false;
+  for (const [key, value] of query) {
+    if (key === 'report') {
+      wantReport = value !== '0' && value !== 'false';
+      continue;
+    }
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  }
+  if (wantReport) args.push('--report', 'page');
+  let cssW = window.innerWidth, cssH = window.innerHeight;
+  if (cssW > cssH) cssW = Math.round(cssH * 9 / 16);  // a landscape screen shows a portrait frame
+  const ratio = Math.min(window.devicePixelRatio || 1, Math.sqrt(kMaxFramePixels / (cssW * cssH)));
+  let frameW = Math.max(180, Math.round(cssW * ratio)), frameH = Math.max(320, Math.round(cssH * ratio));
+  if (query.has('frame-size')) {
+    const m = /^(\d+)x(\d+)$/.exec(query.get('frame-size'));
+    if (m) { frameW = +m[1]; frameH = +m[2]; }
+  } else {
+    args.push('--frame-size', frameW + 'x' + frameH);
+  }
+  window.melonadeFrame = {width: frameW, height: frameH};
+
+  // Letterboxed as in the desktop window: the frame keeps its shape, centred on the page.
+  function fit() {
+    const scale = Math.min(window.innerWidth / frameW, window.innerHeight / frameH);
+    const w = frameW * scale, h = frameH * scale;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = (window.innerWidth - w) / 2 + 'px';
+    canvas.style.top = (window.innerHeight - h) / 2 + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // No scroll, zoom, selection or long-press menu; full screen on the first tap where allowed.
+  for (const type of ['touchmove', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
+  }
+  document.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('pointerdown', function first() {
+    document.removeEventListener('pointerdown', first);
+    const root = document.documentElement;
+    if (root.requestFullscreen && !document.fullscreenElement) root.requestFullscreen().catch(() => {});
+    canvas.focus();
+  });
+
+  // A browser lets sound start only on a gesture that counts as one: a finger's touchstart does not
+  // (touchend does), so SDL's own resume on touchstart alone would leave a phone silent.
+  function resumeSound() {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio || audio.state === 'running') return;
+    audio.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) document.addEventListener(type, resumeSound, true);
+
+  // The browser's back button is the game's back key; the page keeps one history entry to catch it.
+  history.pushState({melonade: true}, '');
+  window.addEventListener('popstate', () => {
+    history.pushState({melonade: true}, '');
+    if (window.melonadeState === 'running') Module._melonade_back();
+  });
+
+  let syncing = false, again = false;
+  function sync() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn('melonade: the save could not be stored in the browser: ' + err);
+      if (again) { again = false; sync(); }
+    });
+  }
+
+  const downloads = {};
+  let frameStart = 0;
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [() => {
+      FS.mkdir('/save');
+      FS.mount(FS.filesystems.IDBFS, {}, '/save');
+      Module.addRunDependency('save');
+      FS.syncfs(true, (err) => {
+        if (err) console.warn('melonade: no stored save could be read: ' + err);
+        Module.removeRunDependency('save');
+      });
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.log(text),
+    setStatus: (text) => {
+      const m = /([^(]*)\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (!m) return;
+      downloads[m[1]] = [+m[2], +m[3]];
+      let got = 0, all = 0;
+      for (const [a, b] of Object.values(downloads)) { got += a; all += b; }
+      progress.style.width = (all ? 100 * got / all : 0) + '%';
+      message.textContent = 'Loading… ' + Math.round(got / 1048576 * 10) / 10 + ' of ' + Math.round(all / 1048576 * 10) / 10 + ' MB';
+    },
+    // A benchmark that sets window.melonadeFrameTimes gets the main thread's time of every frame.
+    preMainLoop: () => { frameStart = performance.now(); },
+    postMainLoop: () => {
+      const end = performance.now();
+      if (window.melonadeFirstFrame === undefined) window.melonadeFirstFrame = end;
+      if (Array.isArray(window.melonadeFrameTimes)) window.melonadeFrameTimes.push(end - frameStart);
+    },
+    onAbort: (what) => fail('The game stopped: ' + what + '. Reload the page to try again.'),
+    melonadeStarted: () => {
+      window.melonadeLaunched = performance.now();
+      window.melonadeState = 'running';
+      loading.style.display = 'none';
+      fit();
+    },
+    melonadeFailed: (line) => fail('The game cannot start: ' + line),
+    melonadeSaved: sync,
+    melonadeEnded: (report) => {
+      if (wantReport) window.melonadeReport = JSON.parse(report);
+      window.melonadeState = 'ended';
+    },
+  };
+
+  function load(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src));
+      document.body.appendChild(script);
+    });
+  }
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('melonade: no offline copy: ' + err));
+  }
+  // Density packs: every set up to the screen's pixels per design point (the design is 800 high).
+  const perPoint = frameH / 800;
+  fetch('build.json').then((r) => r.json()).then((build) => {
+    const packs = Object.keys(build.densities).filter((d) => parseInt(d, 10) - 1 < perPoint && parseInt(d, 10) > 1);
+    return packs.reduce((p, d) => p.then(() => load('resources-' + d + '.js')), load('resources.js'));
+  }).then(() => load('melonade.js')).catch((err) => {
+    fail('A part of the game could not be downloaded (' + err.message + '). Check the connection and reload.');
+  });
+})();

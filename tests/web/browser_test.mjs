@@ -1,0 +1,205 @@
+// The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
+// ratio 3, touch): title, tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a
+// reload, a broken save, offline play, refused desktop flags, and the title matching the desktop's
+// headless frame pixel for pixel.
+// Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {Browser, serveSite} from './cdp.mjs';
+
+const [siteDir, desktop] = process.argv.slice(2).map((p) => resolve(p));
+const kPhone = {width: 390, height: 844, scale: 3, mobile: true};
+const failures = [];
+let current = '';
+
+function check(ok, what) {
+  if (!ok) failures.push(`${current}: ${what}`);
+  console.log(`  ${ok ? 'ok  ' : 'FAIL'} ${what}`);
+}
+
+async function step(name, body) {
+  current = name;
+  console.log(name);
+  try {
+    await body();
+  } catch (err) {
+    check(false, err.message);
+  }
+}
+
+// A run of the page with these query flags, to its end; returns its report.
+async function runToReport(page, site, query, seconds, during) {
+  await page.goto(site.url + '?report=1&' + query);
+  await page.waitFor("window.melonadeState === 'running'", 20, 'the game starts');
+  if (during) await during();
+  await page.waitFor("window.melonadeState === 'ended' || window.melonadeState === 'failed'", seconds + 20, 'the run ends');
+  return page.evaluate('window.melonadeReport');
+}
+
+// The centre of a button of the report, in the page's CSS pixels (the report's y goes up).
+async function buttonPoint(page, report, name) {
+  const button = report.buttons.find((b) => b.name === name);
+  const box = await page.evaluate('(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
+  const scale = box[3] / report.screen.visible[1];
+  const [x, y, w, h] = button.rect;
+  return [box[0] + (x + w / 2) * scale, box[1] + (report.screen.visible[1] - (y + h / 2)) * scale];
+}
+
+const canvasCentre = `(() => { const c = document.getElementById('canvas'); if (!c.width) return null;
+  const p = c.getContext('2d').getImageData(c.width / 2, c.height / 4, 1, 1).data; return p[0] + p[1] + p[2]; })()`;
+
+const site = await serveSite(siteDir);
+const browser = await Browser.launch();
+const page = await browser.newPage(kPhone);
+let title;
+
+await step('The title is drawn within 10 s', async () => {
+  const start = Date.now();
+  await page.goto(site.url + '?seed=3');
+  await page.waitFor(`window.melonadeState === 'running' && ${canvasCentre} > 0`, 10, 'a drawn title');
+  const ms = Date.now() - start;
+  check(ms < 10000, `title drawn after ${ms} ms`);
+});
+
+await step('A touch on the play button starts the tutorial', async () => {
+  title = await runToReport(page, site, 'seconds=1.5', 1.5);
+  check(title && title.firstRun === true && title.state === 'out', 'a first run starts on the title');
+  const [x, y] = await buttonPoint(page, title, 'MAIN_MENU_TAG_PLAY');
+  const audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state";
+  let before, after;
+  const report = await runToReport(page, site, 'seconds=3', 3, async () => {
+    await new Promise((r) => setTimeout(r, 800));
+    before = await page.evaluate(audio);
+    await page.touch([[x, y]]);
+    after = await page.waitFor(`${audio} === 'running' && ${audio}`, 2, 'sound after the touch').catch(() => page.evaluate(audio));
+  });
+  check(report.tutorialStep > 0, `the tutorial runs (step ${report.tutorialStep})`);
+  check(before === 'suspended' && after === 'running', `sound waits for the first touch (${before}, then ${after})`);
+  check(report.music.some((m) => m.call === 'play'), 'the music plays');
+});
+
+await step('Touches on both halves make both cats attack', async () => {
+  const report = await runToReport(page, site, 'set=IsFirstRun=false&mode=arcade&seconds=3', 3, async () => {
+    await new Promise((r) => setTimeout(r, 1000));
+    const touchPoints = [[kPhone.width * 0.25, kPhone.height * 0.6], [kPhone.width * 0.75, kPhone.height * 0.6]]
+      .map(([x, y], id) => ({x, y, id, radiusX: 4, radiusY: 4, force: 1}));
+    await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints});
+  });
+  await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  check(report.state === 'run', `a game runs (${report.state})`);
+  check(report.warriors.every((w) => w.state === 'act'), 'both cats attack: ' + report.warriors.map((w) => w.state).join(', '));
+});
+
+// The page hidden (another tab, the home screen) and the back key or Escape each pause a running game.
+for (const [name, action] of [
+  ['The page going to the background', `(() => {
+    for (const [k, v] of [['hidden', true], ['visibilityState', 'hidden']]) Object.defineProperty(document, k, {value: v, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    for (const [k, v] of [['hidden', false], ['visibilityState', 'visible']]) Object.defineProperty(document, k, {value: v, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`],
+  ['Escape', null],
+  ['The back button', 'history.back()'],
+]) {
+  await step(`${name} pauses a running game`, async () => {
+    const report = await runToReport(page, site, 'set=IsFirstRun=false&mode=arcade&seconds=4', 4, async () => {
+      await new Promise((r) => setTimeout(r, 1500));
+      if (action) {
+        await page.evaluate(action);
+      } else {
+        for (const type of ['keyDown', 'keyUp']) {
+          await page.send('Input.dispatchKeyEvent', {type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+        }
+      }
+    });
+    check(report.state === 'pause', `the game is paused (${report.state})`);
+  });
+}
+
+await step('A greedy bot\'s arcade game from the URL query ends with a report that scores', async () => {
+  const report = await runToReport(page, site, 'seed=3&mode=arcade&bot=greedy&set=IsFirstRun=false&seconds=30', 30);
+  check(report.mode === 'arcade' && report.state === 'run', `an arcade game (${report.mode}, ${report.state})`);
+  check(report.scores.arcade > 0, `score ${report.scores.arcade}`);
+});
+
+await step('A changed setting survives a reload', async () => {
+  const switchOf = (report) => report.buttons.find((b) => b.name === 'MAIN_MENU_TAG_VOICE').bright;
+  const [x, y] = await buttonPoint(page, title, 'MAIN_MENU_TAG_VOICE');
+  const touched = await runToReport(page, site, 'seconds=2', 2, async () => {
+    await new Promise((r) => setTimeout(r, 800));
+    await page.touch([[x, y]]);
+  });
+  check(switchOf(touched) !== switchOf(title), `the touch switched the sound ${switchOf(touched) ? 'on' : 'off'}`);
+  const after = await runToReport(page, site, 'seconds=1', 1);
+  check(switchOf(after) === switchOf(touched), `after a reload the sound is still ${switchOf(touched) ? 'on' : 'off'}`);
+});
+
+await step('A broken stored save behaves as on the desktop', async () => {
+  const stored = await runToReport(page, site, 'set=MaxArcScore=77&seconds=1', 1);
+  check(stored.best.arcade === 77, `a best score stored (${stored.best.arcade})`);
+  await page.evaluate("new Promise((done) => { FS.writeFile('/save/datasv', 'broken'); FS.syncfs(false, done); })");
+  const heard = page.console.length;
+  const report = await runToReport(page, site, 'seconds=1', 1);
+  check(report.state === 'out' && report.best.arcade === 0, `the game starts from the defaults (best ${report.best.arcade})`);
+  check(page.console.slice(heard).some((c) => /^\[warning\] save .* ignored/.test(c.text)), 'a warning says the save was ignored');
+  check(await page.evaluate("FS.readFile('/save/datasv').length") === 'broken'.length, 'the broken save is kept as it was');
+});
+
+await step('With the network off a reload still plays', async () => {
+  await page.waitFor("navigator.serviceWorker.ready.then(() => caches.keys()).then((k) => k.some((n) => n.startsWith('melonade-')))", 20, 'the site cached');
+  site.down(true);
+  const report = await runToReport(page, site, 'set=IsFirstRun=false&mode=arcade&bot=greedy&seconds=6', 6);
+  site.down(false);
+  check(report.state === 'run' && report.counts.thrown > 0, `offline a game runs (${report.counts.thrown} thrown)`);
+});
+
+await step('Desktop-only flags are refused with one line', async () => {
+  for (const flag of ['simulate=5', 'jobs=2', 'video=a.mp4', 'draw-threads=2']) {
+    await page.goto(site.url + '?' + flag);
+    await page.waitFor("window.melonadeState === 'failed'", 20, flag + ' refused');
+    const text = await page.evaluate("document.getElementById('message').textContent");
+    check(/desktop-only/.test(text), `?${flag}: "${text}"`);
+  }
+  // A refused flag is the page's own message, not a fault of the game.
+  page.console = page.console.filter((c) => !/desktop-only/.test(c.text));
+});
+
+await step('The title matches the desktop\'s headless frame pixel for pixel', async () => {
+  const frame = title.screen.frame;
+  // The same stored settings on both sides: the sound switch was touched above.
+  const query = 'seed=3&set=IsFirstRun=false&set=SoundEnable=true&screenshot=/tmp/title.png&at=2&seconds=2.2';
+  await runToReport(page, site, query, 2.2);
+  const shot = await page.evaluate("btoa(Array.from(FS.readFile('/tmp/title.png'), (c) => String.fromCharCode(c)).join(''))");
+  const dir = mkdtempSync(join(tmpdir(), 'melonade-web-'));
+  try {
+    execFileSync(desktop, ['--headless', '--frame-size', `${frame[0]}x${frame[1]}`, '--seed', '3', '--set', 'IsFirstRun=false',
+      '--set', 'SoundEnable=true', '--save-dir', dir, '--screenshot', join(dir, 'title.png'), '--at', '2', '--seconds', '2.2'],
+      {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, stdio: 'ignore'});
+    const differing = execFileSync('/usr/bin/python3', ['-c', `
+import sys, base64, io
+from PIL import Image, ImageChops
+a = Image.open(io.BytesIO(base64.b64decode(sys.stdin.read()))).convert('RGBA')
+b = Image.open(sys.argv[1]).convert('RGBA')
+print(-1 if a.size != b.size else sum(1 for p in ImageChops.difference(a, b).getdata() if max(p)))`, join(dir, 'title.png')],
+    {input: shot}).toString().trim();
+    check(differing === '0', `${frame[0]}x${frame[1]}: ${differing} pixels differ`);
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+current = 'The console';
+console.log(current);
+const errors = page.console.filter((c) => c.level === 'error' || /^\[error\]/.test(c.text));
+check(errors.length === 0, 'no error in the console' + errors.map((e) => '\n    ' + e.text).join(''));
+check(page.exceptions.length === 0, 'no uncaught exception' + page.exceptions.map((e) => '\n    ' + e).join(''));
+
+await browser.close();
+await site.close();
+if (failures.length) {
+  console.log(`\n${failures.length} failed:\n  ` + failures.join('\n  '));
+  process.exit(1);
+}
+console.log('\nall passed');
