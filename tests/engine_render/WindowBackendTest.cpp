@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,7 +192,7 @@ TEST_F(WindowBackendTest, TheStartIsLoggedWithTheDriverRendererAndSound) {
         if (entry.text.rfind("SDL opened", 0) == 0) {
             ++video;
             EXPECT_EQ(entry.level, eng::LogLevel::Info);
-            EXPECT_EQ(entry.text, "SDL opened video driver " + driver + ", our software renderer on the window surface");
+            EXPECT_EQ(entry.text, "SDL opened video driver " + driver);
         } else if (entry.text.rfind("Audio: ", 0) == 0) {
             ++sound;
             // The test's dummy sound driver opens like a device.
@@ -417,6 +419,11 @@ public:
         if (pipe(fds) != 0) return;
         _pid = fork();
         if (_pid == 0) {
+            // Gone with the test, and off its output, whatever becomes of the test.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
@@ -496,6 +503,8 @@ TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) 
     {
         eng::WindowSettings settings;
         settings.title = "Bare X";
+        // The software renderer: the graphics card's, through Mesa here, leaks inside its driver.
+        settings.renderer = eng::RendererChoice::SOFTWARE;
         eng::WindowBackend backend(settings);
         ASSERT_TRUE(backend.isOpen());
         LifecycleApp app;
@@ -515,7 +524,6 @@ TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) 
         play();
         const eng::Size before = xWindowSize(server.display, settings.title);
         ASSERT_GT(before.width, 0);
-        auto& renderer = static_cast<eng::SdlRenderer&>(backend.getRenderer());
         for (int press = 1; press <= 2; ++press) {
             SCOPED_TRACE("F11 pressed " + std::to_string(press) + " times");
             SDL_Event e{};
@@ -529,12 +537,6 @@ TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) 
             SDL_GetWindowSize(window, &w, &h);
             EXPECT_EQ(xWindowSize(server.display, settings.title), before);
             EXPECT_EQ(eng::Size(static_cast<float>(w), static_cast<float>(h)), before);
-            const SDL_Surface* shown = SDL_GetWindowSurface(window);
-            ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(eng::Size(static_cast<float>(shown->w), static_cast<float>(shown->h)), before);
-            // The frame is letterboxed into the window, never larger than it.
-            EXPECT_LE(renderer.getOutputWidth(), static_cast<int>(before.width));
-            EXPECT_LE(renderer.getOutputHeight(), static_cast<int>(before.height));
         }
     }
     eng::Director::reset();

@@ -150,8 +150,8 @@ WindowBackend::WindowBackend(WindowSettings settings)
         AudioEngine::install(std::make_unique<RecordingAudioEngine>(std::move(audio)));
         _window->ownsAudio = true;
     }
-    // The sound device's format has its own line, from the mixer.
-    logInfo("SDL opened video driver %s, our software renderer on the window surface", driver);
+    // The renderer and the sound device's format have lines of their own.
+    logInfo("SDL opened video driver %s", driver);
     _lastTicks = SDL_GetPerformanceCounter();
 }
 
