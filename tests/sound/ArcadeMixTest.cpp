@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/HeadlessRunFixture.h"
+#include "support/GreedyMixFixture.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/MixLevels.h"
 #include "eng/audio/RecordingAudioEngine.h"
@@ -18,23 +18,13 @@ using Channel = eng::RecordingAudioEngine::Channel;
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // A busy arcade minute: the greedy bot attacks whenever fruit comes, over the game music.
-class ArcadeMixTest : public HeadlessRunFixture {
+class ArcadeMixTest : public GreedyMixFixture {
 protected:
     void SetUp() override {
         useFreshSaveDir("arcade_mix");
         harness::RunOptions options = headlessOptions(5);
-        options.mode = GAME_MODE_ARCADE;
-        options.bot = harness::BotKind::GREEDY;
-        options.settings.push_back(harness::Setting{"IsFirstRun", eng::Value(false)});
-        options.seconds = 60;
         options.mixOutPath = (saveDir / "mix.wav").string();
-        startRun(options);
-        run->runToEnd();
-        const auto* recorder = dynamic_cast<const eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance());
-        ASSERT_NE(recorder, nullptr);
-        calls = recorder->calls();
-        std::string error;
-        ASSERT_TRUE(harness::mixRecordedRun(calls, recorder->holds(), 60, mix, error)) << error;
+        playAndMix(options, GAME_MODE_ARCADE);
     }
 
     // Energy of left minus right over the first 0.1 s of every effect played at `pan`.
@@ -50,8 +40,6 @@ protected:
         return sum;
     }
 
-    std::vector<Call> calls;
-    harness::MixedRun mix;
 };
 
 TEST_F(ArcadeMixTest, TheMixHasHeadroomAndTheCatsAreHeardOnTheirSides) {

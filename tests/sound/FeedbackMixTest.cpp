@@ -13,7 +13,7 @@
 #include "eng/audio/RecordingAudioEngine.h"
 #include "harness/MixCapture.h"
 #include "harness/SoundAnalysis.h"
-#include "support/HeadlessRunFixture.h"
+#include "support/GreedyMixFixture.h"
 
 namespace {
 
@@ -38,24 +38,15 @@ struct ModeCase {
     GameMode mode;
 };
 
-// A greedy minute of one mode, mixed as the sound card would mix it, with the music alone beside it.
-class FeedbackMixTest : public HeadlessRunFixture, public ::testing::WithParamInterface<ModeCase> {
+// The mix of a greedy minute, with the music alone beside it.
+class FeedbackMixTest : public GreedyMixFixture, public ::testing::WithParamInterface<ModeCase> {
 protected:
     void SetUp() override {
         resetProcessState();
         useFreshSaveDir("feedback_mix");
-        harness::RunOptions options = headlessOptions(11);
-        options.mode = GetParam().mode;
-        options.bot = harness::BotKind::GREEDY;
-        options.settings.push_back(harness::Setting{"IsFirstRun", eng::Value(false)});
-        options.seconds = 60;
-        startRun(options);
-        run->runToEnd();
-        const auto* recorder = dynamic_cast<const eng::RecordingAudioEngine*>(&eng::AudioEngine::getInstance());
-        ASSERT_NE(recorder, nullptr);
-        calls = recorder->calls();
+        playAndMix(headlessOptions(11), GetParam().mode);
+        if (HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(harness::mixRecordedRun(calls, recorder->holds(), 60, mix, error)) << error;
         decoder = eng::SoundDecoder::open(error);
         ASSERT_NE(decoder, nullptr) << error;
     }
@@ -78,8 +69,6 @@ protected:
         return pcm;
     }
 
-    std::vector<Call> calls;
-    harness::MixedRun mix;
     std::unique_ptr<eng::SoundDecoder> decoder;
 
     void everyFeedbackSoundStandsClearOfTheMusicUnderIt();
