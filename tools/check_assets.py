@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Checks that every asset the game loads, and the application icons, exist and are well formed.
 
-What the game loads is its own table, Classes/common/AssetPaths.h; this script reads it.
+What the game loads is its own table, Classes/common/AssetPaths.h; this script reads it. The denser
+sets (2x/, 3x/ beside the 1x files) are checked against their 1x twins: every picture, frame sheet
+and atlas at 2x, every font at 2x, 3x and 4x, each at exactly its density times the 1x size.
 
 Usage: check_assets.py [RESOURCES [ICON_DIR]] [--table FILE]. Exit status 1 on a problem."""
 import argparse
@@ -12,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import Image  # noqa: E402
+from PIL import Image, ImageChops, ImageStat  # noqa: E402
 
 from assetgen import icons, readers  # noqa: E402
 from assetgen.fonts import FONTS as FONT_SET  # noqa: E402
@@ -20,6 +22,21 @@ from assetgen.fonts import FONTS as FONT_SET  # noqa: E402
 # The whole object's frame, the halves and the smash pieces; the bomb (kind 16) has only the first.
 PARTS = ["", "_1a", "_1b", "_2a", "_2b", "_2c", "_2d"]
 BOMB = 16
+# Density set -> what it must hold beyond the fonts: pictures (PNG, frame sheets, atlases) or not.
+DENSITY_SETS = {2: True, 3: False, 4: False}
+# A denser picture shrunk to its 1x size, both over grey, may differ from the 1x one by this much at
+# most (mean of a channel, 0..255): redrawn detail and edges stay well under it, a misplaced or
+# missing part of the drawing does not.
+LIKENESS = 16
+
+
+def unlikeness(base, dense):
+    def over(img):
+        grey = Image.new("RGBA", img.size, (128, 128, 128, 255))
+        grey.alpha_composite(img.convert("RGBA"))
+        return grey.convert("RGB")
+    shrunk = over(dense).resize(base.size, Image.BOX)
+    return max(ImageStat.Stat(ImageChops.difference(over(base), shrunk)).mean)
 ANIMATION = re.compile(r'kAnim\w+ = "(\w+)"')
 
 
@@ -162,6 +179,47 @@ class Checker:
                 self.need(inside and alpha.crop((x, y, x + w, y + h)).getbbox() is not None,
                           f"{rel}: glyph {ch!r} is empty or off its page")
 
+    def drawn_at_1x(self):
+        """Every picture, atlas and frame sheet of the 1x set, fonts aside."""
+        out = set()
+        for dirpath, dirs, files in os.walk(self.res):
+            if dirpath == self.res:
+                dirs[:] = [d for d in dirs if d not in ("fonts", "res", "sound") and not re.fullmatch(r"\dx", d)]
+            for f in files:
+                rel = os.path.relpath(os.path.join(dirpath, f), self.res)
+                if f.endswith((".png", ".atlas")) or (f.endswith(".plist") and "frames" in readers.plist(self.path(rel))):
+                    out.add(rel)
+        return out
+
+    def densities(self):
+        for d, pictures in DENSITY_SETS.items():
+            folder = f"{d}x"
+            root = os.path.join(self.res, folder)
+            if not self.need(os.path.isdir(root), f"missing density set {folder}/"):
+                continue
+            held = {os.path.relpath(os.path.join(dirpath, f), root)
+                    for dirpath, _, files in os.walk(root) for f in files}
+            wanted = {f"fonts/{name}.fnt" for name, *_ in FONT_SET}
+            if pictures:
+                wanted |= self.drawn_at_1x()
+            for rel in sorted(wanted - held):
+                self.need(False, f"{folder}/{rel} missing")
+            pages = set()
+            lone = {rel for rel in held if not os.path.isfile(self.path(rel))}
+            for rel in sorted(lone):
+                self.need(False, f"{folder}/{rel} has no 1x twin")
+            for rel in sorted(held - lone):
+                twin = DensityTwin(self, d, rel)
+                if rel.endswith(".fnt"):
+                    pages |= twin.font()
+                elif rel.endswith(".atlas"):
+                    pages |= twin.atlas()
+                elif rel.endswith(".plist"):
+                    pages |= twin.sheet()
+            for rel in sorted(held - lone - pages):
+                if rel.endswith(".png"):
+                    DensityTwin(self, d, rel).picture()
+
     def layouts(self):
         main = {102: True, 201: True, 211: True, 212: True, 202: False, 203: False, 204: False, 210: False,
                 552: False, 553: False, 554: False, 206: None, 207: None, 208: None, 209: None}
@@ -183,6 +241,85 @@ class Checker:
                         self.exists(o[key])
 
 
+class DensityTwin:
+    """A file of the set of density d beside the 1x file of the same path."""
+
+    def __init__(self, checker, d, rel):
+        self.c, self.d, self.rel = checker, d, rel
+        self.name = f"{d}x/{rel}"
+        self.dense = os.path.join(checker.res, f"{d}x", rel)
+        self.base = checker.path(rel)
+
+    def scaled(self, size):
+        return tuple(v * self.d for v in size)
+
+    def alike(self, what, base, dense):
+        if dense.size == self.scaled(base.size):
+            off = unlikeness(base, dense)
+            self.c.need(off <= LIKENESS, f"{what} is drawn unlike its 1x twin (off by {off:.1f})")
+
+    def picture(self):
+        dense, base = Image.open(self.dense), Image.open(self.base)
+        self.c.need(dense.size == self.scaled(base.size), f"{self.name} is {dense.size}, not {self.d} x {base.size}")
+        self.c.need(dense.mode == "RGBA", f"{self.name} is not RGBA")
+        self.alike(self.name, base, dense)
+
+    def page(self, file_name):
+        """The page picture a descriptor names, kept beside it in the same set."""
+        rel = os.path.join(os.path.dirname(self.rel), file_name)
+        self.c.need(os.path.isfile(os.path.join(self.c.res, f"{self.d}x", rel)), f"{self.name}: page {rel} missing")
+        return rel
+
+    def sheet(self):
+        got, base = readers.plist(self.dense), readers.plist(self.base)
+        if "frames" not in base:  # a particle file: nothing in it depends on the density
+            self.c.need(False, f"{self.name}: only the 1x set holds particle files")
+            return set()
+        self.c.need(got["frames"].keys() == base["frames"].keys(), f"{self.name}: frame names differ from 1x")
+        for name in got["frames"].keys() & base["frames"].keys():
+            size = tuple(readers.numbers(got["frames"][name]["sourceSize"]))
+            want = self.scaled(readers.numbers(base["frames"][name]["sourceSize"]))
+            self.c.need(size == want, f"{self.name}: frame {name} is {size}, not {want}")
+        cut, whole = readers.frames(self.dense), readers.frames(self.base)
+        for name in cut.keys() & whole.keys():
+            self.c.need(cut[name].getbbox() is not None, f"{self.name}: frame {name} is empty")
+            self.alike(f"{self.name}: frame {name}", whole[name], cut[name])
+        return {self.page(got["metadata"]["textureFileName"])}
+
+    def atlas(self):
+        got, base = readers.atlas(self.dense), readers.atlas(self.base)
+        self.c.need(got.keys() == base.keys(), f"{self.name}: region names differ from 1x")
+        for name in got.keys() & base.keys():
+            want = self.scaled(base[name].size)
+            self.c.need(got[name].size == want, f"{self.name}: region {name} is {got[name].size}, not {want}")
+            self.alike(f"{self.name}: region {name}", base[name], got[name])
+        return {self.page(open(self.dense, encoding="utf-8").read().splitlines()[1].strip())}
+
+    def font(self):
+        """Every metric the layout reads is the 1x one times the density, so text lays out the same."""
+        got, base = readers.font_metrics(self.dense), readers.font_metrics(self.base)
+        for key in ("lineHeight", "base", "size"):
+            self.c.need(got[key] == base[key] * self.d, f"{self.name}: {key} is not {self.d} x its 1x value")
+        self.c.need(got["glyphs"].keys() == base["glyphs"].keys(), f"{self.name}: characters differ from 1x")
+        for code in got["glyphs"].keys() & base["glyphs"].keys():
+            g, b = got["glyphs"][code], base["glyphs"][code]
+            for key in ("xoffset", "yoffset", "xadvance", "width", "height"):
+                self.c.need(g[key] == b[key] * self.d, f"{self.name}: glyph {code} {key} is not {self.d} x 1x")
+        page = self.page(got["page"])
+        full = os.path.join(self.c.res, f"{self.d}x", page)
+        if os.path.isfile(full):
+            img = Image.open(full)
+            self.c.need(img.size == (got["scaleW"], got["scaleH"]), f"{self.name}: page size differs")
+            alpha = img.getchannel("A")
+            for code, g in got["glyphs"].items():
+                if g["width"] and g["height"]:
+                    box = (g["x"], g["y"], g["x"] + g["width"], g["y"] + g["height"])
+                    inside = box[2] <= img.width and box[3] <= img.height
+                    self.c.need(inside and alpha.crop(box).getbbox() is not None,
+                                f"{self.name}: glyph {code} is empty or off its page")
+        return {page}
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     ap = argparse.ArgumentParser(description="Checks every asset the game loads, and the application icons.")
@@ -197,7 +334,7 @@ def main():
         sys.exit(1)
     c = Checker(os.path.abspath(args.resources), table)
     try:
-        for step in (c.files, c.frames, c.particles, c.fonts, c.layouts):
+        for step in (c.files, c.frames, c.particles, c.fonts, c.layouts, c.densities):
             step()
         c.skeletons(os.path.join(root, "Classes", "common", "GameStrings.cpp"))
     except KeyError as e:

@@ -4,6 +4,7 @@
 #include "eng/app/GLView.h"
 #include "eng/assets/FileUtils.h"
 #include "app/GameIdentity.h"
+#include "app/ResourceDensity.h"
 #include "app/ScreenAdaptation.h"
 #include "game/GameControl.h"
 
@@ -32,6 +33,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     ScreenAdaptation adaptation;
     adaptation.adaptation(eng::ResolutionPolicy::FIXED_HEIGHT);
     adaptation.setContentScale();
+    useResourceDensity(director.getOpenGLView()->getScaleY());
 
     eng::Scene* scene = GameControl::createScene();
     if (!scene) return false;

@@ -5,6 +5,7 @@
 #include "course/GameCourse.h"
 #include "eng/app/Director.h"
 #include "eng/assets/AssetCaches.h"
+#include "eng/assets/FileUtils.h"
 #include "eng/base/Log.h"
 #include "fruit/FruitTally.h"
 #include "fruit/FunnySpriteManger.h"
@@ -45,4 +46,5 @@ void resetGameState() {
 void resetProcessState() {
     resetGameState();
     eng::clearAssetCaches();
+    eng::FileUtils::getInstance().setDensity(1);
 }

@@ -45,6 +45,8 @@ protected:
     }
     void TearDown() override {
         files().setSearchPaths(savedPaths);
+        files().setDensityFolders({});
+        files().setDensity(1);
         files().setWritablePath("");
         fs::remove_all(root);
     }
@@ -88,6 +90,54 @@ TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
     EXPECT_EQ(files().fullPathForFilename("res/none.txt"), "");
     EXPECT_FALSE(files().isFileExist("res/none.txt"));
     EXPECT_FALSE(files().isFileExist("res"));  // a directory is not a file
+}
+
+// A denser set is searched first, the sets below it next, the 1x file last; a set denser than the
+// one wanted is never used, and what a file came from says its density.
+TEST_F(FileUtilsTest, AFileComesFromTheDensestSetAtOrBelowTheOneWanted) {
+    for (const char* folder : {"res", "res/2x", "res/3x"}) fs::create_directories(root / folder / "fonts");
+    writeText(root / "res" / "fonts" / "all.txt", "1");
+    writeText(root / "res" / "2x" / "fonts" / "all.txt", "2");
+    writeText(root / "res" / "3x" / "fonts" / "all.txt", "3");
+    writeText(root / "res" / "fonts" / "two.txt", "1");
+    writeText(root / "res" / "2x" / "fonts" / "two.txt", "2");
+    writeText(root / "res" / "fonts" / "one.txt", "1");
+    writeText(root / "res" / "3x" / "fonts" / "three-only.txt", "3");
+    files().setSearchPaths({(root / "res").string()});
+    files().setDensityFolders({{2, "2x/"}, {3, "3x/"}});
+    struct Case {
+        int wanted;
+        const char* file;
+        std::string text;  // empty: not found
+        int density;
+    };
+    const Case cases[] = {
+        {1, "fonts/all.txt", "1", 1},        {2, "fonts/all.txt", "2", 2},   {3, "fonts/all.txt", "3", 3},
+        {4, "fonts/all.txt", "3", 3},        {3, "fonts/two.txt", "2", 2},   {3, "fonts/one.txt", "1", 1},
+        {2, "fonts/three-only.txt", "", 1},  {3, "fonts/three-only.txt", "3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.wanted));
+        const unsigned version = files().searchPathsVersion();
+        files().setDensity(c.wanted);
+        EXPECT_NE(files().searchPathsVersion(), version);
+        const eng::FileUtils::Resolved found = files().resolve(c.file);
+        EXPECT_EQ(found.path.empty(), c.text.empty());
+        EXPECT_EQ(files().getStringFromFile(c.file), c.text);
+        if (!c.text.empty()) {
+            EXPECT_EQ(found.density, c.density);
+        }
+    }
+    // A folder searched first replaces the file at every density, though it has no 2x copy.
+    fs::create_directories(root / "mod" / "fonts");
+    writeText(root / "mod" / "fonts" / "two.txt", "mod");
+    files().setSearchPaths({(root / "mod").string(), (root / "res").string()});
+    files().setDensity(2);
+    EXPECT_EQ(files().getStringFromFile("fonts/two.txt"), "mod");
+    EXPECT_EQ(files().getStringFromFile("fonts/all.txt"), "2");
+    const std::string absolute = (root / "res" / "2x" / "fonts" / "two.txt").string();
+    EXPECT_EQ(files().resolve(absolute).path, absolute);
+    EXPECT_EQ(files().resolve(absolute).density, 1);
 }
 
 TEST_F(FileUtilsTest, MissingFileReadsAsEmptyAndNotOk) {

@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "eng/assets/FileUtils.h"
 #include "eng/render/Texture2D.h"
 #include "eng/scene/Sprite.h"
 #include "eng/scene/SpriteFrame.h"
@@ -17,6 +18,8 @@ void PrintTo(const FrameCase& c, std::ostream* os) {
 
 class SpriteFrameRenderTest : public RenderTest, public ::testing::WithParamInterface<FrameCase> {};
 
+const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kNone{0, 0, 0, 255};
+
 // Every frame shows the same 40x20 picture: red left half, green right half.
 TEST_P(SpriteFrameRenderTest, FrameDrawsItsPicture) {
     ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas.plist"));
@@ -32,7 +35,30 @@ TEST_P(SpriteFrameRenderTest, FrameDrawsItsPicture) {
     }
 }
 
-const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kNone{0, 0, 0, 255};
+
+// The 2x atlas holds the same frames at twice the pixels (their right halves blue): each frame takes
+// the room its 1x twin takes, so a layout is the same whichever set a screen gets.
+TEST_P(SpriteFrameRenderTest, TwoTimesFrameTakesTheRoomOfItsOneTimesTwin) {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setDensityFolders({{2, "2x/"}});
+    files.setDensity(2);
+    const bool loaded = eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas.plist");
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(GetParam().frame);
+    sprite->setPosition(240, 400);
+    scene->addChild(sprite);
+    auto frame = render();
+    files.setDensityFolders({});
+    files.setDensity(1);
+    ASSERT_TRUE(loaded);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getTexture()->getDensity(), 2.0f);
+    EXPECT_EQ(sprite->getContentSize(), GetParam().contentSize);
+    for (const auto& probe : GetParam().probes) {
+        const Pixel want = probe.second.g == 255 ? kBlue : probe.second;
+        const Pixel got = frame->atWorld(probe.first.x, probe.first.y);
+        EXPECT_TRUE(near(got, want.r, want.g, want.b)) << "at (" << probe.first.x << "," << probe.first.y << ") got " << got;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Atlas, SpriteFrameRenderTest,

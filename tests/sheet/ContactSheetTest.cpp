@@ -105,10 +105,11 @@ std::vector<std::pair<std::string, std::string>> expectedPictures() {
     return expected;
 }
 
-harness::ContactSheetResult drawSheet(const std::string& resourceRoot, const std::string& png) {
+harness::ContactSheetResult drawSheet(const std::string& resourceRoot, const std::string& png, int density = 1) {
     harness::ContactSheetOptions options;
     options.resourceRoot = resourceRoot;
     options.outputPng = outputPath(png);
+    options.density = density;
     return harness::drawContactSheet(options);
 }
 
@@ -218,6 +219,31 @@ bool mentions(const std::vector<std::string>& lines, const std::string& text) {
     for (const std::string& line : lines)
         if (line.find(text) != std::string::npos) return true;
     return false;
+}
+
+// The 2x set has the same frame names, sizes in points and anchors: every picture drawn from it
+// lands exactly where its 1x twin does, on a sheet of twice the pixels.
+TEST_F(ContactSheetOfGameAssets, TheTwoTimesSetDrawsEveryPictureWhereTheOneTimesSetDoes) {
+    const harness::ContactSheetResult dense = drawSheet(resources(), "contact_sheet_2x.png", 2);
+    EXPECT_TRUE(dense.ok()) << join(dense.problems);
+    ASSERT_EQ(dense.items.size(), result().items.size());
+    for (std::size_t i = 0; i < dense.items.size(); ++i) {
+        const harness::ContactSheetItem& got = dense.items[i];
+        const harness::ContactSheetItem& base = result().items[i];
+        const std::string what = got.asset + " " + got.name;
+        EXPECT_EQ(got.asset + got.name, base.asset + base.name);
+        EXPECT_EQ(base.density, 1.0f) << what;
+        EXPECT_EQ(got.density, 2.0f) << what;
+        for (const auto& [a, b] : {std::pair(got.bounds.getMinX(), base.bounds.getMinX()),
+                                   std::pair(got.bounds.getMinY(), base.bounds.getMinY()),
+                                   std::pair(got.bounds.size.width, base.bounds.size.width),
+                                   std::pair(got.bounds.size.height, base.bounds.size.height)})
+            EXPECT_NEAR(a, b, 0.01) << what;
+    }
+    SheetImage image(outputPath("contact_sheet_2x.png"));
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.width(), 3200);
+    EXPECT_EQ(image.height(), 4000);
 }
 
 TEST(ContactSheetOfBrokenAssets, EmptyResourceFolderIsReportedNotCrashedOn) {

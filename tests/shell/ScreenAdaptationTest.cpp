@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
+#include "app/ResourceDensity.h"
 #include "app/ScreenAdaptation.h"
 #include "eng/scene/Node.h"
 #include "support/CaseNames.h"
@@ -90,3 +92,20 @@ TEST(ScreenAdaptationExact, MatchingAspectLeavesExactZeroOffset) {
 }
 
 }  // namespace
+
+// The set a screen takes is dense enough that the score at the top of its 1.2 pulse is magnified
+// at most 1.5 times (up to the densest set), and a 480 x 800 screen keeps the 1x set.
+TEST(ResourceDensity, EachScreenTakesTheLeastSetThatKeepsTextSharp) {
+    const struct {
+        float pixelsPerPoint;
+        int density;
+    } cases[] = {{1.0f, 1}, {1.0f + 1e-6f, 1}, {1.25f, 1}, {1.28f, 2}, {1.6f, 2}, {2.4f, 2}, {2.5f, 2},
+                 {2.56f, 3}, {2.925f, 3}, {3.165f, 3}, {3.75f, 3}, {4.0f, 4}, {9.0f, 4}, {0.5f, 1}, {0.0f, 1},
+                 {-2.0f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(resourceDensityFor(c.pixelsPerPoint), c.density) << c.pixelsPerPoint;
+        if (c.pixelsPerPoint >= 1 && c.density < 4) {
+            EXPECT_LE(c.pixelsPerPoint * 1.2f / c.density, 1.5f + 1e-4f);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "warrior/CatSpriteManager.h"
 #include "harness/DrawnReport.h"
 #include "harness/MenuReport.h"
+#include "harness/RenderReport.h"
 #include "harness/ScreenTour.h"
 #include "ui/MenuButtons.h"
 #include "ui/ScoreBoard.h"
@@ -50,6 +52,21 @@ constexpr float kEdgeSlack = 0.01f;
 // DejaVu Sans Bold's capitals are 0.56 of the line height of our atlases (size, descent, rim).
 constexpr float kCapsPerLine = 0.56f;
 constexpr float kSmallestCaps = 18.0f;
+// Screen pixels per texture pixel: the density sets keep text sharp on every screen, and pictures
+// on the common tall phones.
+constexpr float kMostTextMagnification = 1.5f;
+constexpr float kMostPictureMagnification = 1.6f;
+
+bool picturesStaySharpAt(const Shape& shape) {
+    const std::string name = shape.name;
+    return name == "1080x2340" || name == "1170x2532";
+}
+
+Json::Value renderReport() {
+    Json::Value report;
+    harness::renderSection(report);
+    return report["render"];
+}
 
 float worldScaleY(const eng::Node* node) {
     float scale = 1;
@@ -406,6 +423,53 @@ TEST_P(ScreenShapes, ThePlayFieldKeepsItsProportions) {
         EXPECT_FLOAT_EQ(reach.size.height / scale, fAttackRangeHeight);
         EXPECT_FLOAT_EQ(reach.size.width / scale, fAttackRangeWidth);
     }
+}
+
+TEST_P(ScreenShapes, TextAndPicturesAreDrawnFromASetDenseEnough) {
+    for (TourScreen screen : harness::allTourScreens()) {
+        SCOPED_TRACE(harness::tourScreenName(screen));
+        ASSERT_NO_FATAL_FAILURE(enter(screen));
+        // The lessons' hand grows to 1.25 times its picture as it lifts, the size the tutorial is
+        // made for; on a tall phone no 2x picture stays under 1.6 at that, so it is left out.
+        const bool lesson = screen == TourScreen::TUTORIAL || screen == TourScreen::CUT_LESSON ||
+                            screen == TourScreen::AVOID_LESSON;
+        if (eng::Sprite* hand = lesson ? GameCourse::getInstance(layer)->getPromptFinger() : nullptr) {
+            hand->setVisible(false);
+        }
+        const Json::Value render = renderReport();
+        const float text = render["maxMagnification"]["text"].asFloat();
+        const float picture = render["maxMagnification"]["picture"].asFloat();
+        EXPECT_EQ(render["renderer"].asString(), "software");
+        EXPECT_GT(picture, 0.0f);
+        EXPECT_LE(text, kMostTextMagnification);
+        if (picturesStaySharpAt(GetParam())) {
+            EXPECT_EQ(render["density"].asInt(), 2);
+            EXPECT_LE(picture, kMostPictureMagnification);
+        }
+        if (std::string(GetParam().name) == "480x800") {
+            EXPECT_EQ(render["density"].asInt(), 1);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Floating texts, combos, the clock and the score as a busy arcade game puts them up, looked at
+// every half second.
+TEST_P(ScreenShapes, NoTextIsMagnifiedBeyondItsAtlasDuringABusyArcadeGame) {
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(GetParam().width, GetParam().height);
+    options.mode = GAME_MODE_ARCADE;
+    options.bot = harness::BotKind::GREEDY;
+    options.settings.push_back(harness::Setting{"IsFirstRun", eng::Value(false)});
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    float most = 0;
+    for (int sample = 0; sample < 60; ++sample) {
+        run->runFrames(30);
+        most = std::max(most, renderReport()["maxMagnification"]["text"].asFloat());
+    }
+    EXPECT_GT(most, 0.0f);
+    EXPECT_LE(most, kMostTextMagnification);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),

@@ -10,6 +10,24 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 SS = 4
 
+# Texture pixels per design point of the set being drawn: every canvas, font and offset follows it,
+# so the 2x set is the same drawing at twice the pixels.
+_density = 1
+
+
+def density():
+    return _density
+
+
+def set_density(d):
+    global _density
+    _density = d
+
+
+def px(v):
+    """A length in design points as pixels of the set being drawn."""
+    return int(round(v * _density))
+
 
 def lerp(a, b, t):
     return a + (b - a) * t
@@ -39,11 +57,11 @@ def rgba(c, a=255):
 
 
 class Canvas:
-    """An RGBA picture of w x h final pixels, drawn at SS times the size."""
+    """An RGBA picture of w x h design points, drawn at s times the pixels of the set being drawn."""
 
     def __init__(self, w, h, s=SS):
-        self.w, self.h, self.s = w, h, s
-        self.img = Image.new("RGBA", (int(w * s), int(h * s)), (0, 0, 0, 0))
+        self.w, self.h, self.s = w, h, s * _density
+        self.img = Image.new("RGBA", (int(w * self.s), int(h * self.s)), (0, 0, 0, 0))
 
     @property
     def size(self):
@@ -71,7 +89,7 @@ class Canvas:
         self.img = Image.alpha_composite(layer, self.img)
 
     def result(self):
-        return self.img.resize((int(self.w), int(self.h)), Image.LANCZOS)
+        return self.img.resize((int(self.w) * _density, int(self.h) * _density), Image.LANCZOS)
 
 
 def clip(layer, mask):
@@ -282,10 +300,14 @@ def draw_leaf(cv, cx, cy, length, width, angle, color=(86, 170, 60), outline=(30
 
 
 def text_image(text, font, fill_c, outline_c=None, outline_w=0, shadow=None):
-    """Render text to a tight RGBA picture with an optional outline and drop shadow."""
+    """Render text to a tight RGBA picture with an optional outline and drop shadow (font from font(),
+    lengths in design points)."""
     from PIL import ImageDraw as D
+    outline_w = px(outline_w)
+    if shadow:
+        shadow = (px(shadow[0]), px(shadow[1]), shadow[2])
     bbox = font.getbbox(text, stroke_width=outline_w)
-    pad = outline_w + 4 + (abs(shadow[0]) + abs(shadow[1]) if shadow else 0)
+    pad = outline_w + px(4) + (abs(shadow[0]) + abs(shadow[1]) if shadow else 0)
     w, h = bbox[2] - bbox[0] + pad * 2, bbox[3] - bbox[1] + pad * 2
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = D.Draw(img)
@@ -301,5 +323,6 @@ FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
 def font(size):
+    """DejaVu Sans Bold at `size` design points, in pixels of the set being drawn."""
     from PIL import ImageFont
-    return ImageFont.truetype(FONT_BOLD, size)
+    return ImageFont.truetype(FONT_BOLD, size * _density)

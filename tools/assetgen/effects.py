@@ -211,26 +211,31 @@ def explosion(folder, name, hot, mid, cool, ring_c, smoke_c, seed):
 
 # -- super-event scenery -----------------------------------------------------------------
 def frost_overlay():
-    w, h = 360, 600
+    """Made at the whole design screen's size, which the game stretches it to cover, so a tall phone
+    shows it at about its own pixels rather than a third larger."""
+    w, h = 480, 800
+    k = w / 360  # the drawing's proportions were set out on a 360 x 600 board
     cv = Canvas(w, h, 1)
+    S = cv.s
     edge = cv.new_mask()
-    ImageDraw.Draw(edge).rectangle((0, 0, w, h), fill=255)
+    ImageDraw.Draw(edge).rectangle(cv.sc(0, 0, w, h), fill=255)
     hole = cv.new_mask()
-    ImageDraw.Draw(hole).rounded_rectangle((40, 50, w - 40, h - 50), 80, fill=255)
-    vign = ImageChops.subtract(edge, soft(hole, 30))
+    ImageDraw.Draw(hole).rounded_rectangle(cv.sc(40 * k, 50 * k, w - 40 * k, h - 50 * k), 80 * k * S, fill=255)
+    vign = ImageChops.subtract(edge, soft(hole, 30 * k * S))
     cv.paste(fill(cv.size, (170, 220, 255, 50)))
     cv.paste(fill(cv.size, (225, 245, 255, 200), vign))
     r = rng(9)
     crystals = cv.new_layer()
     for _ in range(46):
         side = r.randrange(4)
-        x = r.uniform(0, w) if side < 2 else (r.uniform(0, 40) if side == 2 else r.uniform(w - 40, w))
-        y = r.uniform(0, h) if side >= 2 else (r.uniform(0, 50) if side == 0 else r.uniform(h - 50, h))
-        size = r.uniform(8, 22)
-        for k in range(3):
-            a = math.radians(k * 60 + r.uniform(0, 60))
+        x = r.uniform(0, w) if side < 2 else (r.uniform(0, 40 * k) if side == 2 else r.uniform(w - 40 * k, w))
+        y = r.uniform(0, h) if side >= 2 else (r.uniform(0, 50 * k) if side == 0 else r.uniform(h - 50 * k, h))
+        size = r.uniform(8, 22) * k
+        for n in range(3):
+            a = math.radians(n * 60 + r.uniform(0, 60))
             dx, dy = math.cos(a) * size, math.sin(a) * size
-            ImageDraw.Draw(crystals).line((x - dx, y - dy, x + dx, y + dy), fill=(255, 255, 255, 200), width=2)
+            ImageDraw.Draw(crystals).line(cv.sc(x - dx, y - dy, x + dx, y + dy), fill=(255, 255, 255, 200),
+                                          width=round(2 * k * S))
     cv.paste(crystals)
     return cv.result()
 
@@ -290,10 +295,10 @@ def disco_light():
         a = math.radians(i * 30)
         a1, a2 = a - 0.09, a + 0.09
         col = colours[i % len(colours)]
-        d.polygon([(c, c), (c + math.cos(a1) * c, c + math.sin(a1) * c), (c + math.cos(a2) * c, c + math.sin(a2) * c)],
-                  fill=rgba(col, 120))
-    layer = soft(layer, 3)
-    fade_m = radial(cv.size, (c, c), c, [(0, (255, 255, 255)), (0.6, (200, 200, 200)), (1, (0, 0, 0))]).split()[0]
+        d.polygon(cv.pts([(c, c), (c + math.cos(a1) * c, c + math.sin(a1) * c),
+                          (c + math.cos(a2) * c, c + math.sin(a2) * c)]), fill=rgba(col, 120))
+    layer = soft(layer, 3 * cv.s)
+    fade_m = radial(cv.size, (c * cv.s, c * cv.s), c * cv.s, [(0, (255, 255, 255)), (0.6, (200, 200, 200)), (1, (0, 0, 0))]).split()[0]
     cv.paste(layer, fade_m)
     return cv.result()
 

@@ -3,7 +3,7 @@ import math
 
 from PIL import Image, ImageChops, ImageDraw
 
-from .draw import Canvas, clip, dilate, erode, fill, outline_layer, radial, rgba, rng, shade, soft
+from .draw import Canvas, clip, density, dilate, erode, fill, outline_layer, radial, rgba, rng, shade, soft
 
 
 class Fruit:
@@ -173,7 +173,10 @@ def _ellipse_rot(layer, x, y, rx, ry, color, angle):
 
 
 def _shrink(img, s):
-    w, h = max(1, round(img.width / s)), max(1, round(img.height / s))
+    """From a canvas drawn at s pixels per design point to the set being drawn; the size in design
+    points is rounded first, so every set gets the same one."""
+    d = density()
+    w, h = max(1, round(img.width / s)) * d, max(1, round(img.height / s)) * d
     return img.resize((w, h), Image.LANCZOS)
 
 
@@ -191,7 +194,8 @@ def ellipse_ring_points(box, count, r, margin=0.2):
 
 
 def with_glow(img, color, grow=16):
-    """A super fruit: the picture on a larger canvas with a warm halo and rays behind."""
+    """A super fruit: the picture on a larger canvas with a warm halo and rays behind (grow in design points)."""
+    grow *= density()
     w, h = img.width + grow * 2, img.height + grow * 2
     base = Image.new("RGBA", (w * 2, h * 2), (0, 0, 0, 0))
     big = img.resize((img.width * 2, img.height * 2), Image.LANCZOS)
@@ -212,7 +216,7 @@ def with_glow(img, color, grow=16):
     circle = Image.new("L", base.size, 0)
     ImageDraw.Draw(circle).ellipse((cx - rmax, cy - rmax, cx + rmax, cy + rmax), fill=255)
     fade = radial(base.size, (cx, cy), rmax, [(0, (255, 255, 255)), (0.55, (180, 180, 180)), (1, (0, 0, 0))])
-    rays = ImageChops.multiply(ImageChops.multiply(soft(rays, 3), circle), fade.split()[0])
+    rays = ImageChops.multiply(ImageChops.multiply(soft(rays, 3 * density()), circle), fade.split()[0])
     out = Image.alpha_composite(base, fill(base.size, rgba(shade(color, 1.3)), rays))
     out = Image.alpha_composite(out, halo)
     out = Image.alpha_composite(out, halo2)
@@ -221,7 +225,8 @@ def with_glow(img, color, grow=16):
 
 
 def with_aura(img, color, grow=5):
-    """Pieces of a super fruit keep a faint rim of its glow."""
+    """Pieces of a super fruit keep a faint rim of its glow (grow in design points)."""
+    grow *= density()
     w, h = img.width + grow * 2, img.height + grow * 2
     m = Image.new("L", (w, h), 0)
     m.paste(img.split()[3], (grow, grow))

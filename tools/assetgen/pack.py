@@ -1,8 +1,51 @@
-"""Atlas packing and the text formats that describe packed pictures."""
+"""Atlas packing and the text formats that describe packed pictures.
+
+Each density set is written under a root of its own (begin_set). The 1x set goes first and its
+picture sizes are kept: a picture of a denser set must come out at exactly that size times its
+density, so both sets give the same sizes in design points."""
 import os
 from xml.sax.saxutils import escape
 
 from PIL import Image
+
+from .draw import density
+
+_root = None
+_base_sizes = {}  # (path relative to its set's root, frame name or "") -> size in the 1x set
+
+
+def begin_set(root):
+    global _root
+    _root = os.path.abspath(root)
+
+
+def _key(path, frame=""):
+    return os.path.relpath(os.path.abspath(path), _root) if _root else path, frame
+
+
+def _fit(img, path, frame=""):
+    """Records a 1x picture's size; brings a denser one to exactly its density times that size.
+    Rounding in a drawing may leave it a pixel or two off; more than that is a fault of the drawing."""
+    key = _key(path, frame)
+    d = density()
+    if d == 1:
+        _base_sizes[key] = img.size
+        return img
+    if key not in _base_sizes:
+        raise KeyError(f"{key} has no 1x picture to match")
+    want = (_base_sizes[key][0] * d, _base_sizes[key][1] * d)
+    if img.size == want:
+        return img
+    if abs(img.width - want[0]) > 2 * d or abs(img.height - want[1]) > 2 * d:
+        raise ValueError(f"{key} drawn {img.size} at density {d}, expected {want}")
+    return img.resize(want, Image.LANCZOS)
+
+
+def trim(img):
+    """The picture cut to its opaque outline, and the box it was cut from (the whole picture when
+    nothing in it is opaque)."""
+    box = img.getchannel("A").getbbox() or (0, 0, img.width, img.height)
+    return img.crop(box), box
 
 
 def shelf_pack(sizes, width, pad=2):
@@ -29,9 +72,8 @@ def pack(named, width=1024, pad=2):
     order = sorted(range(len(named)), key=lambda i: (-named[i][1].height, named[i][0]))
     sizes = [named[i][1].size for i in order]
     pos, used = shelf_pack(sizes, width, pad)
-    height = 1
-    while height < used:
-        height *= 2
+    # As tall as the pictures need: neither renderer wants power-of-two pages, and memory does not.
+    height = used
     page = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     rects = {}
     for i, (x, y) in zip(order, pos):
@@ -70,20 +112,31 @@ def write_plist(path, root):
 
 
 def write_frames(plist_path, named, width=1024):
-    """Pack pictures into one page beside the plist and describe them as sprite frames."""
-    page, rects = pack(named, width)
+    """Pack pictures into one page beside the plist and describe them as sprite frames. Each frame is
+    trimmed to its opaque outline; its offset and source size put it back where it was drawn."""
+    sources = {}
+    trimmed = []
+    for name, img in named:
+        img = _fit(img, plist_path, name)
+        cut, box = trim(img)
+        sources[name] = (img.size, box)
+        trimmed.append((name, cut))
+    page, rects = pack(trimmed, width * density())
     png_name = os.path.splitext(os.path.basename(plist_path))[0] + ".png"
     os.makedirs(os.path.dirname(plist_path), exist_ok=True)
-    save_png(page, os.path.join(os.path.dirname(plist_path), png_name))
+    save_png(page, os.path.join(os.path.dirname(plist_path), png_name), fit=False)
     frames = {}
     for name, _ in sorted(named, key=lambda n: n[0]):
         x, y, w, h = rects[name]
+        (sw, sh), (x0, y0, x1, y1) = sources[name]
+        # The trimmed centre minus the untrimmed centre, y up.
+        ox, oy = (x0 + x1 - sw) / 2, (sh - y0 - y1) / 2
         frames[name] = {
             "frame": f"{{{{{x},{y}}},{{{w},{h}}}}}",
-            "offset": "{0,0}",
+            "offset": f"{{{ox:g},{oy:g}}}",
             "rotated": False,
-            "sourceColorRect": f"{{{{0,0}},{{{w},{h}}}}}",
-            "sourceSize": f"{{{w},{h}}}",
+            "sourceColorRect": f"{{{{{x0},{y0}}},{{{w},{h}}}}}",
+            "sourceSize": f"{{{sw},{sh}}}",
         }
     write_plist(plist_path, {
         "frames": frames,
@@ -99,9 +152,11 @@ def write_frames(plist_path, named, width=1024):
 
 def write_atlas(atlas_path, named, width=512):
     """Pack skeleton part pictures and write the text atlas beside them."""
-    page, rects = pack(named, width)
+    named = [(name, _fit(img, atlas_path, name)) for name, img in named]
+    page, rects = pack(named, width * density())
     png_name = os.path.splitext(os.path.basename(atlas_path))[0] + ".png"
-    save_png(page, os.path.join(os.path.dirname(atlas_path), png_name))
+    os.makedirs(os.path.dirname(atlas_path), exist_ok=True)
+    save_png(page, os.path.join(os.path.dirname(atlas_path), png_name), fit=False)
     lines = ["", png_name, f"size: {page.width},{page.height}", "format: RGBA8888",
              "filter: Linear,Linear", "repeat: none"]
     for name, _ in sorted(named, key=lambda n: n[0]):
@@ -113,10 +168,13 @@ def write_atlas(atlas_path, named, width=512):
     return rects
 
 
-def save_png(img, path):
-    """Save RGBA with fully transparent pixels zeroed, so the files compress well."""
+def save_png(img, path, fit=True):
+    """Save RGBA with fully transparent pixels zeroed, so the files compress well. A picture of its own
+    (fit) keeps the size of its 1x twin in design points; an atlas page need not."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img = img.convert("RGBA")
+    if fit:
+        img = _fit(img, path)
     r, g, b, a = img.split()
     zero = a.point(lambda v: 255 if v else 0)
     black = Image.new("L", img.size, 0)

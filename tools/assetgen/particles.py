@@ -1,4 +1,5 @@
 """Particle emitter files: every key the loader knows, with quiet defaults."""
+from .draw import density
 from .pack import write_plist
 
 DEFAULTS = {
@@ -19,7 +20,10 @@ COLOURS = ("startColor", "startColorVariance", "finishColor", "finishColorVarian
 
 
 def write_particles(path, texture, values):
-    """values may give colours as 4-tuples under the names in COLOURS."""
+    """values may give colours as 4-tuples under the names in COLOURS. Sizes are in design points, so
+    only the 1x set writes the file; a denser set's texture takes its place by name."""
+    if density() > 1:
+        return
     root = dict(DEFAULTS)
     colours = {c: (0, 0, 0, 0) for c in COLOURS}
     colours["startColor"] = colours["finishColor"] = (1, 1, 1, 1)

@@ -24,14 +24,45 @@ def plist(path):
     return val(ET.parse(path).getroot()[0])
 
 
+def numbers(text):
+    return [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", text)]
+
+
 def frames(path):
-    """Sprite frames of a plist: name -> picture cut from its page."""
+    """Sprite frames of a plist: name -> picture cut from its page and put back in its untrimmed box."""
     doc = plist(path)
     page = Image.open(os.path.join(os.path.dirname(path), doc["metadata"]["textureFileName"])).convert("RGBA")
     out = {}
     for name, f in doc["frames"].items():
-        x, y, w, h = map(int, re.findall(r"-?\d+", f["frame"]))
-        out[name] = page.crop((x, y, x + w, y + h))
+        x, y, w, h = map(int, numbers(f["frame"]))
+        cut = page.crop((x, y, x + w, y + h))
+        sw, sh = map(int, numbers(f.get("sourceSize", f"{{{w},{h}}}")))
+        ox, oy = numbers(f.get("offset", "{0,0}"))
+        whole = Image.new("RGBA", (sw, sh), (0, 0, 0, 0))
+        # The offset is the trimmed centre minus the untrimmed centre, y up.
+        whole.paste(cut, (round((sw - w) / 2 + ox), round((sh - h) / 2 - oy)))
+        out[name] = whole
+    return out
+
+
+def font_metrics(path):
+    """A BMFont text file's numbers: size, lineHeight, base, scaleW, scaleH, page and glyphs by id."""
+    text = open(path, encoding="utf-8").read()
+
+    def fields(line):
+        return {k: int(v) for k, v in re.findall(r"(\w+)=(-?\d+)(?=\s|$)", line)}
+    out = {"glyphs": {}}
+    for line in text.splitlines():
+        tag = line.split(" ", 1)[0]
+        if tag == "info":
+            out["size"] = fields(line)["size"]
+        elif tag == "common":
+            out.update({k: v for k, v in fields(line).items() if k in ("lineHeight", "base", "scaleW", "scaleH")})
+        elif tag == "page":
+            out["page"] = re.search(r'file="([^"]+)"', line).group(1)
+        elif tag == "char":
+            f = fields(line)
+            out["glyphs"][f["id"]] = f
     return out
 
 

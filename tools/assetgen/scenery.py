@@ -3,8 +3,8 @@ import math
 
 from PIL import Image, ImageChops, ImageDraw
 
-from .draw import (Canvas, bezier, ellipse_mask, fill, font, linear, outline_layer, polygon_mask, radial, rgba,
-                   rng, soft, sphere_shading, star_points, text_image, thick_line)
+from .draw import (Canvas, bezier, density, ellipse_mask, fill, font, linear, outline_layer, polygon_mask, px, radial,
+                   rgba, rng, soft, sphere_shading, star_points, text_image, thick_line)
 
 GROUND = 75  # design points of ground below the warriors' feet
 
@@ -12,19 +12,20 @@ GROUND = 75  # design points of ground below the warriors' feet
 def background():
     w, h = 480, 800
     cv = Canvas(w, h, 1)
-    cv.paste(linear(cv.size, (0, 0), (0, h - GROUND), [(0, (90, 160, 230)), (0.55, (150, 205, 240)),
+    S = cv.s
+    cv.paste(linear(cv.size, (0, 0), (0, (h - GROUND) * S), [(0, (90, 160, 230)), (0.55, (150, 205, 240)),
                                                       (0.85, (255, 215, 170)), (1, (255, 190, 140))]))
     sun = ellipse_mask(cv, 360, 470, 60, 60)
-    cv.paste(fill(cv.size, (255, 240, 190, 150), soft(ellipse_mask(cv, 360, 470, 90, 90), 30)))
-    cv.paste(fill(cv.size, (255, 246, 210, 255), soft(sun, 1.5)))
+    cv.paste(fill(cv.size, (255, 240, 190, 150), soft(ellipse_mask(cv, 360, 470, 90, 90), 30 * S)))
+    cv.paste(fill(cv.size, (255, 246, 210, 255), soft(sun, 1.5 * S)))
     r = rng(2)
     for cx, cy, sc in ((90, 140, 1.0), (330, 210, 0.8), (200, 330, 0.6), (420, 90, 0.7)):
         cl = cv.new_mask()
         for _ in range(6):
             ellipse_mask(cv, cx + r.uniform(-50, 50) * sc, cy + r.uniform(-8, 8) * sc, r.uniform(24, 38) * sc,
                          r.uniform(16, 26) * sc, cl)
-        cv.paste(fill(cv.size, (255, 255, 255, 215), soft(cl, 3)))
-        cv.paste(fill(cv.size, (210, 225, 245, 120), ImageChops.subtract(cl, _shift(cl, 0, -8))))
+        cv.paste(fill(cv.size, (255, 255, 255, 215), soft(cl, 3 * S)))
+        cv.paste(fill(cv.size, (210, 225, 245, 120), ImageChops.subtract(cl, _shift(cl, 0, -8 * S))))
     base = h - GROUND
 
     def ridge(y0, amp, col, seed, step=24):
@@ -36,8 +37,8 @@ def background():
             x += step
         pts.append((w, h))
         m = cv.new_mask()
-        ImageDraw.Draw(m).polygon(pts, fill=255)
-        cv.paste(fill(cv.size, rgba(col), soft(m, 1)))
+        ImageDraw.Draw(m).polygon(cv.pts(pts), fill=255)
+        cv.paste(fill(cv.size, rgba(col), soft(m, S)))
 
     ridge(base - 150, 90, (150, 175, 215), 1)
     ridge(base - 90, 70, (120, 160, 190), 4)
@@ -48,17 +49,19 @@ def background():
     for k in range(4):
         wroof = 60 - k * 11
         yk = py - k * 26
-        d.polygon([(px - wroof / 2 - 6, yk), (px + wroof / 2 + 6, yk), (px + wroof / 2 - 6, yk - 10),
-                   (px - wroof / 2 + 6, yk - 10)], fill=(70, 80, 120, 255))
-        d.rectangle((px - wroof / 2 + 8, yk, px + wroof / 2 - 8, yk + 16), fill=(95, 100, 140, 255))
-    d.line((px, py - 104, px, py - 126), fill=(70, 80, 120, 255), width=3)
-    d.rectangle((px - 26, py + 16, px + 26, base - 60), fill=(95, 100, 140, 255))
+        d.polygon(cv.pts([(px - wroof / 2 - 6, yk), (px + wroof / 2 + 6, yk), (px + wroof / 2 - 6, yk - 10),
+                          (px - wroof / 2 + 6, yk - 10)]), fill=(70, 80, 120, 255))
+        d.rectangle(cv.sc(px - wroof / 2 + 8, yk, px + wroof / 2 - 8, yk + 16), fill=(95, 100, 140, 255))
+    d.line(cv.sc(px, py - 104, px, py - 126), fill=(70, 80, 120, 255), width=3 * S)
+    d.rectangle(cv.sc(px - 26, py + 16, px + 26, base - 60), fill=(95, 100, 140, 255))
     cv.paste(pag)
     # the west: mesas and a cactus on the right
     mesa = cv.new_mask()
-    ImageDraw.Draw(mesa).polygon([(300, base - 40), (318, base - 140), (392, base - 140), (410, base - 40)], fill=255)
-    ImageDraw.Draw(mesa).polygon([(400, base - 40), (412, base - 100), (470, base - 100), (480, base - 40)], fill=255)
-    cv.paste(fill(cv.size, (200, 120, 90, 255), soft(mesa, 0.8)))
+    ImageDraw.Draw(mesa).polygon(cv.pts([(300, base - 40), (318, base - 140), (392, base - 140), (410, base - 40)]),
+                                 fill=255)
+    ImageDraw.Draw(mesa).polygon(cv.pts([(400, base - 40), (412, base - 100), (470, base - 100), (480, base - 40)]),
+                                 fill=255)
+    cv.paste(fill(cv.size, (200, 120, 90, 255), soft(mesa, 0.8 * S)))
     cv.paste(fill(cv.size, (170, 95, 70, 255), ImageChops.multiply(mesa, _band(cv, base - 110, base - 40))))
     ridge(base - 30, 30, (110, 165, 95), 7, 16)
     cactus = cv.new_layer()
@@ -72,53 +75,54 @@ def background():
                (90, 60, 50, 255))
     for _ in range(40):
         x, y = r.uniform(0, 110), base - r.uniform(160, 230)
-        ImageDraw.Draw(blossom).ellipse((x - 5, y - 5, x + 5, y + 5), fill=(255, 180, 210, 230))
+        ImageDraw.Draw(blossom).ellipse(cv.sc(x - 5, y - 5, x + 5, y + 5), fill=(255, 180, 210, 230))
     cv.paste(blossom)
     # the ground band: a grass lip over packed earth
     g = cv.new_mask()
-    ImageDraw.Draw(g).rectangle((0, base, w, h), fill=255)
-    cv.paste(linear(cv.size, (0, base), (0, h), [(0, (170, 120, 70)), (1, (120, 80, 45))], g))
+    ImageDraw.Draw(g).rectangle(cv.sc(0, base, w, h), fill=255)
+    cv.paste(linear(cv.size, (0, base * S), (0, h * S), [(0, (170, 120, 70)), (1, (120, 80, 45))], g))
     stones = cv.new_layer()
     for _ in range(40):
         x, y = r.uniform(0, w), r.uniform(base + 16, h - 4)
         rr_ = r.uniform(2, 6)
-        ImageDraw.Draw(stones).ellipse((x - rr_, y - rr_ * 0.6, x + rr_, y + rr_ * 0.6), fill=(95, 65, 40, 200))
+        ImageDraw.Draw(stones).ellipse(cv.sc(x - rr_, y - rr_ * 0.6, x + rr_, y + rr_ * 0.6), fill=(95, 65, 40, 200))
     cv.paste(stones)
     grass = cv.new_layer()
     dg = ImageDraw.Draw(grass)
-    dg.rectangle((0, base - 2, w, base + 8), fill=(90, 170, 70, 255))
+    dg.rectangle(cv.sc(0, base - 2, w, base + 8), fill=(90, 170, 70, 255))
     for x in range(0, w + 6, 6):
         hgt = r.uniform(6, 14)
-        dg.polygon([(x - 4, base + 2), (x + 4, base + 2), (x + r.uniform(-3, 3), base - hgt)], fill=(110, 190, 80, 255))
-    dg.line((0, base + 9, w, base + 9), fill=(70, 130, 55, 255), width=2)
+        dg.polygon(cv.pts([(x - 4, base + 2), (x + 4, base + 2), (x + r.uniform(-3, 3), base - hgt)]),
+                   fill=(110, 190, 80, 255))
+    dg.line(cv.sc(0, base + 9, w, base + 9), fill=(70, 130, 55, 255), width=2 * S)
     cv.paste(grass)
     return cv.result()
 
 
 def _shift(mask, dx, dy):
     out = Image.new("L", mask.size, 0)
-    out.paste(mask, (dx, dy))
+    out.paste(mask, (int(dx), int(dy)))
     return out
 
 
 def _band(cv, y0, y1):
     m = cv.new_mask()
     for y in range(int(y0), int(y1), 14):
-        ImageDraw.Draw(m).rectangle((0, y, cv.w, y + 4), fill=255)
+        ImageDraw.Draw(m).rectangle(cv.sc(0, y, cv.w, y + 4), fill=255)
     return m
 
 
 def logo():
     f = font(64)
     title = text_image("MELONADE", f, (255, 255, 255, 255), (70, 20, 30, 255), 7, (4, 6, (40, 10, 20, 150)))
-    fill_l = linear(title.size, (0, 10), (0, title.height - 10),
+    fill_l = linear(title.size, (0, px(10)), (0, title.height - px(10)),
                     [(0, (255, 240, 120)), (0.5, (255, 150, 40)), (1, (230, 60, 60))])
     r, g, b, a = title.split()
     white = ImageChops.darker(r, ImageChops.darker(g, b)).point(lambda v: 255 if v > 200 else 0)
     inside = ImageChops.multiply(white, a)
     title = Image.alpha_composite(title, Image.merge("RGBA", (*fill_l.split()[:3], inside)))
-    w = max(400, title.width + 20)
-    out = Image.new("RGBA", (w, 190), (0, 0, 0, 0))
+    w = max(400, round(title.width / density()) + 20)
+    out = Image.new("RGBA", (px(w), px(190)), (0, 0, 0, 0))
     # a watermelon slice with a bite and a katana behind the title
     cv = Canvas(w, 190, 3)
     sl = cv.new_mask()
@@ -138,9 +142,9 @@ def logo():
         ImageDraw.Draw(seeds).ellipse(cv.sc(x - 3, y - 5, x + 3, y + 5), fill=(30, 20, 20, 255))
     cv.paste(seeds, red)
     out.alpha_composite(cv.result(), (0, 0))
-    out.alpha_composite(title, ((w - title.width) // 2, 10))
+    out.alpha_composite(title, ((px(w) - title.width) // 2, px(10)))
     sub = text_image("SAMURAI  vs  COWBOY", font(22), (255, 255, 255, 255), (70, 20, 30, 255), 3)
-    out.alpha_composite(sub, ((w - sub.width) // 2, 10 + title.height - 6))
+    out.alpha_composite(sub, ((px(w) - sub.width) // 2, px(10) + title.height - px(6)))
     return out
 
 
@@ -210,7 +214,7 @@ def new_best():
     cv.paste(linear(rib.size, (0, 9 * cv.s), (0, 51 * cv.s), [(0, (255, 90, 110)), (1, (200, 20, 50))], rib))
     img = cv.result()
     t = text_image("NEW BEST!", font(26), (255, 255, 255, 255), (120, 10, 30, 255), 2)
-    img.alpha_composite(t, (138 - t.width // 2, 30 - t.height // 2))
+    img.alpha_composite(t, (px(138) - t.width // 2, px(30) - t.height // 2))
     return img
 
 
@@ -263,7 +267,8 @@ def range_ring():
 
 
 def dialog_frame():
-    w, h = 400, 90
+    """Made at the size of the tallest dialog the game stretches it to (three lines and the margins)."""
+    w, h = 464, 168
     cv = Canvas(w, h, 2)
     outer = cv.new_mask()
     ImageDraw.Draw(outer).rounded_rectangle(cv.sc(2, 2, w - 2, h - 2), 20 * cv.s, fill=255)

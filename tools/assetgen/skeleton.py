@@ -7,6 +7,7 @@ import os
 
 from PIL import Image
 
+from .draw import density
 from .pack import write_atlas
 
 
@@ -59,8 +60,11 @@ class Skeleton:
         self.animations[name] = anim
 
     def write(self, folder, json_name, atlas_name, box, atlas_width=512):
+        """The atlas of the set being drawn; the skeleton itself, in design points, only with the 1x set."""
         os.makedirs(folder, exist_ok=True)
         write_atlas(os.path.join(folder, atlas_name), sorted(self.images.items()), atlas_width)
+        if density() > 1:
+            return
         x, y, w, h = box
         doc = {
             "skeleton": {"x": x, "y": y, "width": w, "height": h},
@@ -95,8 +99,9 @@ class Skeleton:
                 world[b["name"]] = (la, lb, lc, ld, tx, ty)
         return world
 
-    def render(self, anim=None, t=0.0, skin="default", size=(260, 260), origin=(130, 150)):
-        """Draw the figure; `origin` is where the root lands in the picture."""
+    def render(self, anim=None, t=0.0, skin="default", size=(260, 260), origin=(130, 150), density=1):
+        """Draw the figure; `origin` is where the root lands in the picture (in its pixels), `density` the
+        atlas pixels per design point of its pictures."""
         world = self.pose(anim, t)
         out = Image.new("RGBA", size, (0, 0, 0, 0))
         slot_tracks = self.animations.get(anim, {}).get("slots", {}) if anim else {}
@@ -105,8 +110,8 @@ class Skeleton:
             img = self.images[att.get("name", s["name"])]
             colour = _sample_colour(slot_tracks.get(s["name"], {}).get("color"), t)
             a, b, c, d, x, y = world[s["bone"]]
-            cx = x + a * att["x"] + b * att["y"]
-            cy = y + c * att["x"] + d * att["y"]
+            cx = (x + a * att["x"] + b * att["y"]) * density
+            cy = (y + c * att["x"] + d * att["y"]) * density
             ang = math.degrees(math.atan2(c, a)) + att["rotation"]
             sx = math.hypot(a, c)
             sy = (a * d - b * c) / (sx or 1)

@@ -5,7 +5,7 @@ import os
 
 from PIL import Image, ImageChops, ImageDraw, ImageEnhance
 
-from .draw import (Canvas, bezier, ellipse_mask, fill, font, linear, outline_layer, rgba, shade, soft,
+from .draw import (Canvas, bezier, density, ellipse_mask, fill, font, linear, outline_layer, px, rgba, shade, soft,
                    text_image, thick_line)
 from .pack import save_png
 
@@ -136,10 +136,10 @@ def big_button(label, icon, colour, pressed=False):
     cv.paste(ic)
     img = cv.result()
     t = text_image(label, font(BIG_LABEL_PX), WHITE, rgba(shade(colour, 0.45)), 3, (0, 2, (40, 25, 35, 140)))
-    text_centre = (60 + w - BIG_LABEL_END) / 2
+    text_centre = px((60 + w - BIG_LABEL_END) / 2)
     ink = t.getchannel("A").getbbox()
-    assert ink[2] - ink[0] <= w - BIG_LABEL_END - 60, label
-    img.alpha_composite(t, (int(text_centre - t.width / 2), int(36 + dy - t.height / 2)))
+    assert ink[2] - ink[0] <= px(w - BIG_LABEL_END - 60), label
+    img.alpha_composite(t, (int(text_centre - t.width / 2), int(px(36 + dy) - t.height / 2)))
     return img
 
 
@@ -165,8 +165,8 @@ def disabled(img, slash=False):
     r, g, b, a = grey.split()
     grey = Image.merge("RGBA", (r, g, b, a.point(lambda v: v * 220 // 255)))
     if slash:
-        cv = Canvas(img.width, img.height, 3)
-        w, h = img.width, img.height
+        w, h = img.width // density(), img.height // density()
+        cv = Canvas(w, h, 3)
         thick_line(cv, cv.img, [(w * 0.25, h * 0.75), (w * 0.75, h * 0.25)], 6, (40, 25, 35, 255))
         thick_line(cv, cv.img, [(w * 0.25, h * 0.75), (w * 0.75, h * 0.25)], 3.6, (230, 40, 50, 255))
         grey = Image.alpha_composite(grey, cv.result())
@@ -186,11 +186,11 @@ def signin_panel():
     img = cv.result()
     for i, line in enumerate(("Sign in to keep your best", "scores on the leaderboard!")):
         t = text_image(line, font(19), (90, 50, 30, 255))
-        assert t.width <= w - 24, line
-        img.alpha_composite(t, ((w - t.width) // 2, 16 + i * 28))
+        assert t.width <= px(w - 24), line
+        img.alpha_composite(t, ((px(w) - t.width) // 2, px(16 + i * 28)))
     # Under the sign-in button: a tap on the board closes it.
     t = text_image("Tap the board to close", font(18), (130, 85, 50, 255))
-    img.alpha_composite(t, ((w - t.width) // 2, h - 14 - t.height))
+    img.alpha_composite(t, ((px(w) - t.width) // 2, px(h - 14) - t.height))
     return img
 
 

@@ -13,10 +13,17 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--resources" && i + 1 < argc) {
             options.resourceRoot = argv[++i];
+        } else if (arg == "--density" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "1" && value != "2" && value != "3") {
+                std::fprintf(stderr, "--density: %s is not 1, 2 or 3\n", value.c_str());
+                return 2;
+            }
+            options.density = std::stoi(value);
         } else if (arg.rfind("--", 0) != 0) {
             options.outputPng = arg;
         } else {
-            std::fprintf(stderr, "usage: %s [OUT.png] [--resources DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [OUT.png] [--resources DIR] [--density 1|2|3]\n", argv[0]);
             return 2;
         }
     }

@@ -174,10 +174,13 @@
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch((err) => console.warn('melonade: no offline copy: ' + err));
   }
-  // Density packs: every set up to the screen's pixels per design point (the design is 800 high).
+  // Density packs: every set up to the one the game takes for the screen's pixels per design point
+  // (the design is 800 high): the least that keeps a text at the top of its 1.2 pulse within 1.5
+  // times its atlas, as Classes/app/ResourceDensity.cpp chooses.
   const perPoint = frameH / 800;
+  const wanted = Math.max(1, Math.ceil(perPoint * 1.2 / 1.5 - 0.001));
   fetch('build.json').then((r) => r.json()).then((build) => {
-    const packs = Object.keys(build.densities).filter((d) => parseInt(d, 10) - 1 < perPoint && parseInt(d, 10) > 1);
+    const packs = Object.keys(build.densities).filter((d) => parseInt(d, 10) <= wanted && parseInt(d, 10) > 1);
     return packs.reduce((p, d) => p.then(() => load('resources-' + d + '.js')), load('resources.js'));
   }).then(() => load('melonade.js')).catch((err) => {
     fail('A part of the game could not be downloaded (' + err.message + '). Check the connection and reload.');

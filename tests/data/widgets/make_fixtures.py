@@ -2,6 +2,7 @@
 """Writes the small pictures, fonts, skeletons, particles and layouts the widget tests read."""
 import json
 import os
+import re
 
 from PIL import Image
 
@@ -31,6 +32,14 @@ char id=48 x=32 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=11 page=0
 kernings count=1
 kerning first=65 second=66 amount=-2
 """)
+# The same font at two pixels per point: every number doubled, on a page of twice the size.
+os.makedirs(os.path.join(HERE, "..", "2x", "widgets"), exist_ok=True)
+Image.new("RGBA", (128, 64), (255, 255, 255, 255)).save(os.path.join(HERE, "..", "2x", "widgets", "font.png"))
+with open(os.path.join(HERE, "font.fnt")) as f:
+    doubled = re.sub(r"(\b(?:size|lineHeight|base|scaleW|scaleH|x|y|width|height|xoffset|yoffset|xadvance|amount)=)(-?\d+)",
+                     lambda m: m.group(1) + str(int(m.group(2)) * 2), f.read())
+with open(os.path.join(HERE, "..", "2x", "widgets", "font.fnt"), "w") as f:
+    f.write(doubled)
 write("bad_char.fnt", """common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1
 page id=0 file="font.png"
 char id=65 x=0 y=zero width=10 height=12 xoffset=1 yoffset=2 xadvance=12 page=0

@@ -38,11 +38,27 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
-    // Changes whenever the search paths do, so a name resolved before can be told stale.
+    // Changes whenever the search paths or the density do, so a name resolved before can be told stale.
     unsigned searchPathsVersion() const { return _searchPathsVersion; }
-    // Absolute paths and paths that exist as given are returned unchanged; otherwise the first search
-    // path holding the file; empty when none does.
-    std::string fullPathForFilename(const std::string& filename) const;
+    // Resources drawn at more pixels per design point than the 1x files, each set in a folder of its own
+    // under every search path, holding the same relative paths ("2x/" beside the 1x files).
+    struct DensityFolder {
+        int density;
+        std::string folder;
+    };
+    void setDensityFolders(std::vector<DensityFolder> folders);
+    // The set wanted: a file is taken from the densest set at or below it that holds it, else the 1x file.
+    void setDensity(int density);
+    int getDensity() const { return _density; }
+
+    struct Resolved {
+        std::string path;  // empty when no search path holds the file
+        int density = 1;   // texture pixels per design point of the set it came from
+    };
+    // Absolute paths are returned unchanged (at density 1); otherwise the first search path holding the
+    // file in any set at or below the chosen one, its densest copy there.
+    Resolved resolve(const std::string& filename) const;
+    std::string fullPathForFilename(const std::string& filename) const { return resolve(filename).path; }
     bool isFileExist(const std::string& filename) const;
 
     // No asset of the game comes near this; a file above it is broken or hostile.
@@ -80,6 +96,8 @@ public:
 private:
     FileUtils() = default;
     std::vector<std::string> _searchPaths;
+    std::vector<DensityFolder> _densityFolders;  // densest first
+    int _density = 1;
     unsigned _searchPathsVersion = 0;
     std::string _writablePath;
     std::string _dataFolderName;

@@ -30,7 +30,10 @@ public:
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
-    // Size in points (one point per pixel: the content scale factor is 1).
+    // Texture pixels per design point: 2 for a picture of the 2x set, drawn at the size of its 1x twin.
+    float getDensity() const { return _density; }
+    void setDensity(float density) { _density = density > 0 ? density : 1.0f; }
+    // Size in points: the pixel size divided by the density.
     Size getContentSize() const;
     // The file it was loaded from; empty for pixels made in memory.
     const std::string& getPath() const { return _path; }
@@ -53,6 +56,7 @@ private:
     std::string _path;
     std::string _name;  // what log lines call it
     int _width = 0, _height = 0;  // from the header
+    float _density = 1;
     mutable std::vector<unsigned char> _png;  // empty once decoded
 };
 

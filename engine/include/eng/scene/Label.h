@@ -24,6 +24,7 @@ public:
                                    TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0,
                                    const Vec2& imageOffset = Vec2::ZERO);
     bool init() override;
+    TextureCoverage textureCoverage() const override;
 
     void setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset = Vec2::ZERO);
     void setString(const std::string& text);

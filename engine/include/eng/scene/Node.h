@@ -23,6 +23,14 @@ struct DrawState {
     uint8_t opacity = 255;
 };
 
+// Texture pixels per point of a node's own space where its texture is spread thinnest (0 when the
+// node draws no texture), the density of the set the texture came from, and whether it is text.
+struct TextureCoverage {
+    float texelsPerPoint = 0;
+    float density = 1;
+    bool text = false;
+};
+
 // A node of the scene graph. Positions are in the parent's coordinates (design points, y up);
 // rotation is in degrees, positive clockwise. Children are kept sorted by z-order, equal z-orders
 // in insertion order.
@@ -141,6 +149,8 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, const DrawState& parentState);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state);
     DrawState displayedState(const DrawState& parentState) const;
+    // How finely the node's own texture covers it, for telling how much it is magnified on screen.
+    virtual TextureCoverage textureCoverage() const { return {}; }
 
 protected:
     Node();

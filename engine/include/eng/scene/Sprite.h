@@ -11,7 +11,8 @@ class SpriteFrame;
 class Texture2D;
 
 // A textured quad. Its content size is the frame's untrimmed size; a trimmed frame draws its
-// rectangle at the frame's offset inside that box. A sprite whose picture or frame is missing
+// rectangle at the frame's offset inside that box. Sizes are in points: a texture of density 2
+// shows its pixels at half a point each, so both sets of a picture take the same room. A sprite whose picture or frame is missing
 // logs one line naming it and draws nothing, so callers always get a node back.
 class Sprite : public Node {
 public:
@@ -24,7 +25,7 @@ public:
 
     bool init() override;
     bool initWithFile(const std::string& path);
-    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    bool initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated);
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithSpriteFrameName(const std::string& name);
 
@@ -33,7 +34,7 @@ public:
     void setTexture(const std::string& path);
     Texture2D* getTexture() const { return _texture.get(); }
 
-    // Shows `rect` of the current texture (untrimmed: the content size becomes the rect's size).
+    // Shows `rect` (in points) of the current texture (untrimmed: the content size becomes the rect's size).
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return _rect; }
@@ -53,6 +54,7 @@ public:
     Rect getQuadRect() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    TextureCoverage textureCoverage() const override;
 
 protected:
     template <class T, class... Args>
@@ -60,9 +62,10 @@ protected:
     Sprite() = default;
 
 private:
+    float density() const;
     RefPtr<Texture2D> _texture;
     RefPtr<SpriteFrame> _frame;
-    Rect _rect;
+    Rect _rect;  // points
     bool _rectRotated = false;
     Vec2 _unflippedOffset;  // lower-left corner of the quad inside the content box
     bool _flippedX = false, _flippedY = false;

@@ -54,6 +54,7 @@ public:
     void onExit() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    TextureCoverage textureCoverage() const override;
 
 protected:
     SkeletonAnimation() = default;

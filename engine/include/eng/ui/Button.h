@@ -27,6 +27,7 @@ public:
     Sprite* getCurrentRenderer() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    TextureCoverage textureCoverage() const override;
 
 protected:
     Button() = default;

@@ -25,6 +25,7 @@ public:
     void setDirection(Direction direction) { _direction = direction; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    TextureCoverage textureCoverage() const override;
 
 protected:
     LoadingBar() = default;

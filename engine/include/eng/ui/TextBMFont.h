@@ -20,6 +20,7 @@ public:
     const std::string& getString() const { return _text; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    TextureCoverage textureCoverage() const override;
 
 protected:
     TextBMFont() = default;

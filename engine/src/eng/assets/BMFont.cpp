@@ -124,17 +124,35 @@ std::optional<BMFont> parseBMFont(const std::string& text, const std::string& fo
     return font;
 }
 
+namespace {
+// The file gives pixels of its own set; the layout works in points whatever the set.
+void inPoints(BMFont& font, float density) {
+    font.density = density;
+    font.lineHeight /= density;
+    font.base /= density;
+    for (auto& [id, g] : font.glyphs) {
+        g.xOffset /= density;
+        g.yOffset /= density;
+        g.xAdvance /= density;
+    }
+    for (auto& [pair, amount] : font.kernings) amount /= density;
+}
+}  // namespace
+
 BMFontCache& BMFontCache::getInstance() {
     static BMFontCache cache;
     return cache;
 }
 
 std::shared_ptr<const BMFont> BMFontCache::load(const std::string& fntFile) {
-    auto it = _fonts.find(fntFile);
+    // By the file found: a font of another density set is another font.
+    const FileUtils::Resolved resolved = FileUtils::getInstance().resolve(fntFile);
+    const std::string key = resolved.path.empty() ? fntFile : resolved.path;
+    auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     std::shared_ptr<const BMFont> result;
     bool ok = false;
-    std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(fntFile, &ok);
+    std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(key, &ok);
     if (!ok) {
         logError("BMFont: cannot read font file \"%s\"", fntFile.c_str());
     } else {
@@ -143,12 +161,14 @@ std::shared_ptr<const BMFont> BMFontCache::load(const std::string& fntFile) {
         if (slash != std::string::npos) folder = fntFile.substr(0, slash + 1);
         std::string error;
         auto parsed = parseBMFont(std::string(data.begin(), data.end()), folder, &error);
-        if (parsed)
+        if (parsed) {
+            inPoints(*parsed, static_cast<float>(resolved.density));
             result = std::make_shared<const BMFont>(std::move(*parsed));
-        else
+        } else {
             logError("BMFont: malformed font file \"%s\": %s", fntFile.c_str(), error.c_str());
+        }
     }
-    _fonts[fntFile] = result;
+    _fonts[key] = result;
     return result;
 }
 

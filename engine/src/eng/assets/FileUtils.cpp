@@ -156,15 +156,33 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     ++_searchPathsVersion;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return std::string();
+void FileUtils::setDensityFolders(std::vector<DensityFolder> folders) {
+    std::sort(folders.begin(), folders.end(),
+              [](const DensityFolder& a, const DensityFolder& b) { return a.density > b.density; });
+    _densityFolders = std::move(folders);
+    ++_searchPathsVersion;
+}
+
+void FileUtils::setDensity(int density) {
+    _density = std::max(1, density);
+    ++_searchPathsVersion;
+}
+
+FileUtils::Resolved FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return {};
     // A relative name means a resource: the folder the program was started from has no say.
-    if (filename.front() == '/') return filename;
+    if (filename.front() == '/') return {filename, 1};
+    // Search paths first: a folder given before the game's own replaces its file at every density.
     for (const std::string& directory : _searchPaths) {
+        for (const DensityFolder& set : _densityFolders) {
+            if (set.density > _density || set.density <= 1) continue;
+            std::string candidate = joinPath(directory, joinPath(set.folder, filename));
+            if (isRegularFile(candidate)) return {std::move(candidate), set.density};
+        }
         std::string candidate = joinPath(directory, filename);
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) return {std::move(candidate), 1};
     }
-    return std::string();
+    return {};
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {

@@ -25,18 +25,20 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (_namesVersion != FileUtils::getInstance().searchPathsVersion()) forgetNames();
     const auto named = _byName.find(path);
     if (named != _byName.end()) return named->second;
-    const std::string key = keyFor(path);
+    const FileUtils::Resolved resolved = FileUtils::getInstance().resolve(path);
+    const std::string key = resolved.path.empty() ? path : resolved.path;
     auto it = _textures.find(key);
     if (it != _textures.end()) {
         _byName.emplace(path, it->second.get());
         return it->second.get();
     }
-    if (!FileUtils::getInstance().isFileExist(path)) {
+    if (resolved.path.empty() || !FileUtils::getInstance().isFileExist(resolved.path)) {
         logError("TextureCache: picture not found \"%s\"", path.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithFile(key);
     if (!texture) return nullptr;
+    texture->setDensity(static_cast<float>(resolved.density));
     _textures.emplace(key, texture);
     _byName.emplace(path, texture);
     return texture;

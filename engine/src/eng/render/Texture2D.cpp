@@ -91,7 +91,7 @@ int Texture2D::getPixelsWide() const { return _width; }
 int Texture2D::getPixelsHigh() const { return _height; }
 
 Size Texture2D::getContentSize() const {
-    return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
+    return Size(static_cast<float>(getPixelsWide()) / _density, static_cast<float>(getPixelsHigh()) / _density);
 }
 
 }  // namespace eng

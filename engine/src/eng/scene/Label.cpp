@@ -92,6 +92,11 @@ float Label::getLineHeight() const {
     return _font ? _font->lineHeight : 0.0f;
 }
 
+TextureCoverage Label::textureCoverage() const {
+    if (!_font) return {};
+    return {_font->density, _font->density, true};
+}
+
 void Label::relayout() {
     for (Sprite* letter : _letters)
         if (letter) removeChild(letter, true);
@@ -172,7 +177,7 @@ void Label::relayout() {
         const int at = placed[i].line;
         if (!lineInked[at] && _alignment == TextHAlignment::CENTER) lineLeft[at] = placed[i].x;
         lineInked[at] = true;
-        float right = placed[i].x + std::max(g->xAdvance, g->xOffset + g->rect.size.width);
+        float right = placed[i].x + std::max(g->xAdvance, g->xOffset + g->rect.size.width / font.density);
         lineWidth[at] = std::max(lineWidth[at], right - lineLeft[at]);
     }
     float width = *std::max_element(lineWidth.begin(), lineWidth.end());
@@ -192,9 +197,9 @@ void Label::relayout() {
         Rect rect = g->rect;
         rect.origin += _imageOffset;
         Sprite* letter = Sprite::createWithTexture(page, rect);
+        const Size size = letter->getContentSize();
         const float top = height - font.lineHeight * static_cast<float>(placed[i].line);
-        letter->setPosition(shift + placed[i].x + g->xOffset + rect.size.width / 2,
-                            top - g->yOffset - rect.size.height / 2);
+        letter->setPosition(shift + placed[i].x + g->xOffset + size.width / 2, top - g->yOffset - size.height / 2);
         addChild(letter);
         _letters[i] = letter;
     }

@@ -163,6 +163,16 @@ void ParticleSystem::update(float dt) {
     if (!_active && _particles.empty() && _autoRemove && getParent()) removeFromParentAndCleanup(true);
 }
 
+// The largest particle spreads the texture thinnest.
+TextureCoverage ParticleSystem::textureCoverage() const {
+    if (!_texture) return {};
+    float largest = 0;
+    for (const Particle& p : _particles) largest = std::max(largest, p.size);
+    if (largest <= 0) return {};
+    const float side = static_cast<float>(std::min(_texture->getPixelsWide(), _texture->getPixelsHigh()));
+    return {side / largest, _texture->getDensity()};
+}
+
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!_texture || _particles.empty()) return;
     // Kept from frame to frame, so drawing needs no new memory once the emitter is full.

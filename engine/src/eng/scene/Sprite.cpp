@@ -11,6 +11,12 @@
 
 namespace eng {
 
+namespace {
+Rect scaled(const Rect& r, float factor) {
+    return Rect(r.origin.x * factor, r.origin.y * factor, r.size.width * factor, r.size.height * factor);
+}
+}  // namespace
+
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& path) {
@@ -48,9 +54,10 @@ bool Sprite::initWithFile(const std::string& path) {
     return _texture != nullptr;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated) {
     _texture = texture;
     _frame.reset();
+    const Rect rect = scaled(rectInPixels, 1 / density());
     setTextureRect(rect, rotated, rect.size);
     return texture != nullptr;
 }
@@ -80,7 +87,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     _rect = rect;
     _rectRotated = rotated;
     setContentSize(untrimmedSize);
-    Vec2 offset = _frame ? _frame->getOffset() : Vec2::ZERO;
+    const Vec2 offset = _frame ? _frame->getOffset() / density() : Vec2::ZERO;
     _unflippedOffset = Vec2((untrimmedSize.width - rect.size.width) / 2 + offset.x,
                             (untrimmedSize.height - rect.size.height) / 2 + offset.y);
 }
@@ -93,7 +100,9 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     RefPtr<SpriteFrame> keep(frame);
     _texture = frame->getTexture();
     _frame = std::move(keep);
-    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    const float d = density();
+    setTextureRect(scaled(frame->getRect(), 1 / d), frame->isRotated(),
+                   Size(frame->getOriginalSize().width / d, frame->getOriginalSize().height / d));
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
@@ -103,6 +112,13 @@ void Sprite::setSpriteFrame(const std::string& name) {
         return;
     }
     setSpriteFrame(frame);
+}
+
+float Sprite::density() const { return _texture ? _texture->getDensity() : 1.0f; }
+
+TextureCoverage Sprite::textureCoverage() const {
+    if (!_texture) return {};
+    return {density(), density()};
 }
 
 Rect Sprite::getQuadRect() const {
@@ -115,7 +131,7 @@ Rect Sprite::getQuadRect() const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return;
     Vec2 uv[4];
-    regionTexels(_rect, _rectRotated, uv);
+    regionTexels(scaled(_rect, density()), _rectRotated, uv);
     if (_flippedX) {
         std::swap(uv[0], uv[1]);
         std::swap(uv[2], uv[3]);

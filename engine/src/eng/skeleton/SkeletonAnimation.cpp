@@ -1,6 +1,7 @@
 #include "eng/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "eng/assets/TextureCache.h"
 #include "eng/base/Log.h"
@@ -158,6 +159,25 @@ const AtlasRegion* SkeletonAnimation::regionFor(std::size_t slot, const RegionAt
         cached.region = _atlas->find(attachment.region);
     }
     return cached.region;
+}
+
+// Each attachment stretches its region over its own quad; the most stretched one counts.
+TextureCoverage SkeletonAnimation::textureCoverage() const {
+    TextureCoverage coverage;
+    for (std::size_t i = 0; i < _skeleton->slots().size(); ++i) {
+        const RegionAttachment* a = _skeleton->attachmentFor(static_cast<int>(i));
+        const AtlasRegion* region = a ? _atlas->find(a->region) : nullptr;
+        const Texture2D* texture = region ? _pages[region->page].get() : nullptr;
+        if (!texture) continue;
+        Vec2 round[4];
+        _skeleton->quadCorners(static_cast<int>(i), round);
+        const Vec2 across = toNode(round[1]) - toNode(round[0]), up = toNode(round[3]) - toNode(round[0]);
+        const float wide = std::hypot(across.x, across.y), high = std::hypot(up.x, up.y);
+        if (wide <= 0 || high <= 0) continue;
+        const float texels = std::min(region->rect.size.width / wide, region->rect.size.height / high);
+        if (coverage.texelsPerPoint == 0 || texels < coverage.texelsPerPoint) coverage = {texels, texture->getDensity()};
+    }
+    return coverage;
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {

@@ -42,10 +42,13 @@ std::shared_ptr<const SkeletonData> SkeletonCache::skeleton(const std::string& j
 }
 
 std::shared_ptr<const Atlas> SkeletonCache::atlas(const std::string& atlasFile) {
-    auto it = _atlases.find(atlasFile);
+    // By the file found: the atlas of another density set has other regions.
+    const std::string found = FileUtils::getInstance().fullPathForFilename(atlasFile);
+    const std::string key = found.empty() ? atlasFile : found;
+    auto it = _atlases.find(key);
     if (it != _atlases.end()) return it->second;
     std::string text;
-    if (!readText(atlasFile, &text)) {
+    if (!readText(key, &text)) {
         logError("Skeleton: cannot read atlas file \"%s\"", atlasFile.c_str());
         return nullptr;
     }
@@ -60,7 +63,7 @@ std::shared_ptr<const Atlas> SkeletonCache::atlas(const std::string& atlasFile) 
     }
     parsed->file = atlasFile;
     auto atlas = std::make_shared<const Atlas>(std::move(*parsed));
-    _atlases[atlasFile] = atlas;
+    _atlases[key] = atlas;
     return atlas;
 }
 

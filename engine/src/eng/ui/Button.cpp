@@ -56,5 +56,10 @@ void Button::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const 
     drawRenderer(*sprite, renderer, nodeToWorld, look);
 }
 
+TextureCoverage Button::textureCoverage() const {
+    const Sprite* sprite = getCurrentRenderer();
+    return sprite ? sprite->textureCoverage() : TextureCoverage{};
+}
+
 }  // namespace ui
 }  // namespace eng

@@ -31,5 +31,7 @@ void ImageView::draw(Renderer& renderer, const AffineTransform& nodeToWorld, con
     drawRenderer(*_image, renderer, nodeToWorld, lookState(state));
 }
 
+TextureCoverage ImageView::textureCoverage() const { return _image ? _image->textureCoverage() : TextureCoverage{}; }
+
 }  // namespace ui
 }  // namespace eng

@@ -18,6 +18,7 @@ public:
     void loadTexture(const std::string& file);
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    TextureCoverage textureCoverage() const override;
 
 protected:
     ImageView() = default;

@@ -46,5 +46,10 @@ void LoadingBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld, co
     renderer.drawTriangles(_texture.get(), vertices, 4, kIndices, 6, BlendMode::NORMAL);
 }
 
+TextureCoverage LoadingBar::textureCoverage() const {
+    if (!_texture) return {};
+    return {_texture->getDensity(), _texture->getDensity()};
+}
+
 }  // namespace ui
 }  // namespace eng

@@ -34,6 +34,10 @@ void TextBMFont::relayout() {
     _label->setPosition(_contentSize.width / 2, _contentSize.height / 2);
 }
 
+TextureCoverage TextBMFont::textureCoverage() const {
+    return _label ? _label->textureCoverage() : TextureCoverage{};
+}
+
 void TextBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (_label) _label->visit(renderer, nodeToWorld, lookState(state));
 }

@@ -11,15 +11,17 @@ namespace harness {
 struct ContactSheetItem {
     std::string asset;  // the file it was loaded from, relative to the resource root
     std::string name;   // frame name, "animation/skin", or the emitter's file
-    eng::Rect cell;     // its tile, in pixels of the sheet with the origin bottom left
+    eng::Rect cell;     // its tile, in points of the sheet (its pixels at density 1), origin bottom left
     eng::Rect bounds;   // what it covers once placed, same space; empty when nothing was loaded
     bool loaded = false;
+    float density = 1;  // of the set its texture came from
 };
 
 struct ContactSheetOptions {
     std::string resourceRoot;  // folder holding fonts/, fruit/, warrior/, specially_effect/
     std::string outputPng;
-    eng::Size frameSize{1600, 2000};
+    eng::Size frameSize{1600, 2000};  // in points: the sheet has density times as many pixels
+    int density = 1;                  // the picture set drawn (2: the 2x set, falling back to 1x)
 };
 
 struct ContactSheetResult {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ProcessReset.h"
+#include "app/ResourceDensity.h"
 #include "common/AssetPaths.h"
 #include "eng/app/Director.h"
 #include "eng/app/GLView.h"
@@ -175,7 +176,7 @@ public:
             for (int i = 0; i < steps; ++i) pending.system->update(kStep);
             const bool loaded = pending.system->getTexture() && pending.system->getParticleCount() > 0;
             // Particles keep no bounds of their own; the box they were emitted into stands for them.
-            record(pending.what.file, pending.what.file, pending.cell, pending.box, loaded);
+            record(pending.what.file, pending.what.file, pending.cell, pending.box, loaded, pending.system);
         }
         _emitters.clear();
     }
@@ -227,10 +228,11 @@ private:
     }
 
     void record(const std::string& asset, const std::string& name, const eng::Rect& cell, const eng::Rect& bounds,
-                bool loaded) {
+                bool loaded, const eng::Node* node = nullptr) {
         const bool drew = loaded && bounds.size.width > 0 && bounds.size.height > 0;
         if (!drew) _problems.push_back("contact sheet: nothing drawn for " + asset + " " + name);
-        _items.push_back(ContactSheetItem{asset, name, cell, drew ? bounds : eng::Rect::ZERO, drew});
+        const float density = node ? node->textureCoverage().density : 1.0f;
+        _items.push_back(ContactSheetItem{asset, name, cell, drew ? bounds : eng::Rect::ZERO, drew, density});
     }
 
     void frame(const std::string& plist, const std::string& name, const eng::Rect& cell, const std::string& caption) {
@@ -239,7 +241,7 @@ private:
         const bool loaded = sprite->getSpriteFrame() && sprite->getTexture();
         if (loaded) fit(sprite, box);
         _board->addChild(sprite);
-        record(plist, name, cell, sprite->getBoundingBox(), loaded);
+        record(plist, name, cell, sprite->getBoundingBox(), loaded, sprite);
     }
 
     void skeleton(const std::string& json, const std::string& atlas, const std::string& animation,
@@ -269,7 +271,7 @@ private:
             fit(node, box);
         }
         _board->addChild(node);
-        record(json, name, cell, node->getBoundingBox(), skinned && entry);
+        record(json, name, cell, node->getBoundingBox(), skinned && entry, node);
     }
 
     void emitter(const Emitter& what, const eng::Rect& cell) {
@@ -309,11 +311,15 @@ ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files.getSearchPaths();
     files.setSearchPaths({options.resourceRoot + "/"});
+    const int savedDensity = files.getDensity();
+    useResourceDensity(static_cast<float>(options.density));
     const std::size_t firstLine = eng::LogBook::getInstance().entries().size();
 
-    auto backend = std::make_unique<eng::HeadlessBackend>(options.frameSize);
-    const eng::Size frame = backend->getFrameSize();
-    auto view = std::make_unique<eng::GLView>("contact sheet", frame);
+    const float pixelsPerPoint = static_cast<float>(std::max(1, options.density));
+    auto backend = std::make_unique<eng::HeadlessBackend>(
+        eng::Size(options.frameSize.width * pixelsPerPoint, options.frameSize.height * pixelsPerPoint));
+    const eng::Size frame = options.frameSize;
+    auto view = std::make_unique<eng::GLView>("contact sheet", backend->getFrameSize());
     view->setDesignResolutionSize(frame.width, frame.height, eng::ResolutionPolicy::EXACT_FIT);
     eng::Director& director = eng::Director::getInstance();
     director.setOpenGLView(std::move(view));
@@ -352,6 +358,7 @@ ContactSheetResult drawContactSheet(const ContactSheetOptions& options) {
     // Nothing read from the chosen folder outlives the sheet.
     eng::clearAssetCaches();
     files.setSearchPaths(savedPaths);
+    files.setDensity(savedDensity);
     return result;
 }
 

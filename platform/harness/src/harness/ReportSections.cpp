@@ -13,6 +13,7 @@
 #include "game/GameControl.h"
 #include "harness/DrawnReport.h"
 #include "harness/MenuReport.h"
+#include "harness/RenderReport.h"
 #include "harness/RunOptions.h"
 #include "warrior/CatSpriteManager.h"
 
@@ -228,7 +229,8 @@ void logSection(Json::Value& report) {
 
 std::vector<ReportSection> gameReportSections() {
     return {gameStateSection, screenSection, bestSection, layerSection, countsSection,
-            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, drawnSection, logSection};
+            eventsSection, firstRunSection, audioSection, hostSection, paramsSection, buttonsSection, drawnSection,
+            renderSection, logSection};
 }
 
 }  // namespace harness
