@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
 // ratio 3, touch): title, tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a
-// reload, a broken save, offline play, refused desktop flags, all drawn through WebGL; and the title
+// reload, a broken save, offline play, refused desktop flags, all drawn through WebGL; software without
+// WebGL; and the title
 // against the desktop's headless frame: pixel for pixel in software, close by PSNR through WebGL.
 // Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
 import {execFileSync} from 'node:child_process';
@@ -214,6 +215,23 @@ await step('Desktop-only flags are refused with one line', async () => {
   }
   // A refused flag is the page's own message, not a fault of the game.
   page.console = page.console.filter((c) => !/desktop-only/.test(c.text));
+});
+
+await step('Without WebGL the page draws in software at the capped frame', async () => {
+  const {identifier} = await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `(() => {
+    const own = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : own.call(this, kind, ...rest);
+    };
+  })()`});
+  try {
+    const report = await runToReport(page, site, 'seconds=1', 1);
+    const [w, h] = report.screen.frame;
+    check(report.render.renderer === 'software', `drawn by ${report.render.renderer}`);
+    check(w * h <= 480 * 800 && Math.abs(w / h - kPhone.width / kPhone.height) < 0.01, `a ${w}x${h} frame`);
+  } finally {
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
+  }
 });
 
 await step('In software the title matches the desktop\'s headless frame pixel for pixel', async () => {
