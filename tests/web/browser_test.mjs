@@ -1,8 +1,8 @@
 // The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
 // ratio 3, touch): title, tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a
 // reload, a broken save, offline play, refused desktop flags, all drawn through WebGL; software without
-// WebGL; and the title
-// against the desktop's headless frame: pixel for pixel in software, close by PSNR through WebGL.
+// WebGL; and the title against the desktop's headless frame: pixel for pixel in software, close by
+// PSNR through WebGL.
 // Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
