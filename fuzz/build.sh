@@ -9,4 +9,4 @@ build="${1:-$root/build-fuzz}"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMELONADE_TESTS=OFF -DMELONADE_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target $(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target $(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')

@@ -8,7 +8,8 @@
 set -euo pipefail
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libjsoncpp-dev libpugixml-dev zlib1g-dev)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless ffmpeg python3 python3-pil xvfb)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless ffmpeg python3 python3-pil clang
+           xvfb x11-utils)
 package_pkgs=(lintian dpkg-dev file)
 web_pkgs=(emscripten binaryen nodejs chromium dpkg-dev python3)
 asset_pkgs=(python3 python3-pil sox lame fonts-dejavu-core)

@@ -68,7 +68,7 @@ bool DesktopHost::callStaticVoid(const HostMethod& method, int id, const char* t
 
 bool DesktopHost::callStaticVoid(const HostMethod& method, int id) {
     if (isGameEvents(method)) return false;
-    eng::logInfo("desktop host: advert event %d", id);
+    eng::logDebug("desktop host: advert event %d", id);
     if (id == ADVERT_EVENT_EXIT && _quit) _quit();
     return true;
 }

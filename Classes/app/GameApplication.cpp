@@ -12,17 +12,6 @@ GameApplication::GameApplication() {
     eng::FileUtils::getInstance().setDataFolderName(gameidentity::kDataFolderName);
 }
 
-void GameApplication::initGLContextAttrs() {
-    eng::GLContextAttrs attrs;
-    attrs.redBits = 8;
-    attrs.greenBits = 8;
-    attrs.blueBits = 8;
-    attrs.alphaBits = 8;
-    attrs.depthBits = 24;
-    attrs.stencilBits = 8;
-    setGLContextAttrs(attrs);
-}
-
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::getInstance();
     if (!director.getOpenGLView()) {

@@ -9,7 +9,6 @@ public:
     GameApplication();
     ~GameApplication() override = default;
 
-    void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -97,7 +97,10 @@ void ArcadeModeInterface::layerUpdate(float) {
     layer->isCutFruit();
 }
 
-bool ArcadeModeInterface::isCutFruit() { return timedmode::cutFruitPerAttack(*this); }
+bool ArcadeModeInterface::isCutFruit() {
+    GameControl* layer = layerOrLog("isCutFruit");
+    return layer && timedmode::cutFruitPerAttack(*this, layer);
+}
 
 bool ArcadeModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                                             unsigned& cutCount) {

@@ -18,6 +18,7 @@
 #include "fruit/FunnySpriteManger.h"
 #include "game/ArcadeModeInterface.h"
 #include "game/GameModeInterface.h"
+#include "game/JudgeWalk.h"
 #include "game/ZenModeInterface.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/scene/Sprite.h"
@@ -522,33 +523,11 @@ void GameControl::modeTimerProc(float dt) {
 }
 
 bool GameControl::isAvoidBomb() {
-    CatSpriteManager* cats = CatSpriteManager::getInstance();
-    const eng::Rect mouth[WARRIOR_COUNT] = {cats->getMouthRect(this, WARRIOR_WUSHI),
-                                            cats->getMouthRect(this, WARRIOR_NIUZAI)};
-    std::size_t i = 0;
-    while (i < _bombArray->count()) {
-        // Hold the bomb: a judgement may drop it from the list.
-        const eng::RefPtr<FunnySprite> bomb = _bombArray->at<FunnySprite>(i);
-        bool removed = false;
-        const std::size_t countBefore = _bombArray->count();
-        const eng::Sprite* picture = bomb->getFruit();
-        const eng::Rect box = picture ? picture->getBoundingBox() : eng::Rect();
-        const WarriorIndex target = bomb->getWarrior();
-        if (picture && target == WARRIOR_WUSHI && box.intersectsRect(mouth[WARRIOR_WUSHI])) {
-            if (hitBombProc(bomb.get(), WARRIOR_WUSHI, removed)) {
-                return false;
-            }
-        } else if (picture && target == WARRIOR_NIUZAI && box.intersectsRect(mouth[WARRIOR_NIUZAI])) {
-            if (hitBombProc(bomb.get(), WARRIOR_NIUZAI, removed)) {
-                return false;
-            }
-        } else {
-            fruitFpsProtect(removed, bomb.get());
+    return judgewalk::walk(this, _bombArray, [this](FunnySprite& bomb, bool inRange, bool& removed) {
+        if (inRange) {
+            return hitBombProc(&bomb, bomb.getWarrior(), removed);
         }
-        // A removal that did not shrink the list must not hold the walk on one bomb.
-        if (!removed || _bombArray->count() >= countBefore) {
-            ++i;
-        }
-    }
-    return true;
+        fruitFpsProtect(removed, &bomb);
+        return false;
+    });
 }

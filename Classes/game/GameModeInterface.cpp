@@ -14,6 +14,7 @@
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
+#include "game/JudgeWalk.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
@@ -170,45 +171,26 @@ void GameModeInterface::layerUpdate(float) {
 }
 
 bool GameModeInterface::judgeFruitList(GameControl* layer, unsigned (&cutCounts)[WARRIOR_COUNT]) {
-    CatSpriteManager* cats = CatSpriteManager::getInstance();
-    const eng::Rect ranges[WARRIOR_COUNT] = {cats->getMouthRect(layer, WARRIOR_WUSHI),
-                                             cats->getMouthRect(layer, WARRIOR_NIUZAI)};
     eng::Array* list = layer->_fruitArray;
-    std::size_t i = 0;
-    while (i < list->count()) {
-        eng::RefPtr<FunnySprite> object(list->at<FunnySprite>(i));
+    return judgewalk::walk(layer, list, [&](FunnySprite& object, bool inRange, bool& removed) {
         // A flight that has ended leaves nothing to judge.
-        if (!object->isOnScreen()) {
-            list->removeObjectAtIndex(i);
-            continue;
-        }
-        bool removed = false;
-        bool stop = false;
-        const eng::Rect box = object->getFruit()->getBoundingBox();
-        const WarriorIndex warrior = object->getWarrior();
-        if (warrior == WARRIOR_WUSHI && box.intersectsRect(ranges[WARRIOR_WUSHI])) {
-            stop = leaveOutFruitProc(object.get(), WARRIOR_WUSHI, removed, cutCounts[WARRIOR_WUSHI]);
-        } else if (warrior == WARRIOR_NIUZAI && box.intersectsRect(ranges[WARRIOR_NIUZAI])) {
-            stop = leaveOutFruitProc(object.get(), WARRIOR_NIUZAI, removed, cutCounts[WARRIOR_NIUZAI]);
-        } else {
-            layer->fruitFpsProtect(removed, object.get());
-        }
-        if (stop) {
+        if (!object.isOnScreen()) {
+            removed = list->removeObject(&object);
             return false;
         }
-        // The next object has moved into this place, unless the judged one is still here.
-        const bool stillHere = i < list->count() && list->objectAtIndex(i) == object.get();
-        if (!removed || stillHere) {
-            ++i;
+        if (inRange) {
+            const WarriorIndex warrior = object.getWarrior();
+            return leaveOutFruitProc(&object, warrior, removed, cutCounts[warrior]);
         }
-    }
-    return true;
+        layer->fruitFpsProtect(removed, &object);
+        return false;
+    });
 }
 
 bool GameModeInterface::isCutFruit() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("isCutFruit");
     if (!layer) {
-        return true;
+        return false;
     }
     unsigned cutCounts[WARRIOR_COUNT] = {};
     return judgeFruitList(layer, cutCounts);
@@ -400,7 +382,10 @@ void GameModeInterface::overModeContent() {
 }
 
 bool GameModeInterface::checkGameStoped() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("checkGameStoped");
+    if (!layer) {
+        return true;
+    }
     if (layer->_modeTimeLeft == 0 && layer->_fruitArray->count() == 0 && layer->_bombArray->count() == 0) {
         layer->stopGame(GAME_END_TIME);
         return true;
@@ -423,7 +408,10 @@ void GameModeInterface::modeTimerProc(float) {
 }
 
 void GameModeInterface::timeModeLastProc() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("timeModeLastProc");
+    if (!layer) {
+        return;
+    }
     // The timed events end with the clock: no double score after time-up.
     FunnySpriteManger::endAllSuperEvents(layer);
     layer->stopSendFruits();
@@ -431,7 +419,10 @@ void GameModeInterface::timeModeLastProc() {
 }
 
 void GameModeInterface::modeReadyProc() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("modeReadyProc");
+    if (!layer) {
+        return;
+    }
     eng::ui::TextBMFont* label = layer->_modeReadyLable;
     const int32_t count = layer->_modeReadyTimeLeft;
     if (count > 1 && label) {
@@ -452,8 +443,8 @@ void GameModeInterface::modeReadyProc() {
 }
 
 void GameModeInterface::showCounDownTime() {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer->_modeTimeLable) {
+    GameControl* layer = layerOrLog("showCounDownTime");
+    if (!layer || !layer->_modeTimeLable) {
         return;
     }
     const int32_t seconds = layer->_modeTimeLeft;
@@ -463,7 +454,10 @@ void GameModeInterface::showCounDownTime() {
 }
 
 void GameModeInterface::timeModeCutDownProc() {
-    GameControl* layer = GameControl::getCurLayer();
+    GameControl* layer = layerOrLog("timeModeCutDownProc");
+    if (!layer) {
+        return;
+    }
     // The clock stands still in slow motion, and its last seconds' ticking with it.
     if (layer->isInSpuerEvent(SUPER_EVENT_FROZEN)) {
         layer->_lastSecondsSound.followClock(false);

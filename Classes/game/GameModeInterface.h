@@ -7,7 +7,9 @@ class FunnySprite;
 class GameControl;
 
 // The rules of one game, and the classic mode itself. It keeps no state: everything it reads or
-// changes belongs to the game layer, fetched at the start of every operation. The timed modes
+// changes belongs to the game layer, fetched at the start of every operation. Without a game layer
+// every operation logs "exec <operation> failed, game layer is not init!" and does nothing; one
+// that answers says the game must stop (checkGameStoped: there is no game to go on). The timed modes
 // derive from it and inherit the clock machinery (ready count, countdown, end of time).
 class GameModeInterface : public eng::Ref {
 public:
@@ -48,8 +50,9 @@ public:
     // The end of play every mode shares: no pause button, no bars, the stop state, no music, no
     // more touches, then the mode's end sound.
     static void haltPlay(GameControl* layer, const char* endSound);
-    // Walks the fruit list once, judging each fruit against its own warrior with this mode's
-    // leaveOutFruitProc; cutCounts gets the cuts per warrior. False when a judgement stops the game.
+    // Walks the fruit list once, judging each fruit in its own warrior's range with this mode's
+    // leaveOutFruitProc and dropping finished flights; cutCounts gets the cuts per warrior. False
+    // when a judgement stops the game.
     bool judgeFruitList(GameControl* layer, unsigned (&cutCounts)[WARRIOR_COUNT]);
 
 protected:

@@ -69,11 +69,7 @@ Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrio
     return Judgement::STOP;
 }
 
-bool cutFruitPerAttack(GameModeInterface& mode) {
-    GameControl* layer = GameControl::getCurLayer();
-    if (!layer) {
-        return true;
-    }
+bool cutFruitPerAttack(GameModeInterface& mode, GameControl* layer) {
     unsigned cutCounts[WARRIOR_COUNT] = {};
     if (!mode.judgeFruitList(layer, cutCounts)) {
         return false;

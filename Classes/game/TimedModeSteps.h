@@ -21,8 +21,8 @@ enum class Judgement {
 Judgement judgeFruit(GameControl* layer, FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                      unsigned& cutCount);
 // The fruit walk of a timed mode: the frame's cuts of each warrior are added to its open attack.
-// False when a judgement stops the game; true without a game layer.
-bool cutFruitPerAttack(GameModeInterface& mode);
+// False when a judgement stops the game.
+bool cutFruitPerAttack(GameModeInterface& mode, GameControl* layer);
 // The start of a timed frame: sweeps finished effects; false while stopped or paused, and on the
 // frame the game ends.
 bool frameGoesOn(GameModeInterface& mode, GameControl* layer);

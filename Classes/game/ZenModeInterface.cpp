@@ -54,7 +54,9 @@ void ZenModeInterface::modeTimerProc(float) {
 
 void ZenModeInterface::timeModeCutDownProc() {
     // No slow motion and no double event in zen: every tick counts.
-    countDownOneSecond(GameControl::getCurLayer());
+    if (GameControl* layer = layerOrLog("timeModeCutDownProc")) {
+        countDownOneSecond(layer);
+    }
 }
 
 void ZenModeInterface::startSendFruits() {
@@ -81,7 +83,10 @@ void ZenModeInterface::layerUpdate(float) {
     layer->isCutFruit();
 }
 
-bool ZenModeInterface::isCutFruit() { return timedmode::cutFruitPerAttack(*this); }
+bool ZenModeInterface::isCutFruit() {
+    GameControl* layer = layerOrLog("isCutFruit");
+    return layer && timedmode::cutFruitPerAttack(*this, layer);
+}
 
 bool ZenModeInterface::leaveOutFruitProc(FunnySprite* fruit, WarriorIndex warrior, bool& removed,
                                          unsigned& cutCount) {

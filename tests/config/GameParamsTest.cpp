@@ -1,9 +1,16 @@
+#include <json/json.h>
+
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
-#include "support/DataTestSupport.h"
 #include "data/GameParams.h"
 #include "data/JsonConfReader.h"
+#include "game/ArcadeModeInterface.h"
+#include "game/GameModeInterface.h"
+#include "game/ZenModeInterface.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 
@@ -55,40 +62,111 @@ TEST_F(TunablesTest, TheShippedConfigurationReproducesTheBuiltInDefaults) {
     }
 }
 
-TEST_F(TunablesTest, EveryModeKeyIsInTheShippedConfigurationWithItsKind) {
-    // The keys the three modes read at a game start; a typo or an integer written for a real
-    // would silently zero a parameter.
-    const std::pair<const char*, bool> modeKeys[] = {  // path, is a real
-        {"gameControl/fSendIntervalOnce", true}, {"gameControl/fInitDifficulty", true},
-        {"gameControl/uMaxFruitNumOnce", false}, {"gameControl/uMinFruitNumOnce", false},
-        {"gameControl/uLowDifficultyScoreUnit", false}, {"fruitSet/classicMode/fDoubleFruitProbability", true},
-        {"fruitSet/classicMode/fRejuvenationFruitbase", true}, {"fruitSet/classicMode/fRejuvenationFruitIncBase", true},
-        {"gameControl/arcadeMode/fSendIntervalOnce", true}, {"gameControl/arcadeMode/uMaxDelayTime", false},
-        {"gameControl/arcadeMode/fInitDifficulty", true}, {"gameControl/arcadeMode/uMaxFruitNumOnce", false},
-        {"gameControl/arcadeMode/uMinFruitNumOnce", false}, {"gameControl/arcadeMode/uModeTimePerRound", false},
-        {"gameControl/arcadeMode/uModeReadyTime", false}, {"gameControl/arcadeMode/uMaxBombNumOnce", false},
-        {"gameControl/arcadeMode/uMinBombNumOnce", false}, {"gameControl/arcadeMode/uScoreBombDescUnit", false},
-        {"gameControl/arcadeMode/uScoreFruitDescUnit", false}, {"gameControl/arcadeMode/fMinFrozenTimeScale", true},
-        {"tagManager/tagTimeMode/tagTimeCutDown", false}, {"tagManager/tagTimeMode/tagLableTimeModeReady", false},
-        {"fruitSet/arcadeMode/fDoubleFruitProbability", true}, {"fruitSet/arcadeMode/fJetFruitProbability", true},
-        {"fruitSet/arcadeMode/fFrozenFruitProbability", true},
-        {"warriorProperty/arcadeMode/fExcetingIncPerSencond", true},
-        {"warriorProperty/arcadeMode/fExcetingDecPerSencond", true},
-        {"warriorProperty/arcadeMode/fAttackRangeWidth", true}, {"warriorProperty/arcadeMode/fAttackRangeHeight", true},
-        {"gameControl/zenMode/fSendIntervalOnce", true}, {"gameControl/zenMode/uMaxDelayTime", false},
-        {"gameControl/zenMode/uMaxFruitNumOnce", false}, {"gameControl/zenMode/uMinFruitNumOnce", false},
-        {"gameControl/zenMode/uModeTimePerRound", false}, {"warriorProperty/zenMode/fExcetingIncPerSencond", true},
-        {"warriorProperty/zenMode/fExcetingDecPerSencond", true}, {"warriorProperty/zenMode/fAttackRangeWidth", true},
-        {"warriorProperty/zenMode/fAttackRangeHeight", true}, {"warriorProperty/zenMode/fLowExcetingValue", true},
-    };
+struct ModeCase {
+    const char* name;
+    GameMode mode;
+};
+
+const ModeCase kModes[] = {{"Classic", GAME_MODE_CLASSIC}, {"Arcade", GAME_MODE_ARCADE}, {"Zen", GAME_MODE_ZEN}};
+
+class ModeConfigTest : public TunablesTest, public testing::WithParamInterface<ModeCase> {
+protected:
+    void readModeParams() {
+        eng::RefPtr<GameModeInterface> rules;
+        switch (GetParam().mode) {
+            case GAME_MODE_ARCADE:
+                rules = eng::adopt<GameModeInterface>(new ArcadeModeInterface());
+                break;
+            case GAME_MODE_ZEN:
+                rules = eng::adopt<GameModeInterface>(new ZenModeInterface());
+                break;
+            default:
+                rules = eng::adopt<GameModeInterface>(new GameModeInterface());
+                break;
+        }
+        rules->setGameModeParam();
+    }
+
+    // The keys the mode reads, as it names them when there is no configuration at all.
+    std::vector<std::string> keysTheModeReads() {
+        JsonConfReader::getInstance()->removeAllConfig();
+        LogCapture log;
+        readModeParams();
+        std::vector<std::string> keys;
+        const std::string opening = "get parameter [";
+        for (const std::string& line : log.faults()) {
+            const std::size_t from = line.find(opening);
+            const std::size_t to = line.find("] failed", from);
+            if (from != std::string::npos && to != std::string::npos) {
+                keys.push_back(line.substr(from + opening.size(), to - from - opening.size()));
+            }
+        }
+        return keys;
+    }
+
+    static Json::Value shippedConfig() {
+        std::ifstream in(kShippedConfig);
+        Json::Value root;
+        in >> root;
+        return root;
+    }
+
+    // The node at a "a/b/c" key path; its parent and last name for removal.
+    static Json::Value& nodeAt(Json::Value& root, const std::string& path, Json::Value** parent, std::string* last) {
+        Json::Value* node = &root;
+        std::stringstream parts(path);
+        std::string part;
+        while (std::getline(parts, part, '/')) {
+            *parent = node;
+            *last = part;
+            node = &(*node)[part];
+        }
+        return *node;
+    }
+
+    void loadText(const Json::Value& root) {
+        const std::string path = freshWritableDir() + "config.json";
+        std::ofstream(path) << root;
+        load(path);
+    }
+};
+
+TEST_P(ModeConfigTest, ReadsTheShippedConfigurationWithoutAFault) {
+    ASSERT_FALSE(keysTheModeReads().empty());
     load(kShippedConfig);
-    JsonConfReader* reader = JsonConfReader::getInstance();
-    for (const auto& [path, isReal] : modeKeys) {
-        const bool found = isReal ? reader->readJsonData<eng::Float>(CONFIG_TYPE_BASE, path, "/") != nullptr
-                                  : reader->readJsonData<eng::Integer>(CONFIG_TYPE_BASE, path, "/") != nullptr;
-        EXPECT_TRUE(found) << path;
+    LogCapture log;
+    readModeParams();
+    EXPECT_TRUE(log.faults().empty()) << log.faults().front();
+}
+
+// A key missing from the shipped file, or holding text where a number belongs, is named in one line.
+TEST_P(ModeConfigTest, AMissingOrWrongKeyIsNamedInALine) {
+    const std::vector<std::string> keys = keysTheModeReads();
+    ASSERT_FALSE(keys.empty());
+    for (const std::string& key : keys) {
+        for (const bool missing : {true, false}) {
+            SCOPED_TRACE(key + (missing ? " missing" : " holding text"));
+            Json::Value root = shippedConfig();
+            Json::Value* parent = nullptr;
+            std::string last;
+            Json::Value& node = nodeAt(root, key, &parent, &last);
+            if (missing) {
+                parent->removeMember(last);
+            } else {
+                node = "twelve";
+            }
+            loadText(root);
+            LogCapture log;
+            readModeParams();
+            ASSERT_EQ(log.faults().size(), 1u);
+            EXPECT_NE(log.faults()[0].find("get parameter [" + key + "] failed"), std::string::npos)
+                << log.faults()[0];
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeConfigTest, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TunablesTest, AnyKeyThatIsMissingOrOfTheWrongKindGivesZero) {
     load(testData("config/partial.json"));

@@ -112,12 +112,6 @@ public:
         director.runWithScene(eng::Scene::create());
         return launchResult;
     }
-    void initGLContextAttrs() override {
-        calls.push_back("attrs");
-        eng::GLContextAttrs attrs;
-        attrs.depthBits = 16;
-        setGLContextAttrs(attrs);
-    }
     std::vector<std::string> calls;
     bool launchResult = true;
 };
@@ -129,8 +123,7 @@ TEST(Application, LaunchRunsHooksInOrderAndSizesTheView) {
         RecordingApp app;
         EXPECT_EQ(eng::Application::getInstance(), &app);
         ASSERT_TRUE(app.launch(backend));
-        EXPECT_EQ(app.calls, (std::vector<std::string>{"attrs", "launched"}));
-        EXPECT_EQ(eng::Application::getGLContextAttrs().depthBits, 16);
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"launched"}));
         ASSERT_NE(eng::Director::getInstance().getOpenGLView(), nullptr);
         EXPECT_EQ(eng::Director::getInstance().getOpenGLView()->getFrameSize(), eng::Size(360, 640));
         eng::Director::reset();

@@ -1,4 +1,14 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,6 +19,7 @@
 #include "eng/app/FrameLoop.h"
 #include "eng/app/GLView.h"
 #include "eng/app/WindowBackend.h"
+#include "eng/base/Log.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/render/SdlRenderer.h"
@@ -166,6 +177,30 @@ TEST_F(WindowBackendTest, FingersAreSeparateTouches) {
 
 TEST_F(WindowBackendTest, WindowOpensWithTheGivenTitle) {
     EXPECT_EQ(openedTitle, "Given title");
+}
+
+// The start says once what SDL opened: the video driver and the renderer, and the sound format.
+TEST_F(WindowBackendTest, TheStartIsLoggedWithTheDriverRendererAndSound) {
+    loop.reset();
+    backend.reset();
+    eng::LogBook::getInstance().clear();
+    backend = std::make_unique<eng::WindowBackend>(eng::WindowSettings());
+    ASSERT_TRUE(backend->isOpen());
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    int video = 0, sound = 0;
+    for (const eng::LogEntry& entry : eng::LogBook::getInstance().entries()) {
+        if (entry.text.rfind("SDL opened", 0) == 0) {
+            ++video;
+            EXPECT_EQ(entry.level, eng::LogLevel::Info);
+            EXPECT_EQ(entry.text, "SDL opened video driver " + driver);
+        } else if (entry.text.rfind("Audio: ", 0) == 0) {
+            ++sound;
+            // The test's dummy sound driver opens like a device.
+            EXPECT_NE(entry.text.find("dummy driver, 44100 Hz"), std::string::npos) << entry.text;
+        }
+    }
+    EXPECT_EQ(video, 1);
+    EXPECT_EQ(sound, 1);
 }
 
 // Only the keys the settings name hold fingers; the engine has none of its own.
@@ -368,3 +403,141 @@ TEST_F(WindowBackendTest, FramesRunAndScreenshotsAreWritten) {
 }
 
 }  // namespace
+
+// SDL's X11 start opens a D-Bus connection whose buffers libdbus keeps until dbus_shutdown, which
+// SDL 2.26 never calls.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+// An X server of the test's own with no window manager, on a display it picks itself.
+class BareXServer {
+public:
+    BareXServer() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xwininfo", X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            // Gone with the test, and off its output, whatever becomes of the test.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The number ends with a line break; a signal to this process may cut a read short.
+        std::string number;
+        char c = 0;
+        while (_pid > 0 && number.size() < 16) {
+            const ssize_t got = read(fds[0], &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (c == '\n' && !number.empty()) display = ":" + number;
+    }
+    ~BareXServer() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        waitpid(_pid, nullptr, 0);
+    }
+    BareXServer(const BareXServer&) = delete;
+    BareXServer& operator=(const BareXServer&) = delete;
+
+    std::string display;
+
+private:
+    pid_t _pid = -1;
+};
+
+// Sets an environment variable (or unsets it, for null) while alive.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = getenv(name)) _old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+// The size the X server gives the window named `title`, whatever SDL believes.
+eng::Size xWindowSize(const std::string& display, const std::string& title) {
+    FILE* pipe = popen(("xwininfo -display " + display + " -name '" + title + "'").c_str(), "r");
+    if (!pipe) return eng::Size();
+    eng::Size size;
+    char line[256];
+    while (fgets(line, sizeof line, pipe)) {
+        int value = 0;
+        if (std::sscanf(line, " Width: %d", &value) == 1) size.width = static_cast<float>(value);
+        if (std::sscanf(line, " Height: %d", &value) == 1) size.height = static_cast<float>(value);
+    }
+    pclose(pipe);
+    return size;
+}
+
+}  // namespace
+
+// Under an X server with no window manager F11 changed nothing on the screen, yet SDL took the
+// window for full screen and a desktop-sized frame was drawn into it, a second F11 mending
+// nothing. Full screen either takes or leaves the window as it was, and the picture drawn always
+// has the window's real size.
+TEST(WindowFullScreen, WithNoWindowManagerTheWindowAndItsPictureStayAsTheyWere) {
+    BareXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "no Xvfb or xwininfo";
+    const ScopedEnv display("DISPLAY", server.display.c_str());
+    const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    eng::Director::reset();
+    {
+        eng::WindowSettings settings;
+        settings.title = "Bare X";
+        // The software renderer: the graphics card's, through Mesa here, leaks inside its driver.
+        settings.renderer = eng::RendererChoice::SOFTWARE;
+        eng::WindowBackend backend(settings);
+        ASSERT_TRUE(backend.isOpen());
+        LifecycleApp app;
+        ASSERT_TRUE(app.launch(backend));
+        eng::Director::getInstance().setOpenGLView(app.createGLView(settings.title));
+        eng::Director::getInstance().runWithScene(eng::Scene::create());
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        eng::FrameLoop loop(backend);
+        // A tenth of a second of turns, so every frame due is drawn and shown.
+        auto play = [&] {
+            for (int i = 0; i < 10; ++i) {
+                loop.turn();
+                SDL_Delay(10);
+            }
+        };
+        play();
+        const eng::Size before = xWindowSize(server.display, settings.title);
+        ASSERT_GT(before.width, 0);
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE("F11 pressed " + std::to_string(press) + " times");
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F11;
+            SDL_PushEvent(&e);
+            e.type = SDL_KEYUP;
+            SDL_PushEvent(&e);
+            play();
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            EXPECT_EQ(xWindowSize(server.display, settings.title), before);
+            EXPECT_EQ(eng::Size(static_cast<float>(w), static_cast<float>(h)), before);
+        }
+    }
+    eng::Director::reset();
+}

@@ -61,10 +61,23 @@ private:
 
 std::string resources() { return MELONADE_RESOURCE_DIR; }
 
-// ctest runs every test in its own process, in parallel: each process writes its own files.
-std::string outputPath(const std::string& name) {
-    return std::string(MELONADE_BINARY_DIR) + "/" + std::to_string(::getpid()) + "_" + name;
-}
+// ctest runs every test in its own process, in parallel: each process writes its sheets into a
+// folder of its own, removed when its tests are done.
+class SheetFolder : public ::testing::Environment {
+public:
+    static const fs::path& path() {
+        static const fs::path dir = [] {
+            const fs::path made = fs::path(MELONADE_BINARY_DIR) / ("sheets_" + std::to_string(::getpid()));
+            fs::create_directories(made);
+            return made;
+        }();
+        return dir;
+    }
+    void TearDown() override { fs::remove_all(path()); }
+};
+::testing::Environment* const kSheetFolder = ::testing::AddGlobalTestEnvironment(new SheetFolder);
+
+std::string outputPath(const std::string& name) { return (SheetFolder::path() / name).string(); }
 
 std::string join(const std::vector<std::string>& lines) {
     std::ostringstream out;

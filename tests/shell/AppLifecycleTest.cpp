@@ -36,11 +36,6 @@ protected:
 
 TEST_F(AppLifecycle, LaunchSetsUpTheDisplayAndRunsTheGameScene) {
     ASSERT_TRUE(app.launch(backend));
-    const eng::GLContextAttrs& attrs = eng::Application::getGLContextAttrs();
-    EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
-    EXPECT_EQ(attrs.depthBits, 24);
-    EXPECT_EQ(attrs.stencilBits, 8);
-
     eng::Director& director = eng::Director::getInstance();
     ASSERT_NE(director.getOpenGLView(), nullptr);
     EXPECT_EQ(director.getOpenGLView()->getTitle(), "Melonade");

@@ -240,6 +240,25 @@ TEST(MelonadeProgram, RunsThatCannotDoWhatWasAskedExitNonZero) {
     EXPECT_FALSE(fs::exists(dir / "late.png"));
 }
 
+// Without a display SDL fell back to a driver that shows nothing, and the window ran unseen until
+// killed. A driver named in SDL_VIDEODRIVER is taken as meant.
+TEST(MelonadeProgram, AWindowWithNoDisplayStopsAtOnceWithOneLine) {
+    const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";
+    const fs::path dir = fs::path(MELONADE_BINARY_DIR) / "program_no_display";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // SDL's probes of the missing displays leak inside system libraries.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    const std::string args = " timeout 60 " + program + " --seconds 0.3 --save-dir " + dir.string();
+
+    const ShellRun unseen = runShell(noDisplay + "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0" + args);
+    EXPECT_TRUE(WIFEXITED(unseen.status) && WEXITSTATUS(unseen.status) == 1) << unseen.status;
+    EXPECT_EQ(unseen.err, "melonade: no display found: set DISPLAY, or run with --headless\n");
+
+    const ShellRun meant = runShell(noDisplay + "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen" + args);
+    EXPECT_TRUE(exitedWith(meant, true)) << meant.err;
+}
+
 // A configuration the game cannot use left a title on which no button answered.
 TEST(MelonadeProgram, AConfigurationTheGameCannotUseStopsTheStartWithOneLine) {
     const std::string program = std::string(MELONADE_BINARY_DIR) + "/melonade";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "harness/Manual.h"
 #include "harness/NumberText.h"
@@ -120,6 +121,27 @@ TEST_F(RunOptionsTest, EveryDocumentedFlagIsRead) {
         EXPECT_NE(harness::usageText().find(doc.flag), std::string::npos) << doc.flag;
     }
     EXPECT_TRUE(parseRunOptions({"--version"}).options.version);
+}
+
+// Runs of spaces and line breaks as one space, so wrapped text compares with its source.
+std::string flattened(const std::string& text) {
+    std::istringstream words(text);
+    std::string flat;
+    for (std::string word; words >> word;) flat += (flat.empty() ? "" : " ") + word;
+    return flat;
+}
+
+TEST_F(RunOptionsTest, HelpFitsEightyColumnsWithEveryWordKept) {
+    const std::string text = harness::usageText();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    const std::string flat = flattened(text);
+    for (const harness::FlagDoc& doc : harness::flagDocs()) {
+        EXPECT_NE(flat.find(flattened(doc.help)), std::string::npos) << doc.flag;
+    }
+    for (const harness::KeyDoc& key : harness::keyDocs()) {
+        EXPECT_NE(flat.find(flattened(std::string(key.key) + ": " + key.effect)), std::string::npos) << key.key;
+    }
 }
 
 struct BadCase {

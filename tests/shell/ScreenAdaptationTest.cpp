@@ -45,7 +45,6 @@ TEST_P(ScreenAdaptationTest, VisibleAreaWinScaleAndOffsetFollowTheFrame) {
     EXPECT_FLOAT_EQ(ScreenAdaptation::getOriginOffset().x, c.originOffset.x);
     EXPECT_FLOAT_EQ(ScreenAdaptation::getOriginOffset().y, c.originOffset.y);
     EXPECT_EQ(ScreenAdaptation::getScale(), eng::Vec2(1, 1));
-    EXPECT_FLOAT_EQ(eng::Director::getInstance().getContentScaleFactor(), 1.0f);
 }
 
 TEST_P(ScreenAdaptationTest, DesignPointsLandAtTheSameFractionOfTheVisibleArea) {

@@ -23,8 +23,9 @@ class WindowBackend : public Backend {
 public:
     explicit WindowBackend(WindowSettings settings);
     ~WindowBackend() override;
-    // False when no window could be made (a log line says why).
+    // False when no window could be made: failure() says why in one line.
     bool isOpen() const { return _renderer != nullptr; }
+    const std::string& failure() const { return _failure; }
 
     Size getFrameSize() const override { return _frameSize; }
     void setTitle(const std::string& title) override;
@@ -63,6 +64,7 @@ private:
     std::map<long long, int> _fingers;  // SDL finger id -> touch id
     int _nextFingerId = 1;
     bool _quit = false;
+    std::string _failure = "cannot open a window (try --headless)";
 };
 
 }  // namespace eng

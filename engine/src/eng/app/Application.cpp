@@ -7,7 +7,6 @@ namespace eng {
 namespace {
 
 Application* g_instance = nullptr;
-GLContextAttrs g_contextAttrs;
 
 }  // namespace
 
@@ -18,10 +17,6 @@ Application::~Application() {
 }
 
 Application* Application::getInstance() { return g_instance; }
-
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
-
-const GLContextAttrs& Application::getGLContextAttrs() { return g_contextAttrs; }
 
 std::unique_ptr<GLView> Application::createGLView(const std::string& title) {
     Size frame(480, 800);
@@ -34,7 +29,6 @@ std::unique_ptr<GLView> Application::createGLView(const std::string& title) {
 
 bool Application::launch(Backend& backend) {
     _backend = &backend;
-    initGLContextAttrs();
     return applicationDidFinishLaunching();
 }
 

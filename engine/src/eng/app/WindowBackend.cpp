@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "eng/app/Application.h"
 #include "eng/app/Director.h"
@@ -40,6 +41,56 @@ Size fitToDesktop(Size preferred) {
     return Size(std::floor(preferred.width * scale), std::floor(preferred.height * scale));
 }
 
+// With no display SDL settles for a driver that shows nothing, and the window would run unseen
+// until killed; a driver named in SDL_VIDEODRIVER is meant, though.
+constexpr const char* kNoDisplay = "no display found: set DISPLAY, or run with --headless";
+
+// On Linux a display is named in the environment; looking for one without it only probes each
+// driver in turn (their libraries print lines of their own) and settles for an unseen one.
+bool displayExpected() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// Under X11 a window manager makes a window full screen. With none SDL takes the window for full
+// screen all the same and draws a desktop-sized frame into the window, which stays as it was; so
+// switch only when an EWMH window manager says it is there. Xlib is reached through SDL's own
+// loader, as SDL reaches it.
+bool fullScreenCanTake(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return true;
+    auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(SDL_LoadFunction(xlib, "XInternAtom"));
+    auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+    auto release = reinterpret_cast<decltype(&XFree)>(SDL_LoadFunction(xlib, "XFree"));
+    bool managed = true;
+    if (internAtom && getProperty && release) {
+        Display* display = info.info.x11.display;
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        managed = check != None &&
+                  getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                              &count, &after, &data) == Success &&
+                  data && count == 1;
+        if (data) release(data);
+    }
+    SDL_UnloadObject(xlib);
+    return managed;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 // Smaller than this the buttons could not be hit.
 constexpr SDL_Point kMinimumWindow{180, 320};
 
@@ -65,14 +116,23 @@ WindowBackend::WindowBackend(WindowSettings settings)
     : _settings(std::move(settings)), _window(std::make_unique<Window>()), _clock(1.0 / 60.0) {
     Size preferred = _settings.preferred;
     if (preferred.width < 1 || preferred.height < 1) preferred = WindowSettings().preferred;
+    if (!displayExpected()) {
+        _failure = kNoDisplay;
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("WindowBackend: no video: %s", SDL_GetError());
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !SDL_getenv("SDL_VIDEODRIVER")) {
+        _failure = kNoDisplay;
         return;
     }
     // On X11 the window's own shared-memory image shows a frame for the price of a copy; SDL would
     // otherwise upload it into a GL texture, which under a software GL (no GPU, Xvfb) costs more
     // than drawing the frame. The environment's SDL_FRAMEBUFFER_ACCELERATION still wins.
-    const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _frameSize = kInBrowser ? preferred : fitToDesktop(preferred);
     _window->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -90,6 +150,8 @@ WindowBackend::WindowBackend(WindowSettings settings)
         AudioEngine::install(std::make_unique<RecordingAudioEngine>(std::move(audio)));
         _window->ownsAudio = true;
     }
+    // The renderer and the sound device's format have lines of their own.
+    logInfo("SDL opened video driver %s", driver);
     _lastTicks = SDL_GetPerformanceCounter();
 }
 
@@ -233,6 +295,10 @@ bool WindowBackend::handleWindowKey(int sym, int mod, bool pressed) {
         return true;
     }
     const bool full = (SDL_GetWindowFlags(_window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && !fullScreenCanTake(_window->window)) {
+        logWarning("WindowBackend: full screen needs a window manager; the window stays as it is");
+        return true;
+    }
     if (SDL_SetWindowFullscreen(_window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logWarning("WindowBackend: cannot switch full screen: %s", SDL_GetError());
     }

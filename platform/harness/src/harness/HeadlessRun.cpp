@@ -248,7 +248,7 @@ bool HeadlessRun::start(std::string& error) {
         settings.renderer = _options.renderer;
         auto window = std::make_unique<eng::WindowBackend>(std::move(settings));
         if (!window->isOpen()) {
-            error = "cannot open a window (try --headless)";
+            error = window->failure();
             return false;
         }
         _backend = std::move(window);

@@ -1,7 +1,5 @@
 #include "harness/Manual.h"
 
-#include <algorithm>
-
 namespace harness {
 
 const std::vector<FlagDoc>& flagDocs() {
@@ -71,21 +69,53 @@ std::string roff(const char* text) {
     return out;
 }
 
+// A terminal's width: --help fits it.
+constexpr std::size_t kColumns = 80;
+constexpr std::size_t kHelpColumn = 24;
+
+// "  term   help" with the help wrapped at word breaks into its column; a term too wide for its
+// column has the help start on the next line.
+std::string wrapped(const std::string& term, const char* help) {
+    std::string text = "  " + term;
+    std::size_t column = text.size();
+    if (column + 1 >= kHelpColumn) {
+        text += "\n";
+        column = 0;
+    }
+    const char* word = help;
+    while (*word) {
+        const char* end = word;
+        while (*end && *end != ' ') ++end;
+        const std::size_t length = static_cast<std::size_t>(end - word);
+        const bool lineStart = column <= kHelpColumn;
+        if (!lineStart && column + 1 + length > kColumns) {
+            text += "\n";
+            column = 0;
+        }
+        if (column < kHelpColumn) {
+            text += std::string(kHelpColumn - column, ' ');
+            column = kHelpColumn;
+        } else {
+            text += ' ';
+            ++column;
+        }
+        text.append(word, length);
+        column += length;
+        word = *end ? end + 1 : end;
+    }
+    return text + "\n";
+}
+
 }  // namespace
 
 std::string usageText() {
-    std::size_t width = 0;
-    for (const FlagDoc& doc : flagDocs()) {
-        width = std::max(width, flagWithValue(doc).size());
-    }
     std::string text = "usage: melonade [flags]\n";
     for (const FlagDoc& doc : flagDocs()) {
-        const std::string left = flagWithValue(doc);
-        text += "  " + left + std::string(width + 2 - left.size(), ' ') + doc.help + "\n";
+        text += wrapped(flagWithValue(doc), doc.help);
     }
     text += "keys in the window:\n";
     for (const KeyDoc& key : keyDocs()) {
-        text += std::string("  ") + key.key + ": " + key.effect + "\n";
+        text += wrapped(std::string(key.key) + ":", key.effect);
     }
     return text;
 }
