@@ -1,6 +1,7 @@
 // The browser build's figures, measured in headless Chromium: the main thread's time per frame during
-// a greedy bot's arcade game (median and 99th percentile) at 480 x 800 and at a phone's metrics, the
-// sizes of the download, and the time to the first drawn frame over an emulated 20 Mbit/s, 40 ms link.
+// a greedy bot's arcade game (median and 99th percentile) at 480 x 800 and at a phone's metrics, through
+// WebGL and in software, the sizes of the download at each density, and the time to the first drawn
+// frame over an emulated 20 Mbit/s, 40 ms link.
 // Usage: node --experimental-websocket bench/web/web_bench.mjs SITE_DIR [SECONDS]
 import {readdirSync, statSync, readFileSync} from 'node:fs';
 import {gzipSync} from 'node:zlib';
@@ -16,12 +17,12 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p / 100 * sorted.length))];
 }
 
-async function frameTimes(metrics) {
+async function frameTimes(metrics, extra) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage(metrics);
     await page.send('Page.addScriptToEvaluateOnNewDocument', {source: 'window.melonadeFrameTimes = [];'});
-    await page.goto(site.url + `?seed=3&mode=arcade&bot=greedy&set=IsFirstRun=false&seconds=${seconds + 5}`);
+    await page.goto(site.url + `?seed=3&mode=arcade&bot=greedy&set=IsFirstRun=false&seconds=${seconds + 5}${extra}&report=1`);
     await page.waitFor("window.melonadeState === 'running'", 30, 'start');
     // The first seconds decode pictures on the way; the game proper follows.
     await new Promise((r) => setTimeout(r, 5000));
@@ -29,7 +30,9 @@ async function frameTimes(metrics) {
     await new Promise((r) => setTimeout(r, seconds * 1000));
     const times = (await page.evaluate('window.melonadeFrameTimes')).sort((a, b) => a - b);
     const frame = await page.evaluate('window.melonadeFrame');
-    return {frame, count: times.length, median: percentile(times, 50), p99: percentile(times, 99),
+    await page.waitFor("window.melonadeState === 'ended'", 30, 'the run ends');
+    const renderer = await page.evaluate('window.melonadeReport.render.renderer');
+    return {frame, renderer, count: times.length, median: percentile(times, 50), p99: percentile(times, 99),
       rate: times.length / seconds};
   } finally {
     await browser.close();
@@ -63,12 +66,19 @@ const gzipped = first.reduce((n, f) => n + gzipSync(readFileSync(join(siteDir, f
 console.log(`melonade.wasm ${mb(size('melonade.wasm'))}, melonade.js ${mb(size('melonade.js'))}, ` +
   `resources.data ${mb(size('resources.data'))}`);
 console.log(`first download: ${mb(whole)} (${mb(gzipped)} gzip-compressed), icons ${mb(icons)} more for the home screen`);
-for (const f of files.filter((f) => /^resources-\d+x\.data$/.test(f))) console.log(`density pack ${f}: ${mb(size(f))}`);
+// A screen fetches every density pack up to its own.
+let atDensity = whole;
+for (const f of files.filter((f) => /^resources-\d+x\.data$/.test(f)).sort()) {
+  atDensity += size(f) + size(f.replace(/\.data$/, '.js'));
+  console.log(`density pack ${f}: ${mb(size(f))}; first download at ${f.match(/\d+x/)[0]}: ${mb(atDensity)}`);
+}
 for (const [name, metrics] of [['480 x 800', {width: 480, height: 800, scale: 1, mobile: false}],
   ['390 x 844 x 3', {width: 390, height: 844, scale: 3, mobile: true}]]) {
-  const t = await frameTimes(metrics);
-  console.log(`${name} (frame ${t.frame.width} x ${t.frame.height}): ${t.count} frames in ${seconds} s (${t.rate.toFixed(1)} a second), ` +
-    `main thread per frame median ${t.median.toFixed(2)} ms, 99th percentile ${t.p99.toFixed(2)} ms`);
+  for (const [renderer, extra] of [['WebGL', ''], ['software', '&renderer=software']]) {
+    const t = await frameTimes(metrics, extra);
+    console.log(`${name} ${renderer} (${t.renderer}, frame ${t.frame.width} x ${t.frame.height}): ${t.count} frames in ${seconds} s ` +
+      `(${t.rate.toFixed(1)} a second), main thread per frame median ${t.median.toFixed(2)} ms, 99th percentile ${t.p99.toFixed(2)} ms`);
+  }
 }
 console.log(`first drawn frame at 20 Mbit/s, 40 ms: ${(await firstFrame()).toFixed(0)} ms after the navigation`);
 await site.close();

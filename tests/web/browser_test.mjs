@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
 // ratio 3, touch): title, tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a
-// reload, a broken save, offline play, refused desktop flags, and the title matching the desktop's
-// headless frame pixel for pixel.
+// reload, a broken save, offline play, refused desktop flags, all drawn through WebGL; software without
+// WebGL; and the title against the desktop's headless frame: pixel for pixel in software, close by
+// PSNR through WebGL.
 // Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
@@ -47,8 +48,52 @@ async function buttonPoint(page, report, name) {
   return [box[0] + (x + w / 2) * scale, box[1] + (report.screen.visible[1] - (y + h / 2)) * scale];
 }
 
-const canvasCentre = `(() => { const c = document.getElementById('canvas'); if (!c.width) return null;
-  const p = c.getContext('2d').getImageData(c.width / 2, c.height / 4, 1, 1).data; return p[0] + p[1] + p[2]; })()`;
+// The page as shown, read by the browser: a WebGL canvas keeps no frame a 2d context could read.
+async function shownPixel(page, fx, fy) {
+  const png = await page.screenshot();
+  return Number(execFileSync('/usr/bin/python3', ['-c', `
+import sys, io
+from PIL import Image
+a = Image.open(io.BytesIO(sys.stdin.buffer.read())).convert('RGB')
+print(sum(a.getpixel((int(a.width * ${fx}), int(a.height * ${fy})))))`], {input: png}).toString());
+}
+
+// The desktop's headless title at `frame`, against the page's own screenshot of it (a PNG, base64):
+// the pixels that differ and the PSNR over the colour channels.
+function compareWithDesktop(frame, shot) {
+  const dir = mkdtempSync(join(tmpdir(), 'melonade-web-'));
+  try {
+    execFileSync(desktop, ['--headless', '--frame-size', `${frame[0]}x${frame[1]}`, '--seed', '3', '--set', 'IsFirstRun=false',
+      '--set', 'SoundEnable=true', '--save-dir', dir, '--screenshot', join(dir, 'title.png'), '--at', '2', '--seconds', '2.2'],
+      {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, stdio: 'ignore'});
+    const [differing, psnr] = execFileSync('/usr/bin/python3', ['-c', `
+import sys, base64, io, math
+from PIL import Image, ImageChops
+a = Image.open(io.BytesIO(base64.b64decode(sys.stdin.read()))).convert('RGBA')
+b = Image.open(sys.argv[1]).convert('RGBA')
+if a.size != b.size:
+    print(-1, 0)
+    sys.exit()
+d = ImageChops.difference(a, b)
+differing = sum(1 for p in d.getdata() if max(p))
+h = d.convert('RGB').histogram()
+squares = sum(n * (i % 256) ** 2 for i, n in enumerate(h))
+print(differing, 'inf' if squares == 0 else 10 * math.log10(255 ** 2 * a.width * a.height * 3 / squares))`,
+    join(dir, 'title.png')], {input: shot}).toString().trim().split(' ');
+    return {differing: Number(differing), psnr: Number(psnr)};
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The title after two seconds, as the page's game saved it (the same stored settings as the desktop's
+// run: the sound switch was touched on the way).
+async function pageTitle(page, site, extra) {
+  const query = 'seed=3&set=IsFirstRun=false&set=SoundEnable=true&screenshot=/tmp/title.png&at=2&seconds=2.2' + extra;
+  const report = await runToReport(page, site, query, 2.2);
+  const shot = await page.evaluate("btoa(Array.from(FS.readFile('/tmp/title.png'), (c) => String.fromCharCode(c)).join(''))");
+  return {frame: report.screen.frame, renderer: report.render.renderer, shot};
+}
 
 const site = await serveSite(siteDir);
 const browser = await Browser.launch();
@@ -58,14 +103,20 @@ let title;
 await step('The title is drawn within 10 s', async () => {
   const start = Date.now();
   await page.goto(site.url + '?seed=3');
-  await page.waitFor(`window.melonadeState === 'running' && ${canvasCentre} > 0`, 10, 'a drawn title');
+  await page.waitFor("window.melonadeState === 'running'", 10, 'the game starts');
+  let lit = 0;
+  while (!(lit = await shownPixel(page, 0.5, 0.25)) && Date.now() - start < 10000) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
   const ms = Date.now() - start;
-  check(ms < 10000, `title drawn after ${ms} ms`);
+  check(lit > 0 && ms < 10000, `title drawn after ${ms} ms`);
 });
 
 await step('A touch on the play button starts the tutorial', async () => {
   title = await runToReport(page, site, 'seconds=1.5', 1.5);
   check(title && title.firstRun === true && title.state === 'out', 'a first run starts on the title');
+  check(title.render.renderer === 'gpu' && title.screen.frame.join('x') === '1170x2532',
+    `drawn through WebGL at the full pixel ratio (${title.render.renderer}, ${title.screen.frame.join('x')})`);
   const [x, y] = await buttonPoint(page, title, 'MAIN_MENU_TAG_PLAY');
   const audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state";
   let before, after;
@@ -166,28 +217,35 @@ await step('Desktop-only flags are refused with one line', async () => {
   page.console = page.console.filter((c) => !/desktop-only/.test(c.text));
 });
 
-await step('The title matches the desktop\'s headless frame pixel for pixel', async () => {
-  const frame = title.screen.frame;
-  // The same stored settings on both sides: the sound switch was touched above.
-  const query = 'seed=3&set=IsFirstRun=false&set=SoundEnable=true&screenshot=/tmp/title.png&at=2&seconds=2.2';
-  await runToReport(page, site, query, 2.2);
-  const shot = await page.evaluate("btoa(Array.from(FS.readFile('/tmp/title.png'), (c) => String.fromCharCode(c)).join(''))");
-  const dir = mkdtempSync(join(tmpdir(), 'melonade-web-'));
+await step('Without WebGL the page draws in software at the capped frame', async () => {
+  const {identifier} = await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `(() => {
+    const own = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : own.call(this, kind, ...rest);
+    };
+  })()`});
   try {
-    execFileSync(desktop, ['--headless', '--frame-size', `${frame[0]}x${frame[1]}`, '--seed', '3', '--set', 'IsFirstRun=false',
-      '--set', 'SoundEnable=true', '--save-dir', dir, '--screenshot', join(dir, 'title.png'), '--at', '2', '--seconds', '2.2'],
-      {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, stdio: 'ignore'});
-    const differing = execFileSync('/usr/bin/python3', ['-c', `
-import sys, base64, io
-from PIL import Image, ImageChops
-a = Image.open(io.BytesIO(base64.b64decode(sys.stdin.read()))).convert('RGBA')
-b = Image.open(sys.argv[1]).convert('RGBA')
-print(-1 if a.size != b.size else sum(1 for p in ImageChops.difference(a, b).getdata() if max(p)))`, join(dir, 'title.png')],
-    {input: shot}).toString().trim();
-    check(differing === '0', `${frame[0]}x${frame[1]}: ${differing} pixels differ`);
+    const report = await runToReport(page, site, 'seconds=1', 1);
+    const [w, h] = report.screen.frame;
+    check(report.render.renderer === 'software', `drawn by ${report.render.renderer}`);
+    check(w * h <= 480 * 800 && Math.abs(w / h - kPhone.width / kPhone.height) < 0.01, `a ${w}x${h} frame`);
   } finally {
-    rmSync(dir, {recursive: true, force: true});
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
   }
+});
+
+await step('In software the title matches the desktop\'s headless frame pixel for pixel', async () => {
+  const {frame, renderer, shot} = await pageTitle(page, site, '&renderer=software');
+  const {differing} = compareWithDesktop(frame, shot);
+  check(renderer === 'software', `drawn in software at ${frame.join('x')}`);
+  check(differing === 0, `${frame[0]}x${frame[1]}: ${differing} pixels differ`);
+});
+
+await step('Through WebGL the title is close to the desktop\'s software frame', async () => {
+  const {frame, renderer, shot} = await pageTitle(page, site, '');
+  const {psnr} = compareWithDesktop(frame, shot);
+  check(renderer === 'gpu', `drawn through WebGL at ${frame.join('x')} (${renderer})`);
+  check(psnr >= 35, `${frame[0]}x${frame[1]}: PSNR ${psnr.toFixed(1)} dB`);
 });
 
 current = 'The console';

@@ -24,10 +24,6 @@
     if (window.melonadeState === 'loading') fail('The game could not be loaded (' + (e.message || 'a download failed') + '). Check the connection and reload.');
   });
 
-  // The frame: the screen's shape in portrait, at the device's pixel ratio but at most about as many
-  // pixels as 480 x 800. The software rasteriser's time grows with the pixels: at this size a frame
-  // takes about 4.5 ms of the main thread, at a phone's full ratio of 3 about eight times that.
-  const kMaxFramePixels = 480 * 800;
   const query = new URLSearchParams(location.search);
   const args = [];
   let wantReport = false;
@@ -40,12 +36,25 @@
     if (value !== '') args.push(value);
   }
   if (wantReport) args.push('--report', 'page');
-  // The software rasteriser draws the same pixels as the desktop's reference frames; the frame size
-  // below is chosen for its cost.
-  if (!query.has('renderer')) args.push('--renderer', 'software');
+  // The frame: the screen's shape in portrait. Through WebGL the graphics card draws it at the
+  // device's full pixel ratio (a 390 x 844 phone at ratio 3 draws 1170 x 2532), as sharp as the
+  // screen. Without WebGL, or with ?renderer=software, the software rasteriser draws it, and its
+  // time grows with the pixels: about 4.5 ms a frame at 480 x 800, eight times that at a ratio of 3,
+  // so the frame is held to about as many pixels as 480 x 800 and the page scales it up.
+  const kMaxSoftwarePixels = 480 * 800;
+  function offersWebGL() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl');
+    } catch (e) {
+      return false;
+    }
+  }
+  const software = query.get('renderer') === 'software' || !offersWebGL();
+  if (software && !query.has('renderer')) args.push('--renderer', 'software');
   let cssW = window.innerWidth, cssH = window.innerHeight;
   if (cssW > cssH) cssW = Math.round(cssH * 9 / 16);  // a landscape screen shows a portrait frame
-  const ratio = Math.min(window.devicePixelRatio || 1, Math.sqrt(kMaxFramePixels / (cssW * cssH)));
+  const fullRatio = window.devicePixelRatio || 1;
+  const ratio = software ? Math.min(fullRatio, Math.sqrt(kMaxSoftwarePixels / (cssW * cssH))) : fullRatio;
   let frameW = Math.max(180, Math.round(cssW * ratio)), frameH = Math.max(320, Math.round(cssH * ratio));
   if (query.has('frame-size')) {
     const m = /^(\d+)x(\d+)$/.exec(query.get('frame-size'));
