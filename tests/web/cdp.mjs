@@ -13,7 +13,7 @@ import {join, extname, normalize} from 'node:path';
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.mp3': 'audio/mpeg',
 };
 
 // Text frames to and from one ws:// address: enough of the protocol for DevTools.
@@ -98,9 +98,10 @@ class SmallWebSocket {
 
 const WebSocketClient = globalThis.WebSocket || SmallWebSocket;
 
-// Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off).
+// Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off),
+// `hold()` keeps some waiting (a slow download).
 export async function serveSite(dir) {
-  const state = {down: false};
+  const state = {down: false, hold: null, held: [], served: []};
   const zipped = new Map();
   const server = createServer((req, res) => {
     if (state.down) {
@@ -108,9 +109,16 @@ export async function serveSite(dir) {
       return;
     }
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
+    if (state.hold && path.startsWith(state.hold)) {
+      state.held.push((failing) => serve(path, req, res, failing));
+      return;
+    }
+    serve(path, req, res);
+  });
+  function serve(path, req, res, missing = false) {
     let file = join(dir, path || 'index.html');
     if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-    if (!file.startsWith(dir) || !existsSync(file)) {
+    if (missing || !file.startsWith(dir) || !existsSync(file)) {
       res.writeHead(404);
       res.end();
       return;
@@ -125,11 +133,21 @@ export async function serveSite(dir) {
     }
     res.writeHead(200, headers);
     res.end(body);
-  });
+    state.served.push({path, bytes: body.length});
+  }
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     down: (on) => { state.down = on; },
+    // Requests for paths under `prefix` wait until release(), which serves them, or answers them
+    // 404 as a lost download would.
+    hold: (prefix) => { state.hold = prefix; },
+    release: (failing = false) => {
+      state.hold = null;
+      for (const answer of state.held.splice(0)) answer(failing);
+    },
+    // What was sent since the last call: each file's path and its bytes on the wire.
+    served: () => state.served.splice(0),
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
