@@ -1,8 +1,9 @@
 // The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
 // ratio 3, touch): title, the one resource pack of each density, music that comes late or never,
 // tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a reload, a broken save,
-// offline play, refused desktop flags, all drawn through WebGL; software without WebGL; and the title
-// against the desktop's headless frame: pixel for pixel in software, close by PSNR through WebGL.
+// offline play, refused desktop flags, a notch kept clear, all drawn through WebGL; software without
+// WebGL; and the title against the desktop's headless frame: pixel for pixel in software, close by
+// PSNR through WebGL.
 // Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
@@ -308,6 +309,24 @@ await step('Through WebGL the title is close to the desktop\'s software frame', 
   const {psnr} = compareWithDesktop(frame, shot);
   check(renderer === 'gpu', `drawn through WebGL at ${frame.join('x')} (${renderer})`);
   check(psnr >= 35, `${frame[0]}x${frame[1]}: PSNR ${psnr.toFixed(1)} dB`);
+});
+
+// A notch above and a home bar below: the frame keeps out from under both, its shape the safe area's.
+await step('Under a notch the game keeps to the safe area', async () => {
+  const insets = {top: 47, bottom: 34, left: 0, right: 0};
+  await page.send('Emulation.setSafeAreaInsetsOverride', {insets});
+  try {
+    const report = await runToReport(page, site, 'seconds=1', 1);
+    const box = await page.evaluate('(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()');
+    check(box[1] >= insets.top - 0.5 && box[3] <= kPhone.height - insets.bottom + 0.5 && box[0] >= 0 && box[2] <= kPhone.width,
+      `the canvas at ${box.map(Math.round).join(', ')} on a ${kPhone.width} x ${kPhone.height} page`);
+    const [w, h] = report.screen.frame;
+    const safe = kPhone.width / (kPhone.height - insets.top - insets.bottom);
+    check(Math.abs(w / h - safe) < 0.01 && box[3] - box[1] > kPhone.height - insets.top - insets.bottom - 2,
+      `a ${w}x${h} frame fills the safe area`);
+  } finally {
+    await page.send('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+  }
 });
 
 current = 'The console';
