@@ -3,7 +3,7 @@
 // WebGL and in software; and at each density, the first download (what is sent before the first drawn
 // frame; the music comes after it) and the time to the first drawn frame over an emulated 20 Mbit/s,
 // 40 ms link.
-// Usage: node --experimental-websocket bench/web/web_bench.mjs SITE_DIR [SECONDS]
+// Usage: node --experimental-websocket bench/web/web_bench.mjs SITE_DIR [SECONDS]   (SECONDS 0: downloads only)
 import {readFileSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {Browser, serveSite} from '../../tests/web/cdp.mjs';
@@ -11,6 +11,7 @@ import {Browser, serveSite} from '../../tests/web/cdp.mjs';
 const siteDir = resolve(process.argv[2]);
 const seconds = Number(process.argv[3] || 30);
 const site = await serveSite(siteDir);
+const slow = await serveSite(siteDir, {bitsPerSecond: 20e6, latencyMs: 40});
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
 
 function percentile(sorted, p) {
@@ -39,16 +40,15 @@ async function frameTimes(metrics, extra) {
   }
 }
 
-// A first visit over the slow link: the time to the first drawn frame, and the bytes the server sent
+// A first visit over the slow link (the server's own, so that it holds for the service worker's
+// fetches too): the time to the first drawn frame, and the bytes the server sent
 // for it (everything but the music, which the page asks for only after that frame).
 async function firstVisit(metrics) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage(metrics);
-    await page.send('Network.emulateNetworkConditions',
-      {offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8});
-    site.served();
-    await page.goto(site.url);
+    slow.served();
+    await page.goto(slow.url);
     const ms = await page.waitFor('window.melonadeFirstFrame', 60, 'a first frame');
     const entries = await page.evaluate(`JSON.stringify(Object.fromEntries(performance.getEntriesByType('resource')
       .filter((e) => !/\\/late\\//.test(e.name)).map((e) => [e.name.split('/').pop(), Math.round(e.responseEnd)])))`);
@@ -56,7 +56,7 @@ async function firstVisit(metrics) {
     const frame = await page.evaluate('window.melonadeFrame');
     await page.waitFor("caches.keys().then((k) => k.length && caches.open(k[0])).then((c) => c && c.match('late/sound/MD_Music_Logo.mp3'))",
       60, 'the music kept');
-    const sent = site.served();
+    const sent = slow.served();
     const first = sent.filter((s) => !s.path.startsWith('late/'));
     const sum = (list) => list.reduce((n, s) => n + s.bytes, 0);
     return {ms, launched, entries, frame, first: sum(first), late: sum(sent) - sum(first),
@@ -78,8 +78,9 @@ for (const [density, set] of Object.entries(build.densities)) {
   console.log(`density ${density} (frames from ${set.fromFrameHeight} pixels high): pack ${mb(pack)}, ` +
     `first download ${mb(whole)} as files`);
 }
-for (const [name, metrics] of [['480 x 800', {width: 480, height: 800, scale: 1, mobile: false}],
-  ['390 x 844 x 3', {width: 390, height: 844, scale: 3, mobile: true}]]) {
+// SECONDS 0 measures the downloads alone.
+for (const [name, metrics] of seconds > 0 ? [['480 x 800', {width: 480, height: 800, scale: 1, mobile: false}],
+  ['390 x 844 x 3', {width: 390, height: 844, scale: 3, mobile: true}]] : []) {
   for (const [renderer, extra] of [['WebGL', ''], ['software', '&renderer=software']]) {
     const t = await frameTimes(metrics, extra);
     console.log(`${name} ${renderer} (${t.renderer}, frame ${t.frame.width} x ${t.frame.height}): ${t.count} frames in ${seconds} s ` +
@@ -96,3 +97,4 @@ for (const [name, metrics] of [['480 x 800', {width: 480, height: 800, scale: 1,
   console.log(`  downloads done at (ms): ${v.entries}`);
 }
 await site.close();
+await slow.close();

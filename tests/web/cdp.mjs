@@ -100,8 +100,11 @@ const WebSocketClient = globalThis.WebSocket || SmallWebSocket;
 
 // Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off),
 // `hold()` keeps some waiting (a slow download).
-export async function serveSite(dir) {
-  const state = {down: false, hold: null, held: [], served: []};
+// With `link` ({bitsPerSecond, latencyMs}) every answer waits the latency and all of them share one
+// link of that speed, as a slow network would: the browser's own emulation leaves out what a service
+// worker fetches.
+export async function serveSite(dir, link = null) {
+  const state = {down: false, hold: null, held: [], served: [], linkFreeAt: 0};
   const zipped = new Map();
   const server = createServer((req, res) => {
     if (state.down) {
@@ -131,9 +134,30 @@ export async function serveSite(dir) {
       body = zipped.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
-    res.writeHead(200, headers);
-    res.end(body);
     state.served.push({path, bytes: body.length});
+    if (!link) {
+      res.writeHead(200, headers);
+      res.end(body);
+      return;
+    }
+    setTimeout(() => {
+      res.writeHead(200, headers);
+      send(res, body, 0);
+    }, link.latencyMs);
+  }
+  // One piece at a time, each when the shared link is free for it.
+  function send(res, body, at) {
+    const piece = body.subarray(at, at + 16384);
+    const now = Date.now();
+    state.linkFreeAt = Math.max(now, state.linkFreeAt) + piece.length * 8 * 1000 / link.bitsPerSecond;
+    setTimeout(() => {
+      if (at + piece.length >= body.length) {
+        res.end(piece);
+      } else {
+        res.write(piece);
+        send(res, body, at + piece.length);
+      }
+    }, state.linkFreeAt - now);
   }
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
