@@ -138,8 +138,10 @@ await step('A screen fetches the one resource pack of its density', async () => 
     check(packs.join() === want.join(), `${report.screen.frame.join('x')} fetched ${packs.join(', ')}`);
     check(report.render.density === pictures, `it draws the ${report.render.density}x pictures`);
     if (!frame) {
-      const kept = await page.waitFor(`caches.keys().then((k) => k.length > 0)`, 10, 'an offline copy')
-        .then(() => cached(page, kPacks));
+      // The worker stores a pack once the page has read it whole.
+      await page.waitFor(`caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.match('${want[0]}')))))
+        .then((hits) => hits.some((h) => h))`, 10, 'the pack in the offline copy').catch(() => {});
+      const kept = await cached(page, kPacks);
       check(kept.join() === want.join(), `the offline copy keeps ${kept.join(', ')}`);
     }
   }
