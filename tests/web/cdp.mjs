@@ -4,7 +4,7 @@
 import {spawn} from 'node:child_process';
 import {randomBytes} from 'node:crypto';
 import {connect} from 'node:net';
-import {mkdtempSync, rmSync, readFileSync, existsSync, statSync} from 'node:fs';
+import {mkdtempSync, rmSync, readFileSync, readdirSync, existsSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {gzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
@@ -106,6 +106,14 @@ const WebSocketClient = globalThis.WebSocket || SmallWebSocket;
 export async function serveSite(dir, link = null) {
   const state = {down: false, hold: null, held: [], served: [], linkFreeAt: 0};
   const zipped = new Map();
+  // Compressing a pack takes a while and holds up every other answer: a slow link's figures must not
+  // count it, so its files are compressed before the first request.
+  if (link) {
+    for (const entry of readdirSync(dir, {recursive: true})) {
+      const file = join(dir, entry);
+      if (statSync(file).isFile()) zipped.set(file, gzipSync(readFileSync(file)));
+    }
+  }
   const server = createServer((req, res) => {
     if (state.down) {
       req.socket.destroy();
