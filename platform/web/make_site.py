@@ -18,6 +18,9 @@ import tempfile
 
 PROGRAM = ["melonade.js", "melonade.wasm"]
 ICON_SIZES = [192, 512]
+# The page shows the first; the larger one only a home screen asks for, so the service worker's
+# install, which the first visit's downloads wait for, leaves it out.
+PAGE_ICON = "icons/melonade_192.png"
 # Not needed for the first frame: the title's music starts once its file has come.
 LATE = re.compile(r"^sound/MD_Music_[^/]*\.mp3$")
 DENSITY_FOLDER = re.compile(r"^(\d+)x$")
@@ -95,9 +98,10 @@ def main():
         if name != "sw.js":
             shutil.copy(os.path.join(args.page, name), site)
             shell.append(name)
+    icons = []
     for n in ICON_SIZES:
         shutil.copy(os.path.join(args.icons, f"melonade_{n}.png"), os.path.join(site, "icons", f"melonade_{n}.png"))
-        shell.append(f"icons/melonade_{n}.png")
+        (shell if f"icons/melonade_{n}.png" == PAGE_ICON else icons).append(f"icons/melonade_{n}.png")
 
     thresholds = density_rule(args.node, args.density_rule)
     sets = density_sets(args.resources)
@@ -136,7 +140,7 @@ def main():
     packs = [p for d in densities.values() for p in d["pack"]]
     late_files = ["late/" + name for name in late]
     digest = hashlib.sha256()
-    for name in sorted(shell + packs + late_files):
+    for name in sorted(shell + icons + packs + late_files):
         with open(os.path.join(site, name), "rb") as f:
             digest.update(name.encode() + b"\0" + f.read())
     build = f"{args.version}-{digest.hexdigest()[:12]}"
@@ -145,7 +149,7 @@ def main():
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
     worker = worker.replace("@BUILD@", build).replace("@SHELL@", json.dumps(["./"] + shell + ["build.json"]))
-    worker = worker.replace("@ON_DEMAND@", json.dumps(packs + late_files))
+    worker = worker.replace("@ON_DEMAND@", json.dumps(icons + packs + late_files))
     with open(os.path.join(site, "sw.js"), "w") as f:
         f.write(worker)
     size = lambda n: os.path.getsize(os.path.join(site, n))

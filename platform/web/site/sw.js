@@ -3,8 +3,8 @@
 const CACHE = 'melonade-@BUILD@';
 // The page's own small files, cached on install.
 const SHELL = @SHELL@;
-// The program, the packs and the music: each cached as the page fetches it, so a screen keeps the
-// one pack of its density, not all of them.
+// The program, the packs, the music and the home screen's icon: each cached as it is fetched, so a
+// screen keeps the one pack of its density, not all of them.
 const ON_DEMAND = @ON_DEMAND@;
 
 self.addEventListener('install', (event) => {
