@@ -523,8 +523,8 @@ void GameControl::modeTimerProc(float dt) {
 }
 
 bool GameControl::isAvoidBomb() {
-    return judgewalk::walk(this, _bombArray, [this](FunnySprite& bomb, bool inRange, bool& removed) {
-        if (inRange) {
+    return judgewalk::walk(this, _bombArray, [this](FunnySprite& bomb, const judgewalk::Ranges& ranges, bool& removed) {
+        if (judgewalk::meetsOwnRange(bomb, ranges)) {
             return hitBombProc(&bomb, bomb.getWarrior(), removed);
         }
         fruitFpsProtect(removed, &bomb);
