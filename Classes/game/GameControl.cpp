@@ -330,11 +330,11 @@ void GameControl::overGame(float) {
     _fruitArray->removeAllObjects();
     _bombArray->removeAllObjects();
     _fragmentArray->removeAllObjects();
+    // The final score stays on the layer, as the result shows it: the run report reads it there.
     ScoreBoard* scores = ScoreBoard::getInstance();
     scores->updateMaxScore(this, _curMode);
     scores->ShowMaxScoreLable(this);
     scores->showEndReason(this, _endReason);
-    scores->releaseInstance(this);
     darkenGameLayer();
     if (_gameMode) {
         _gameMode->overModeContent();
