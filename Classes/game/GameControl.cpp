@@ -345,8 +345,10 @@ void GameControl::overGame(float) {
 void GameControl::pauseGame() {
     setGameStatPause();
     _playerPause = true;
+    // Off the pause screen: the main layout it sits in is drawn above the shade.
     if (_pauseButton) {
         _pauseButton->setEnabled(false);
+        _pauseButton->setVisible(false);
     }
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().pauseEventListenersForTarget(this);
@@ -382,6 +384,7 @@ void GameControl::resumeGame() {
     }
     if (_pauseButton) {
         _pauseButton->setEnabled(true);
+        _pauseButton->setVisible(true);
     }
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
