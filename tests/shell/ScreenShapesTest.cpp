@@ -498,6 +498,23 @@ TEST_P(ScreenShapes, NoTextIsMagnifiedBeyondItsAtlasDuringABusyArcadeGame) {
     EXPECT_LE(most, kMostTextMagnification);
 }
 
+using ScreenTour = ShellFixture;
+
+// The pictures of the result screen tell the end it names: no heart is left.
+TEST_F(ScreenTour, TheResultOutOfLivesShowsEveryHeartLost) {
+    harness::RunOptions options = baseOptions();
+    options.settings = harness::tourSettings(TourScreen::RESULT);
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    harness::enterTourScreen(*run, TourScreen::RESULT);
+    ASSERT_EQ(GameControl::_endReason, GAME_END_LIVES);
+    const std::vector<Drawn> drawn = drawnNow();
+    const auto count = [&](const char* name) {
+        return std::count_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.name == name; });
+    };
+    EXPECT_EQ(count("heart"), 0);
+    EXPECT_EQ(count("lostHeart"), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
