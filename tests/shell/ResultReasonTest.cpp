@@ -28,17 +28,8 @@ struct ReasonCase {
     int32_t points;
 };
 
-const char* modeKey(GameMode mode) {
-    switch (mode) {
-        case GAME_MODE_ARCADE:
-            return "arcade";
-        case GAME_MODE_ZEN:
-            return "zen";
-        case GAME_MODE_CLASSIC:
-            break;
-    }
-    return "classic";
-}
+// The report's key of each mode, by GameMode.
+const char* const kModeKeys[] = {"classic", "arcade", "zen"};
 
 void scoreOneCut(GameControl* layer, GameMode mode) {
     ScoreBoard* scores = ScoreBoard::getInstance();
@@ -119,8 +110,8 @@ TEST_P(ResultReason, TheResultSaysWhyTheGameEnded) {
     EXPECT_EQ(report["endReason"].asString(), c.reportName);
     // The score the result shows is the one the report, the best score and the save keep.
     EXPECT_EQ(layer->_scoreLable->getString(), std::to_string(c.points));
-    EXPECT_EQ(report["scores"][modeKey(c.mode)].asInt(), c.points);
-    EXPECT_EQ(report["best"][modeKey(c.mode)].asInt(), c.points);
+    EXPECT_EQ(report["scores"][kModeKeys[c.mode]].asInt(), c.points);
+    EXPECT_EQ(report["best"][kModeKeys[c.mode]].asInt(), c.points);
     EXPECT_EQ(savedBest(c.mode), c.points);
 }
 
