@@ -3,7 +3,8 @@
 
 What the game loads is its own table, Classes/common/AssetPaths.h; this script reads it. The denser
 sets (2x/, 3x/ beside the 1x files) are checked against their 1x twins: every picture, frame sheet
-and atlas at 2x, every font at 2x, 3x and 4x, each at exactly its density times the 1x size.
+and atlas at 2x, every font at 2x, 3x and 4x, each at exactly its density times the 1x size (and the
+pictures the game shows grown at the further factor the generator's GROWN table gives them).
 
 Usage: check_assets.py [RESOURCES [ICON_DIR]] [--table FILE]. Exit status 1 on a problem."""
 import argparse
@@ -18,6 +19,7 @@ from PIL import Image, ImageChops, ImageStat  # noqa: E402
 
 from assetgen import icons, readers  # noqa: E402
 from assetgen.fonts import FONTS as FONT_SET  # noqa: E402
+from assetgen.pack import GROWN  # noqa: E402
 
 # The whole object's frame, the halves and the smash pieces; the bomb (kind 16) has only the first.
 PARTS = ["", "_1a", "_1b", "_2a", "_2b", "_2c", "_2d"]
@@ -245,9 +247,11 @@ class DensityTwin:
     """A file of the set of density d beside the 1x file of the same path."""
 
     def __init__(self, checker, d, rel):
-        self.c, self.d, self.rel = checker, d, rel
-        self.name = f"{d}x/{rel}"
-        self.dense = os.path.join(checker.res, f"{d}x", rel)
+        self.c, self.rel, self.folder = checker, rel, f"{d}x"
+        # Texture pixels per design point the file must have.
+        self.d = d * GROWN.get(rel, 1)
+        self.name = f"{self.folder}/{rel}"
+        self.dense = os.path.join(checker.res, self.folder, rel)
         self.base = checker.path(rel)
 
     def scaled(self, size):
@@ -267,7 +271,7 @@ class DensityTwin:
     def page(self, file_name):
         """The page picture a descriptor names, kept beside it in the same set."""
         rel = os.path.join(os.path.dirname(self.rel), file_name)
-        self.c.need(os.path.isfile(os.path.join(self.c.res, f"{self.d}x", rel)), f"{self.name}: page {rel} missing")
+        self.c.need(os.path.isfile(os.path.join(self.c.res, self.folder, rel)), f"{self.name}: page {rel} missing")
         return rel
 
     def sheet(self):
@@ -306,7 +310,7 @@ class DensityTwin:
             for key in ("xoffset", "yoffset", "xadvance", "width", "height"):
                 self.c.need(g[key] == b[key] * self.d, f"{self.name}: glyph {code} {key} is not {self.d} x 1x")
         page = self.page(got["page"])
-        full = os.path.join(self.c.res, f"{self.d}x", page)
+        full = os.path.join(self.c.res, self.folder, page)
         if os.path.isfile(full):
             img = Image.open(full)
             self.c.need(img.size == (got["scaleW"], got["scaleH"]), f"{self.name}: page size differs")
