@@ -30,6 +30,9 @@ DENSITY_SETS = {2: True, 3: False, 4: False}
 # most (mean of a channel, 0..255): redrawn detail and edges stay well under it, a misplaced or
 # missing part of the drawing does not.
 LIKENESS = 16
+# The PNG colour types the generator may store a picture in (the smallest that holds it exactly), each
+# of which the game decodes to the same RGBA (tests/engine_render/PngColourTypesTest.cpp).
+STORED_MODES = {"RGBA", "RGB", "LA", "L", "P"}
 
 
 def unlikeness(base, dense):
@@ -74,7 +77,8 @@ class Checker:
         t = self.t
         for rel in table_paths(t):
             if self.exists(rel) and rel.endswith(".png"):
-                self.need(Image.open(self.path(rel)).mode == "RGBA", f"{rel} is not RGBA")
+                mode = Image.open(self.path(rel)).mode
+                self.need(mode in STORED_MODES, f"{rel} is stored as {mode}, which the game is not known to decode")
         ring = t["kRingPicture"]
         if os.path.isfile(self.path(ring)):
             self.need(Image.open(self.path(ring)).size == (252, 252), f"{ring} is not 252 across")
@@ -265,7 +269,7 @@ class DensityTwin:
     def picture(self):
         dense, base = Image.open(self.dense), Image.open(self.base)
         self.c.need(dense.size == self.scaled(base.size), f"{self.name} is {dense.size}, not {self.d} x {base.size}")
-        self.c.need(dense.mode == "RGBA", f"{self.name} is not RGBA")
+        self.c.need(dense.mode in STORED_MODES, f"{self.name} is stored as {dense.mode}, which the game is not known to decode")
         self.alike(self.name, base, dense)
 
     def page(self, file_name):
@@ -312,7 +316,7 @@ class DensityTwin:
         page = self.page(got["page"])
         full = os.path.join(self.c.res, self.folder, page)
         if os.path.isfile(full):
-            img = Image.open(full)
+            img = Image.open(full).convert("RGBA")
             self.c.need(img.size == (got["scaleW"], got["scaleH"]), f"{self.name}: page size differs")
             alpha = img.getchannel("A")
             for code, g in got["glyphs"].items():
