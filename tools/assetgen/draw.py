@@ -31,6 +31,8 @@ def denser(factor):
     global _density
     saved = _density
     _density = saved * factor
+    if float(_density).is_integer():
+        _density = int(_density)
     try:
         yield
     finally:
