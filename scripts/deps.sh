@@ -12,7 +12,7 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless ff
            xvfb x11-utils)
 package_pkgs=(lintian dpkg-dev file)
 web_pkgs=(emscripten binaryen nodejs chromium dpkg-dev python3)
-asset_pkgs=(python3 python3-pil sox lame fonts-dejavu-core)
+asset_pkgs=(python3 python3-pil sox lame fonts-dejavu-core zopfli)
 pkgs=("${run_pkgs[@]}")
 case "${1:-run}" in
   run) ;;

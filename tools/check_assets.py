@@ -3,7 +3,8 @@
 
 What the game loads is its own table, Classes/common/AssetPaths.h; this script reads it. The denser
 sets (2x/, 3x/ beside the 1x files) are checked against their 1x twins: every picture, frame sheet
-and atlas at 2x, every font at 2x, 3x and 4x, each at exactly its density times the 1x size.
+and atlas at 2x, every font at 2x, 3x and 4x, each at exactly its density times the 1x size (and the
+pictures the game shows grown at the further factor the generator's GROWN table gives them).
 
 Usage: check_assets.py [RESOURCES [ICON_DIR]] [--table FILE]. Exit status 1 on a problem."""
 import argparse
@@ -18,6 +19,7 @@ from PIL import Image, ImageChops, ImageStat  # noqa: E402
 
 from assetgen import icons, readers  # noqa: E402
 from assetgen.fonts import FONTS as FONT_SET  # noqa: E402
+from assetgen.pack import GROWN  # noqa: E402
 
 # The whole object's frame, the halves and the smash pieces; the bomb (kind 16) has only the first.
 PARTS = ["", "_1a", "_1b", "_2a", "_2b", "_2c", "_2d"]
@@ -28,6 +30,9 @@ DENSITY_SETS = {2: True, 3: False, 4: False}
 # most (mean of a channel, 0..255): redrawn detail and edges stay well under it, a misplaced or
 # missing part of the drawing does not.
 LIKENESS = 16
+# The PNG colour types the generator may store a picture in (the smallest that holds it exactly), each
+# of which the game decodes to the same RGBA (tests/engine_render/PngColourTypesTest.cpp).
+STORED_MODES = {"RGBA", "RGB", "LA", "L", "P"}
 
 
 def unlikeness(base, dense):
@@ -72,7 +77,8 @@ class Checker:
         t = self.t
         for rel in table_paths(t):
             if self.exists(rel) and rel.endswith(".png"):
-                self.need(Image.open(self.path(rel)).mode == "RGBA", f"{rel} is not RGBA")
+                mode = Image.open(self.path(rel)).mode
+                self.need(mode in STORED_MODES, f"{rel} is stored as {mode}, which the game is not known to decode")
         ring = t["kRingPicture"]
         if os.path.isfile(self.path(ring)):
             self.need(Image.open(self.path(ring)).size == (252, 252), f"{ring} is not 252 across")
@@ -245,9 +251,11 @@ class DensityTwin:
     """A file of the set of density d beside the 1x file of the same path."""
 
     def __init__(self, checker, d, rel):
-        self.c, self.d, self.rel = checker, d, rel
-        self.name = f"{d}x/{rel}"
-        self.dense = os.path.join(checker.res, f"{d}x", rel)
+        self.c, self.rel, self.folder = checker, rel, f"{d}x"
+        # Texture pixels per design point the file must have.
+        self.d = d * GROWN.get(rel, 1)
+        self.name = f"{self.folder}/{rel}"
+        self.dense = os.path.join(checker.res, self.folder, rel)
         self.base = checker.path(rel)
 
     def scaled(self, size):
@@ -261,13 +269,13 @@ class DensityTwin:
     def picture(self):
         dense, base = Image.open(self.dense), Image.open(self.base)
         self.c.need(dense.size == self.scaled(base.size), f"{self.name} is {dense.size}, not {self.d} x {base.size}")
-        self.c.need(dense.mode == "RGBA", f"{self.name} is not RGBA")
+        self.c.need(dense.mode in STORED_MODES, f"{self.name} is stored as {dense.mode}, which the game is not known to decode")
         self.alike(self.name, base, dense)
 
     def page(self, file_name):
         """The page picture a descriptor names, kept beside it in the same set."""
         rel = os.path.join(os.path.dirname(self.rel), file_name)
-        self.c.need(os.path.isfile(os.path.join(self.c.res, f"{self.d}x", rel)), f"{self.name}: page {rel} missing")
+        self.c.need(os.path.isfile(os.path.join(self.c.res, self.folder, rel)), f"{self.name}: page {rel} missing")
         return rel
 
     def sheet(self):
@@ -306,9 +314,9 @@ class DensityTwin:
             for key in ("xoffset", "yoffset", "xadvance", "width", "height"):
                 self.c.need(g[key] == b[key] * self.d, f"{self.name}: glyph {code} {key} is not {self.d} x 1x")
         page = self.page(got["page"])
-        full = os.path.join(self.c.res, f"{self.d}x", page)
+        full = os.path.join(self.c.res, self.folder, page)
         if os.path.isfile(full):
-            img = Image.open(full)
+            img = Image.open(full).convert("RGBA")
             self.c.need(img.size == (got["scaleW"], got["scaleH"]), f"{self.name}: page size differs")
             alpha = img.getchannel("A")
             for code, g in got["glyphs"].items():

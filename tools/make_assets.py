@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from assetgen import effects, fonts, fruit_assets, icons, music, scenery, sfx, ui, warriors  # noqa: E402
 from assetgen.draw import set_density  # noqa: E402
 from assetgen.pack import begin_set, save_png  # noqa: E402
+from assetgen.squeeze import squeeze  # noqa: E402
 
 GENERATED = ["UI", "background", "course", "fonts", "fruit", "sound", "specially_effect", "status", "warrior"]
 # Density -> what is drawn at it. The 1x set is drawn first: the denser ones match its sizes.
@@ -81,6 +82,10 @@ def generate(res, icon_dir, no_sound):
         step(set_folder(res, d))
         print(f"{name + f' {d}x':22s} {time.time() - t:5.1f} s")
     set_density(1)
+    t = time.time()
+    folders = [os.path.join(res, f) for f in GENERATED] + [set_folder(res, d) for d in FONT_DENSITIES[1:]]
+    before, after = squeeze(folders)
+    print(f"{'PNG squeeze':22s} {time.time() - t:5.1f} s  {before:,} -> {after:,} bytes")
     print(f"done in {time.time() - t0:.1f} s -> {res}")
 
 

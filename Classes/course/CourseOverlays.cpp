@@ -34,8 +34,11 @@ constexpr float kDialogPaddingY = 24.0f;
 // Capitals of 18 points, the smallest the game draws.
 constexpr float kDialogSmallestScale = 0.9f;
 
-constexpr float kFingerScale = 0.8f;
-constexpr float kFingerPressedScale = 1.25f;
+// The hand is shown from 0.8 to 1.25 times its design size; its picture is drawn at the largest, so a
+// tall phone never magnifies it beyond its set, and the scales below are those sizes over that one.
+constexpr float kFingerPictureZoom = 1.25f;
+constexpr float kFingerScale = 0.8f / kFingerPictureZoom;
+constexpr float kFingerPressedScale = 1.25f / kFingerPictureZoom;
 constexpr float kFingerRaise = 200.0f;
 constexpr float kFingerStartAngle = -15.0f;
 constexpr float kFingerPointAngle = 45.0f;

@@ -48,6 +48,22 @@ def drop_frame(root):
     open(path, "w", encoding="utf-8").write(text)
 
 
+def ungrown_region(root):
+    """The explosion's ring drawn at only its set's density, as an ungrown picture would be."""
+    path = os.path.join(root, "2x/specially_effect/baozha1/skeleton.atlas")
+    lines = open(path, encoding="utf-8").read().splitlines()
+    at = lines.index("ring") + 3
+    w, h = (int(v) // 2 for v in lines[at].split(":")[1].split(","))
+    lines[at] = f"  size: {w}, {h}"
+    open(path, "w", encoding="utf-8").write("\n".join(lines) + "\n")
+
+
+def ungrown_particle(root):
+    path = os.path.join(root, "2x/specially_effect/double_event/texiao_yuan.png")
+    img = Image.open(path)
+    img.resize((img.width // 2, img.height // 2)).save(path)
+
+
 def drop_font_page(root):
     os.remove(os.path.join(root, "2x/fonts/70.png"))
 
@@ -61,6 +77,8 @@ CASES = [
     (stray_file, r"2x/course/only_here.png has no 1x twin"),
     (drop_frame, r"superEffectSprite.plist: frame names differ"),
     (drop_font_page, r"2x/fonts/70.fnt: page fonts/70.png missing"),
+    (ungrown_region, r"2x/specially_effect/baozha1/skeleton.atlas: region ring is \(400, 400\), not \(800, 800\)"),
+    (ungrown_particle, r"2x/specially_effect/double_event/texiao_yuan.png is \(\d+, \d+\), not 4 x"),
 ]
 
 

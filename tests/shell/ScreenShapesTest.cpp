@@ -3,11 +3,14 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eng/render/Texture2D.h"
 #include "eng/scene/Label.h"
+#include "eng/scene/Magnification.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/LoadingBar.h"
@@ -451,51 +454,65 @@ TEST_P(ScreenShapes, ThePlayFieldKeepsItsProportions) {
     }
 }
 
+// The largest magnifications of texts and of pictures over the frames looked at.
+struct Largest {
+    float text = 0;
+    float picture = 0;
+
+    void look() {
+        const Json::Value render = renderReport();
+        text = std::max(text, render["maxMagnification"]["text"].asFloat());
+        picture = std::max(picture, render["maxMagnification"]["picture"].asFloat());
+    }
+};
+
+// Each screen over one and a half seconds, so the lessons' hand is seen lifted, at its largest.
 TEST_P(ScreenShapes, TextAndPicturesAreDrawnFromASetDenseEnough) {
     for (TourScreen screen : harness::allTourScreens()) {
         SCOPED_TRACE(harness::tourScreenName(screen));
         ASSERT_NO_FATAL_FAILURE(enter(screen));
-        // The lessons' hand grows to 1.25 times its picture as it lifts, the size the tutorial is
-        // made for; on a tall phone no 2x picture stays under 1.6 at that, so it is left out.
-        const bool lesson = screen == TourScreen::TUTORIAL || screen == TourScreen::CUT_LESSON ||
-                            screen == TourScreen::AVOID_LESSON;
-        if (eng::Sprite* hand = lesson ? GameCourse::getInstance(layer)->getPromptFinger() : nullptr) {
-            hand->setVisible(false);
-        }
         const Json::Value render = renderReport();
-        const float text = render["maxMagnification"]["text"].asFloat();
-        const float picture = render["maxMagnification"]["picture"].asFloat();
         EXPECT_EQ(render["renderer"].asString(), "software");
-        EXPECT_GT(picture, 0.0f);
-        EXPECT_LE(text, kMostTextMagnification);
         if (picturesStaySharpAt(GetParam())) {
             EXPECT_EQ(render["density"].asInt(), 2);
-            EXPECT_LE(picture, kMostPictureMagnification);
         }
         if (std::string(GetParam().name) == "480x800") {
             EXPECT_EQ(render["density"].asInt(), 1);
+        }
+        Largest largest;
+        for (int frame = 0; frame < 90; frame += 3) {
+            largest.look();
+            run->runFrames(3);
+        }
+        EXPECT_GT(largest.picture, 0.0f);
+        EXPECT_LE(largest.text, kMostTextMagnification);
+        if (picturesStaySharpAt(GetParam())) {
+            EXPECT_LE(largest.picture, kMostPictureMagnification);
         }
         TearDown();
         SetUp();
     }
 }
 
-// Floating texts, combos, the clock and the score as a busy arcade game puts them up, looked at
-// every half second.
-TEST_P(ScreenShapes, NoTextIsMagnifiedBeyondItsAtlasDuringABusyArcadeGame) {
+// Floating texts, combos, the clock and the score as a busy arcade game puts them up, and the
+// fruit, effects and scenery around them, looked at every half second.
+TEST_P(ScreenShapes, NothingIsMagnifiedBeyondItsSetDuringABusyArcadeGame) {
     harness::RunOptions options = baseOptions();
     options.frameSize = eng::Size(GetParam().width, GetParam().height);
     options.mode = GAME_MODE_ARCADE;
     options.bot = harness::BotKind::GREEDY;
     options.settings.push_back(harness::Setting{"IsFirstRun", eng::Value(false)});
     ASSERT_NO_FATAL_FAILURE(start(options));
-    float most = 0;
+    Largest largest;
     for (int sample = 0; sample < 60; ++sample) {
         run->runFrames(30);
-        most = std::max(most, renderReport()["maxMagnification"]["text"].asFloat());
+        largest.look();
     }
-    EXPECT_GT(most, 0.0f);
-    EXPECT_LE(most, kMostTextMagnification);
+    EXPECT_GT(largest.text, 0.0f);
+    EXPECT_LE(largest.text, kMostTextMagnification);
+    if (picturesStaySharpAt(GetParam())) {
+        EXPECT_LE(largest.picture, kMostPictureMagnification);
+    }
 }
 
 using ScreenTour = ShellFixture;
@@ -516,6 +533,57 @@ TEST_F(ScreenTour, TheResultOutOfLivesShowsEveryHeartLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// The phones where pictures must stay sharp.
+class TallPhones : public ScreenShapes {};
+
+// The skeletal effects swell up to about twice their size as they play, and the double event's
+// sparks fly out grown: every frame of them, in an arcade game (whose effects are the largest).
+TEST_P(TallPhones, GrowingEffectsStaySharpEveryFrame) {
+    harness::RunOptions options = baseOptions();
+    options.frameSize = eng::Size(GetParam().width, GetParam().height);
+    options.mode = GAME_MODE_ARCADE;
+    options.settings.push_back(harness::Setting{"IsFirstRun", eng::Value(false)});
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    layer = GameControl::getCurLayer();
+    ASSERT_NE(layer, nullptr);
+    const eng::Vec2 middle = eng::Director::getInstance().getVisibleOrigin() +
+                             eng::Vec2(eng::Director::getInstance().getVisibleSize().width / 2,
+                                       eng::Director::getInstance().getVisibleSize().height / 2);
+    const std::pair<const char*, std::function<void()>> effects[] = {
+        {"blade flash", [&] { SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_KNIFE_FLASH, middle); }},
+        {"muzzle fire", [&] { SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_GUN_FIRE, middle); }},
+        {"explosion", [&] { SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_EXPLOSION_1, middle); }},
+        {"second explosion",
+         [&] { SpeciallyEffect::getInstance()->playEffectByIndex(layer, EFFECT_EXPLOSION_2, middle); }},
+        {"double event", [&] { SpeciallyEffect::getInstance()->doubleScoreSpecially(layer); }},
+    };
+    for (const auto& [name, play] : effects) {
+        SCOPED_TRACE(name);
+        const std::vector<eng::Node*> before = layer->getChildren();
+        play();
+        // What the effect put up, held so it can be looked at until it takes itself off.
+        std::vector<eng::RefPtr<eng::Node>> added;
+        for (eng::Node* child : layer->getChildren()) {
+            if (std::find(before.begin(), before.end(), child) == before.end()) added.emplace_back(child);
+        }
+        ASSERT_FALSE(added.empty());
+        float most = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            run->runFrames(1);
+            for (const eng::RefPtr<eng::Node>& node : added) {
+                if (node->getParent()) most = std::max(most, eng::drawnMagnification(*node));
+            }
+        }
+        EXPECT_GT(most, 0.0f);
+        EXPECT_LE(most, kMostPictureMagnification);
+    }
+}
+
+const Shape kTallPhones[] = {{"1080x2340", 1080, 2340}, {"1170x2532", 1170, 2532}};
+
+INSTANTIATE_TEST_SUITE_P(Phones, TallPhones, ::testing::ValuesIn(kTallPhones),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

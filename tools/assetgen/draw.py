@@ -3,6 +3,7 @@
 Everything is drawn SS times larger and shrunk at the end, which gives clean
 anti-aliased edges without a vector renderer.
 """
+import contextlib
 import math
 import random
 
@@ -22,6 +23,20 @@ def density():
 def set_density(d):
     global _density
     _density = d
+
+
+@contextlib.contextmanager
+def denser(factor):
+    """Draws at `factor` times the set's pixels while it lasts."""
+    global _density
+    saved = _density
+    _density = saved * factor
+    if float(_density).is_integer():
+        _density = int(_density)
+    try:
+        yield
+    finally:
+        _density = saved
 
 
 def px(v):
@@ -57,10 +72,11 @@ def rgba(c, a=255):
 
 
 class Canvas:
-    """An RGBA picture of w x h design points, drawn at s times the pixels of the set being drawn."""
+    """An RGBA picture of w x h design points, drawn at s times the pixels of the set being drawn.
+    With a zoom the drawing keeps its w x h frame and comes out zoom times as large in points."""
 
-    def __init__(self, w, h, s=SS):
-        self.w, self.h, self.s = w, h, s * _density
+    def __init__(self, w, h, s=SS, zoom=1):
+        self.w, self.h, self.s = w * zoom, h * zoom, s * zoom * _density
         self.img = Image.new("RGBA", (int(w * self.s), int(h * self.s)), (0, 0, 0, 0))
 
     @property

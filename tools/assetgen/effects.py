@@ -6,7 +6,7 @@ from PIL import ImageChops, ImageDraw
 
 from .draw import (Canvas, ellipse_mask, fill, font, linear, polygon_mask, radial, rgba, rng, shade, soft,
                    star_points, text_image)
-from .pack import save_png, write_frames
+from .pack import grown, save_png, write_frames
 from .particles import write_particles
 from .skeleton import Skeleton, keys
 
@@ -335,11 +335,14 @@ def bubble():
 
 def build(res):
     base = os.path.join(res, "specially_effect")
-    made = [knife_flash(os.path.join(base, "daoguang")), gun_fire(os.path.join(base, "kaiqiang")),
-            explosion(os.path.join(base, "baozha1"), "baozha1", (255, 250, 200), (255, 150, 30), (210, 50, 20),
-                      (255, 210, 120), (90, 80, 75), 21),
-            explosion(os.path.join(base, "baozha2"), "baozha2", (240, 230, 255), (190, 110, 255), (90, 40, 180),
-                      (200, 170, 255), (70, 60, 90), 33)]
+    made = []
+    for name, draw in (("daoguang", knife_flash), ("kaiqiang", gun_fire),
+                       ("baozha1", lambda f: explosion(f, "baozha1", (255, 250, 200), (255, 150, 30), (210, 50, 20),
+                                                       (255, 210, 120), (90, 80, 75), 21)),
+                       ("baozha2", lambda f: explosion(f, "baozha2", (240, 230, 255), (190, 110, 255), (90, 40, 180),
+                                                       (200, 170, 255), (70, 60, 90), 33))):
+        with grown(f"specially_effect/{name}/skeleton.atlas"):
+            made.append(draw(os.path.join(base, name)))
     write_frames(os.path.join(base, "superEvent/superEffectSprite.plist"), [
         ("texiao_bingdong.png", frost_overlay()), ("double.png", double_badge()),
         ("disco_ball.png", disco_ball()), ("disco_light.png", disco_light())], 1024)
@@ -355,9 +358,9 @@ def build(res):
         "finishColor": (0.9, 0.5, 0.8, 0.0), "finishColorVariance": (0.1, 0.5, 0.2, 0.0),
     })
     dbl = os.path.join(base, "double_event")
-    save_png(square_spark(), os.path.join(dbl, "texiao_fang.png"))
-    save_png(star5(), os.path.join(dbl, "texiao_xin.png"))
-    save_png(bubble(), os.path.join(dbl, "texiao_yuan.png"))
+    for name, draw in (("texiao_fang.png", square_spark), ("texiao_xin.png", star5), ("texiao_yuan.png", bubble)):
+        with grown(f"specially_effect/double_event/{name}"):
+            save_png(draw(), os.path.join(dbl, name))
     write_particles(os.path.join(dbl, "doubleevent.plist"), "texiao_fang.png", {
         "maxParticles": 24, "duration": 0.15, "angle": 90.0, "angleVariance": 180.0,
         "speed": 140.0, "speedVariance": 60.0, "particleLifespan": 0.7, "particleLifespanVariance": 0.2,

@@ -8,7 +8,28 @@ from xml.sax.saxutils import escape
 
 from PIL import Image
 
-from .draw import density
+from .draw import denser, density
+
+# Pictures the game shows grown, up to about twice their design size on top of the screen's scale
+# (the explosions' rings and smoke, the shot's flash, the double event's sparks; the blade's flash
+# a little less): the denser sets draw them at this many times their density, so a tall phone shows
+# them as sharp as the rest. Skeleton regions and particles take their size in points from their own data, so the
+# extra pixels change only the sharpness; the 1x set keeps them as they are.
+GROWN = {
+    "specially_effect/baozha1/skeleton.atlas": 2,
+    "specially_effect/baozha2/skeleton.atlas": 2,
+    "specially_effect/daoguang/skeleton.atlas": 1.5,
+    "specially_effect/kaiqiang/skeleton.atlas": 2,
+    "specially_effect/double_event/texiao_fang.png": 2,
+    "specially_effect/double_event/texiao_xin.png": 2,
+    "specially_effect/double_event/texiao_yuan.png": 2,
+}
+
+
+def grown(rel):
+    """Draws the pictures of the file `rel` (relative to its set) at the density GROWN gives it."""
+    return denser(GROWN.get(rel, 1) if density() > 1 else 1)
+
 
 _root = None
 _base_sizes = {}  # (path relative to its set's root, frame name or "") -> size in the 1x set
@@ -154,6 +175,11 @@ def write_atlas(atlas_path, named, width=512):
     """Pack skeleton part pictures and write the text atlas beside them."""
     named = [(name, _fit(img, atlas_path, name)) for name, img in named]
     page, rects = pack(named, width * density())
+    if density() > 1 and _key(atlas_path)[0] in GROWN:
+        # A grown atlas is the largest page the game holds: of a few page widths, the least area.
+        widest = max(img.width for _, img in named) + 4
+        tries = [pack(named, w) for w in range(widest, width * density() + 1, 64)]
+        page, rects = min(tries, key=lambda t: (t[0].width * t[0].height, t[0].width))
     png_name = os.path.splitext(os.path.basename(atlas_path))[0] + ".png"
     os.makedirs(os.path.dirname(atlas_path), exist_ok=True)
     save_png(page, os.path.join(os.path.dirname(atlas_path), png_name), fit=False)

@@ -218,9 +218,14 @@ def new_best():
     return img
 
 
+# The tutorial shows the hand from 0.8 to 1.25 times the 72 x 100 points it is drawn in; the picture
+# is made at the largest, so the hand is never magnified beyond its set.
+HAND_ZOOM = 1.25
+
+
 def pointing_hand():
     """A white cartoon glove pointing up; the tip of the finger at the top middle."""
-    cv = Canvas(72, 100, 3)
+    cv = Canvas(72, 100, 3, zoom=HAND_ZOOM)
     m = cv.new_mask()
     ImageDraw.Draw(m).rounded_rectangle(cv.sc(28, 4, 44, 60), 8 * cv.s, fill=255)
     ImageDraw.Draw(m).rounded_rectangle(cv.sc(12, 44, 62, 92), 16 * cv.s, fill=255)
