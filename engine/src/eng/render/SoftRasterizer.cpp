@@ -274,9 +274,11 @@ inline __m128i fourFrom(Stored& source) {
 inline __m128i fourFrom(Constant& source) { return _mm_set1_epi32(static_cast<int>(source.colour)); }
 #endif
 
-// Blends the next `count` pixels of `source` onto `out`, tinted by `k` when Tinted.
+// Blends the next `count` pixels of `source` onto `out`, tinted by `k` when Tinted. `spare` pixels
+// after them on the same row may be read and written back unchanged: a last group of fewer than
+// four is then blended as four, filled up with clear texels, which leave their pixels as they are.
 template <class Blend, bool Tinted, class Source>
-void blendRun(uint8_t* out, Source& source, int count, const Color4B& k) {
+void blendRun(uint8_t* out, Source& source, int count, const Color4B& k, int spare = 0) {
     using Run = typename RunOf<Blend>::type;
     int i = 0;
 #if defined(__SSE2__)
@@ -284,6 +286,13 @@ void blendRun(uint8_t* out, Source& source, int count, const Color4B& k) {
     for (; i + 4 <= count; i += 4) {
         const __m128i s = fourFrom(source);
         Run::four(out + i * 4, Tinted ? tintFour(s, tint) : s);
+    }
+    if (i < count && count - i + spare >= 4) {
+        uint32_t last[4] = {0, 0, 0, 0};
+        for (int k4 = 0; i + k4 < count; ++k4) last[k4] = source.one();
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        Run::four(out + i * 4, Tinted ? tintFour(s, tint) : s);
+        return;
     }
 #endif
     for (; i < count; ++i) {
@@ -422,9 +431,12 @@ void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterT
     const Sampler sampler(t.texture, t.u, t.v);
     scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
+        const int rowLeft = target.width - static_cast<int>(x);  // pixels from the span's first to the row's end
         for (int done = 0; done < count; done += kRun) {
             const int n = std::min(kRun, count - done);
-            sampler.run(c, n, [&](auto& source) { blendRun<Blend, Tinted>(out + done * 4, source, n, t.color); });
+            sampler.run(c, n, [&](auto& source) {
+                blendRun<Blend, Tinted>(out + done * 4, source, n, t.color, rowLeft - done - n);
+            });
         }
     });
 }
