@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The software rasterizer against SDL's own software renderer, on one core:
-#   bench/against_sdl.sh [ROUNDS]     (default 3 rounds; CPU=N picks the core, default 7)
+#   bench/against_sdl.sh [ROUNDS]     (default 3 rounds; CPU=N picks the core, default 7;
+#                                      BENCH=PATH times another build's melonade_bench)
 # SDL's testsprite2 (350 blended 64x64 sprites at 480x800) is built from Debian's SDL2 source
 # package, the version of the installed libSDL2, and cached in build-release/against-sdl/. Each
 # round runs testsprite2 and then the two peak-load frame benchmarks, pinned to the same core;
@@ -67,8 +68,9 @@ with open(sys.argv[1], "wb") as f:
 EOF
 fi
 
-if [ ! -x "$build/melonade_bench" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bench=${BENCH:-$build/melonade_bench}
+if [ -z "${BENCH:-}" ]; then
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" -j"${JOBS:-4}" --target melonade_bench >/dev/null
 fi
 
@@ -81,7 +83,7 @@ for round in $(seq "$rounds"); do
           --geometry 480x800 350 "$sprite" 2>&1 | awk '/frames per second/ {print $2}' || true)
   [ -n "$fps" ] || { echo "testsprite2 gave no frame rate" >&2; exit 1; }
   sdl_ms+=("$(awk -v f="$fps" 'BEGIN {printf "%.3f", 1000 / f}')")
-  frames=$(taskset -c "$cpu" "$build/melonade_bench" --benchmark_filter='PeakLoadRender.*/1/' 2>/dev/null |
+  frames=$(taskset -c "$cpu" "$bench" --benchmark_filter='PeakLoadRender.*/1/' 2>/dev/null |
              awk '/real_time_median/ {print $1, $2, $3}')
   small_ms+=("$(echo "$frames" | awk '/480x800/ {print $2}')")
   large_ms+=("$(echo "$frames" | awk '/1080x2340/ {print $2}')")
