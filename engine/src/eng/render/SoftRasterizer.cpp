@@ -506,8 +506,18 @@ struct Sampler {
 template <class Blend, bool Tinted>
 void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
     const Sampler sampler(t.texture, t.u, t.v);
+    // A turned span needs mostly the texel lines the rows above it fetched; the lines it needs
+    // anew come from far in the memory, so they are asked for three rows ahead, every eight pixels.
+    constexpr int kRowsAhead = 3, kFetchEvery = 8;
+    const int64_t aheadU = Sampler::fixed(t.u.ddy * kRowsAhead), aheadV = Sampler::fixed(t.v.ddy * kRowsAhead);
     scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
+        if (c.dv != 0) {
+            int64_t pu = c.u + aheadU, pv = c.v + aheadV;
+            for (int i = 0; i < count; i += kFetchEvery, pu += c.du * kFetchEvery, pv += c.dv * kFetchEvery) {
+                __builtin_prefetch(t.texture.pixels + sampler.row(pv) * t.texture.pitch + sampler.column(pu) * 4);
+            }
+        }
         const int rowLeft = target.width - static_cast<int>(x);  // pixels from the span's first to the row's end
         for (int done = 0; done < count; done += kRun) {
             const int n = std::min(kRun, count - done);
