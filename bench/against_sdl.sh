@@ -35,7 +35,8 @@ if [ ! -x "$sprites" ]; then
   rm -rf "$work" && mkdir -p "$work"
   (cd "$work" && apt-get source -qq "libsdl2=$sdl_version" >/dev/null 2>&1) ||
     { echo "cannot get the source package libsdl2=$sdl_version" >&2; exit 1; }
-  tests=$(ls -d "$work"/libsdl2-*/test | head -1)
+  unpacked=("$work"/libsdl2-*/test)
+  tests=${unpacked[0]}
   # shellcheck disable=SC2046
   cc -O2 -o "$sprites" "$tests/testsprite2.c" "$tests/testutils.c" -I"$tests" $(pkg-config --cflags sdl2) \
     -lSDL2_test $(pkg-config --libs sdl2)
@@ -79,8 +80,8 @@ median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[
 sdl_ms=() small_ms=() large_ms=()
 for round in $(seq "$rounds"); do
   # testsprite2 counts its frames until it is told to quit.
-  fps=$(cd "$cache" && timeout -s INT 6 taskset -c "$cpu" "$sprites" --renderer software --blend blend \
-          --geometry 480x800 350 "$sprite" 2>&1 | awk '/frames per second/ {print $2}' || true)
+  fps=$(cd "$cache" && { timeout -s INT 6 taskset -c "$cpu" "$sprites" --renderer software --blend blend \
+          --geometry 480x800 350 "$sprite" 2>&1 || true; } | awk '/frames per second/ {print $2}')
   [ -n "$fps" ] || { echo "testsprite2 gave no frame rate" >&2; exit 1; }
   sdl_ms+=("$(awk -v f="$fps" 'BEGIN {printf "%.3f", 1000 / f}')")
   frames=$(taskset -c "$cpu" "$bench" --benchmark_filter='PeakLoadRender.*/1/' 2>/dev/null |
