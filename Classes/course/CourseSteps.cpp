@@ -1,6 +1,7 @@
 // GameCourse: the tutorial's steps and the checks that advance them.
 
 #include <algorithm>
+#include <optional>
 
 #include "common/AssetPaths.h"
 #include "eng/app/Director.h"
@@ -15,6 +16,7 @@
 #include "fruit/FunnySprite.h"
 #include "fruit/FunnySpriteManger.h"
 #include "game/GameControl.h"
+#include "game/JudgeWalk.h"
 #include "eng/schedule/Scheduler.h"
 #include "eng/scene/Sprite.h"
 #include "eng/skeleton/SkeletonAnimation.h"
@@ -228,25 +230,12 @@ bool GameCourse::checkAttackFruit(WarriorIndex warrior) {
 void GameCourse::isAvoidBombCourse() {
     GameControl* layer = liveLayer();
     if (!layer) return;
-    CatSpriteManager* cats = CatSpriteManager::getInstance();
-    const eng::Rect wushi = cats->getMouthRect(layer, WARRIOR_WUSHI);
-    const eng::Rect niuzai = cats->getMouthRect(layer, WARRIOR_NIUZAI);
-    eng::Array* bombs = layer->_bombArray;
-    std::size_t i = 0;
-    while (i < bombs->count()) {
-        const eng::RefPtr<FunnySprite> bomb = bombs->at<FunnySprite>(i);
-        const eng::Sprite* sprite = bomb->getFruit();
-        bool removed = false;
-        if (sprite) {
-            const eng::Rect box = sprite->getBoundingBox();
-            if (box.intersectsRect(wushi)) {
-                if (IsEatBombCourse(bomb.get(), WARRIOR_WUSHI, removed)) return;
-            } else if (box.intersectsRect(niuzai)) {
-                if (IsEatBombCourse(bomb.get(), WARRIOR_NIUZAI, removed)) return;
-            }
-        }
-        if (!removed) ++i;
-    }
+    // Against either cat's mouth, whoever the bomb is thrown at.
+    judgewalk::walk(layer, layer->_bombArray,
+                    [this](FunnySprite& bomb, const judgewalk::Ranges& ranges, bool& removed) {
+                        const std::optional<WarriorIndex> met = judgewalk::firstRangeMet(bomb, ranges);
+                        return met && IsEatBombCourse(&bomb, *met, removed);
+                    });
 }
 
 bool GameCourse::IsEatBombCourse(FunnySprite* bomb, WarriorIndex warrior, bool& removed) {

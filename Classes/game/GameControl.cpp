@@ -330,11 +330,11 @@ void GameControl::overGame(float) {
     _fruitArray->removeAllObjects();
     _bombArray->removeAllObjects();
     _fragmentArray->removeAllObjects();
+    // The final score stays on the layer, as the result shows it: the run report reads it there.
     ScoreBoard* scores = ScoreBoard::getInstance();
     scores->updateMaxScore(this, _curMode);
     scores->ShowMaxScoreLable(this);
     scores->showEndReason(this, _endReason);
-    scores->releaseInstance(this);
     darkenGameLayer();
     if (_gameMode) {
         _gameMode->overModeContent();
@@ -345,8 +345,10 @@ void GameControl::overGame(float) {
 void GameControl::pauseGame() {
     setGameStatPause();
     _playerPause = true;
+    // Off the pause screen: the main layout it sits in is drawn above the shade.
     if (_pauseButton) {
         _pauseButton->setEnabled(false);
+        _pauseButton->setVisible(false);
     }
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().pauseEventListenersForTarget(this);
@@ -382,6 +384,7 @@ void GameControl::resumeGame() {
     }
     if (_pauseButton) {
         _pauseButton->setEnabled(true);
+        _pauseButton->setVisible(true);
     }
     eng::Director& director = eng::Director::getInstance();
     director.getEventDispatcher().resumeEventListenersForTarget(this);
@@ -523,8 +526,8 @@ void GameControl::modeTimerProc(float dt) {
 }
 
 bool GameControl::isAvoidBomb() {
-    return judgewalk::walk(this, _bombArray, [this](FunnySprite& bomb, bool inRange, bool& removed) {
-        if (inRange) {
+    return judgewalk::walk(this, _bombArray, [this](FunnySprite& bomb, const judgewalk::Ranges& ranges, bool& removed) {
+        if (judgewalk::meetsOwnRange(bomb, ranges)) {
             return hitBombProc(&bomb, bomb.getWarrior(), removed);
         }
         fruitFpsProtect(removed, &bomb);

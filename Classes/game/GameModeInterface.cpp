@@ -172,13 +172,13 @@ void GameModeInterface::layerUpdate(float) {
 
 bool GameModeInterface::judgeFruitList(GameControl* layer, unsigned (&cutCounts)[WARRIOR_COUNT]) {
     eng::Array* list = layer->_fruitArray;
-    return judgewalk::walk(layer, list, [&](FunnySprite& object, bool inRange, bool& removed) {
+    return judgewalk::walk(layer, list, [&](FunnySprite& object, const judgewalk::Ranges& ranges, bool& removed) {
         // A flight that has ended leaves nothing to judge.
         if (!object.isOnScreen()) {
             removed = list->removeObject(&object);
             return false;
         }
-        if (inRange) {
+        if (judgewalk::meetsOwnRange(object, ranges)) {
             const WarriorIndex warrior = object.getWarrior();
             return leaveOutFruitProc(&object, warrior, removed, cutCounts[warrior]);
         }

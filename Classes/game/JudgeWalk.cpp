@@ -17,4 +17,15 @@ bool meetsOwnRange(const FunnySprite& object, const Ranges& ranges) {
            picture->getBoundingBox().intersectsRect(ranges.of[target]);
 }
 
+std::optional<WarriorIndex> firstRangeMet(const FunnySprite& object, const Ranges& ranges) {
+    const eng::Sprite* picture = object.getFruit();
+    if (picture) {
+        const eng::Rect box = picture->getBoundingBox();
+        for (WarriorIndex warrior : {WARRIOR_WUSHI, WARRIOR_NIUZAI}) {
+            if (box.intersectsRect(ranges.of[warrior])) return warrior;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace judgewalk

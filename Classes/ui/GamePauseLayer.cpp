@@ -16,8 +16,9 @@ namespace {
 // Digits made at the size they are drawn: 130 points high, to be read at a glance.
 constexpr int kCountDownLineWidth = 24;
 constexpr float kCountDownScale = 1.0f;
-// The shade over the whole game while paused: black at a third, the grey of 169 / 255.
-const eng::Color4B kPauseShade(0, 0, 0, 86);
+// The shade over the whole game while paused: black at half, dark enough to read as a pause, light
+// enough to see where the fruit hang.
+const eng::Color4B kPauseShade(0, 0, 0, 128);
 
 // Whole seconds of a duration; a negative or unreadable one counts as none rather than
 // wrapping round to billions.
@@ -48,6 +49,7 @@ bool GamePauseLayer::init() {
     eng::LayerColor* shade = eng::LayerColor::create(kPauseShade, director.getVisibleSize().width,
                                                      director.getVisibleSize().height);
     shade->setPosition(director.getVisibleOrigin());
+    shade->setName("pauseShade");
     addChild(shade, 0);
     CreatBeginStaticElement();
     UIManagerAndMenu* menus = UIManagerAndMenu::getInstance();

@@ -27,7 +27,6 @@ public:
     void addZenScore(GameControl* layer, WarriorCutMode cutMode, int count, bool doubled);
     void deductArcadeScore(GameControl* layer, FunnySpriteType type);
     int32_t getScore(GameControl* layer) const;
-    void releaseInstance(GameControl* layer);
 
     void createMaxScpreLabel(GameControl* layer);
     void HideMaxScoreLable(GameControl* layer);

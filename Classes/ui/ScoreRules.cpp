@@ -119,7 +119,3 @@ bool ScoreBoard::recordBestScore(GameMode mode, int32_t score) {
 int32_t ScoreBoard::getScore(GameControl* layer) const {
     return layer->_classicScore;
 }
-
-void ScoreBoard::releaseInstance(GameControl* layer) {
-    layer->_classicScore = 0;
-}

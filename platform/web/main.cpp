@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "eng/app/Director.h"
 #include "eng/assets/FileUtils.h"
+#include "eng/audio/AudioEngine.h"
 #include "eng/input/EventDispatcher.h"
 #include "harness/HeadlessRun.h"
 #include "harness/Manual.h"
@@ -63,6 +65,13 @@ void frame() {
 
 }  // namespace
 
+// A file the page fetches after the first frame (the music) has been written where the game looks for
+// it, or could not be downloaded.
+extern "C" EMSCRIPTEN_KEEPALIVE void melonade_file_came(const char* path, int ok) {
+    eng::FileUtils::getInstance().fileCame(path);
+    eng::AudioEngine::getInstance().musicArrived(path, ok != 0);
+}
+
 // The browser's back button, through the page's history, is the game's back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void melonade_back() {
     eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
@@ -81,7 +90,13 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<std::string> flags = {"--resources", kResourceDir, "--save-dir", kSaveDir};
+    std::set<std::string> coming;
     for (auto it = args.begin(); it != args.end(); ++it) {
+        // The page's own: a resource it fetches after the first frame.
+        if (*it == "--coming" && it + 1 != args.end()) {
+            coming.insert(*++it);
+            continue;
+        }
         if (*it == "--report") {
             // The page reads the report; a path of the page's choosing would name no file it sees.
             g_report = true;
@@ -102,6 +117,7 @@ int main(int argc, char** argv) {
         std::fputs((parsed.options.help ? harness::usageText() : harness::versionLine() + "\n").c_str(), stdout);
         return 0;
     }
+    eng::FileUtils::getInstance().setFilesComing(std::move(coming));
     eng::FileUtils::getInstance().setWriteObserver([](const std::string&) { pageSaved(); });
     g_run = std::make_unique<harness::HeadlessRun>(parsed.options);
     std::string error;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "classic/ClassicFixture.h"
@@ -41,7 +43,7 @@ TEST_P(JudgeWalkTest, JudgesEveryObjectOnce) {
     for (int i = 0; i < 4; ++i) placed.emplace_back(place(FRUIT_APPLE, WARRIOR_WUSHI, -200.0f - 10 * i));
     eng::Array* list = layer->_fruitArray;
     std::vector<const FunnySprite*> judged;
-    const bool walked = judgewalk::walk(layer, list, [&](FunnySprite& object, bool, bool& removed) {
+    const bool walked = judgewalk::walk(layer, list, [&](FunnySprite& object, const judgewalk::Ranges&, bool& removed) {
         judged.push_back(&object);
         switch (deed) {
             case Deed::KEEP:
@@ -74,25 +76,32 @@ TEST_F(ClassicTest, AJudgeThatEndsTheWalkLeavesTheRestUnjudged) {
     place(FRUIT_APPLE, WARRIOR_WUSHI, -200);
     place(FRUIT_APPLE, WARRIOR_WUSHI, -210);
     int judged = 0;
-    EXPECT_FALSE(judgewalk::walk(layer, layer->_fruitArray, [&](FunnySprite&, bool, bool&) {
+    EXPECT_FALSE(judgewalk::walk(layer, layer->_fruitArray, [&](FunnySprite&, const judgewalk::Ranges&, bool&) {
         ++judged;
         return true;
     }));
     EXPECT_EQ(judged, 1);
 }
 
-TEST_F(ClassicTest, TheWalkSaysWhichObjectsMeetTheirOwnWarriorsRange) {
+// The game judges an object only against its own cat; the tutorial's bomb check against either,
+// the samurai first.
+TEST_F(ClassicTest, TheWalkTellsWhichRangesAnObjectMeets) {
     FunnySprite* inOwn = place(FRUIT_APPLE, WARRIOR_WUSHI, inward(WARRIOR_WUSHI, 20));
     FunnySprite* farAway = place(FRUIT_APPLE, WARRIOR_NIUZAI, inward(WARRIOR_NIUZAI, 300), 300);
     FunnySprite* inOther = place(FRUIT_APPLE, WARRIOR_NIUZAI, 0, 0);
     inOther->getFruit()->setPosition(mouth(WARRIOR_WUSHI) + eng::Vec2(inward(WARRIOR_WUSHI, 20), 10));
-    std::vector<std::pair<const FunnySprite*, bool>> seen;
-    judgewalk::walk(layer, layer->_fruitArray, [&](FunnySprite& object, bool inRange, bool&) {
-        seen.emplace_back(&object, inRange);
+    FunnySprite* inCowboys = place(FRUIT_APPLE, WARRIOR_NIUZAI, inward(WARRIOR_NIUZAI, 20));
+    // The object, whether it meets its own cat's range, the first range it meets.
+    using Seen = std::tuple<const FunnySprite*, bool, std::optional<WarriorIndex>>;
+    std::vector<Seen> seen;
+    judgewalk::walk(layer, layer->_fruitArray, [&](FunnySprite& object, const judgewalk::Ranges& ranges, bool&) {
+        seen.emplace_back(&object, judgewalk::meetsOwnRange(object, ranges), judgewalk::firstRangeMet(object, ranges));
         return false;
     });
-    const std::vector<std::pair<const FunnySprite*, bool>> expected = {
-        {inOwn, true}, {farAway, false}, {inOther, false}};
+    const std::vector<Seen> expected = {{inOwn, true, WARRIOR_WUSHI},
+                                        {farAway, false, std::nullopt},
+                                        {inOther, false, WARRIOR_WUSHI},
+                                        {inCowboys, true, WARRIOR_NIUZAI}};
     EXPECT_EQ(seen, expected);
 }
 

@@ -54,14 +54,20 @@ protected:
         d.dispatchKey(eng::KeyCode::KEY_BACK, false);
     }
 
-    void press(eng::ui::Button* button) {
+    // A tap where the button is drawn, or was: a hidden one must not answer it.
+    void tapOn(eng::ui::Button* button) {
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isShownInTree());
         const eng::Rect box = worldRectOf(button);
         const eng::Vec2 at(box.getMidX(), box.getMidY());
         eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
         d.dispatchTouches(eng::TouchPhase::BEGAN, {{9, at}});
         d.dispatchTouches(eng::TouchPhase::ENDED, {{9, at}});
+    }
+
+    void press(eng::ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isShownInTree());
+        tapOn(button);
     }
 
     void pauseBy(Way way) {
@@ -70,7 +76,12 @@ protected:
                 pressBack();
                 break;
             case Way::PAUSE_BUTTON:
-                press(layer->_pauseButton);
+                // Once paused the button is off the screen: the tap goes where it was.
+                if (layer->isPausedByPlayer()) {
+                    tapOn(layer->_pauseButton);
+                } else {
+                    press(layer->_pauseButton);
+                }
                 break;
             case Way::FOCUS_LOST:
                 app.applicationDidLoseFocus();
@@ -78,9 +89,10 @@ protected:
         }
     }
 
+    // The pause menu over the lesson, the game's pause button gone from it.
     bool onPauseMenu() const {
         return layer->isPausedByPlayer() && layer->_pauseLayer->isVisible() &&
-               layer->_pauseLayer->_continueButton->isShownInTree();
+               layer->_pauseLayer->_continueButton->isShownInTree() && !layer->_pauseButton->isShownInTree();
     }
 
     GameApplication app;
@@ -107,6 +119,7 @@ TEST_P(CoursePauseAnyMoment, PausesAndContinuesWhereTheLessonWas) {
     press(layer->_pauseLayer->_continueButton);
     ASSERT_TRUE(runUntil([&] { return !layer->isPausedByPlayer(); }, 60 * 5));
     EXPECT_FALSE(layer->_pauseLayer->isVisible());
+    EXPECT_TRUE(layer->_pauseButton->isShownInTree() && layer->_pauseButton->isEnabled());
     EXPECT_EQ(courseStep(), stepBefore);
     EXPECT_EQ(GameControl::isGamePause(), frozenBefore);
 }

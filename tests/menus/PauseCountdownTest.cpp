@@ -33,6 +33,7 @@ TEST_F(PauseCountdown, CountsWholeSecondsDownThenResumes) {
         fCountDownTime = c.countDownTime;
         fShortDelay = 0.01f;
         GamePauseLayer* pause = layer()->_pauseLayer;
+        EXPECT_FALSE(shown(MAIN_MENU_TAG_PAUSE));
         const double pressed = eng::Director::getInstance().getTotalTime();
         tap(MAIN_MENU_TAG_CONTINUE);
         auto elapsed = [&] { return eng::Director::getInstance().getTotalTime() - pressed; };
@@ -50,6 +51,7 @@ TEST_F(PauseCountdown, CountsWholeSecondsDownThenResumes) {
         EXPECT_FALSE(pause->_countDownLable->isVisible());
         EXPECT_FALSE(pause->isScheduled(eng::selector(&GamePauseLayer::CountDown)));
         EXPECT_TRUE(layer()->_pauseButton->isEnabled());
+        EXPECT_TRUE(shown(MAIN_MENU_TAG_PAUSE));
         run.reset();
         forgetProcessState();
     }
@@ -61,8 +63,8 @@ TEST_F(PauseCountdown, NoMenuButtonIsOnScreenWhileCounting) {
     tap(MAIN_MENU_TAG_CONTINUE);
     for (int frame = 0; frame < 60 && GameControl::isGamePause(); ++frame) {
         for (MainMenuTag tag : {MAIN_MENU_TAG_CONTINUE, MAIN_MENU_TAG_RETURN, MAIN_MENU_TAG_RANKING,
-                                MAIN_MENU_TAG_VOICE, MAIN_MENU_TAG_MUSIC, MAIN_MENU_TAG_LOGIN,
-                                MAIN_MENU_TAG_REPLAY, MAIN_MENU_TAG_PLAY}) {
+                                MAIN_MENU_TAG_VOICE, MAIN_MENU_TAG_MUSIC, MAIN_MENU_TAG_LOGIN, MAIN_MENU_TAG_REPLAY,
+                                MAIN_MENU_TAG_PLAY, MAIN_MENU_TAG_PAUSE}) {
             EXPECT_FALSE(shown(tag)) << mainMenuTagName(tag);
         }
         run->runFrames(1);
@@ -132,6 +134,7 @@ TEST_F(PauseCountdown, FocusLostDuringTheCountdownGoesBackToThePauseMenu) {
     EXPECT_TRUE(GameControl::isGamePause());
     EXPECT_TRUE(shown(MAIN_MENU_TAG_CONTINUE));
     EXPECT_TRUE(shown(MAIN_MENU_TAG_RETURN));
+    EXPECT_FALSE(shown(MAIN_MENU_TAG_PAUSE));
     // Continue counts the whole countdown again.
     tap(MAIN_MENU_TAG_CONTINUE);
     runSeconds(fCountDownTime - 0.1);

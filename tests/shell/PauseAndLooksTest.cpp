@@ -64,7 +64,8 @@ TEST_F(PauseAndLooks, PauseFreezesAndGreysTheWholeGameAlikeAndResumeThawsIt) {
     // picture is tinted on its own (it would be greyed twice).
     const eng::LayerColor* shade = pauseShade(layer);
     ASSERT_NE(shade, nullptr);
-    EXPECT_EQ(shade->getOpacity(), 255 - 169);
+    EXPECT_EQ(shade->getColor(), eng::Color3B::BLACK);
+    EXPECT_EQ(shade->getOpacity(), 128);
     EXPECT_TRUE(shade->isVisible() && layer->_pauseLayer->isVisible());
     EXPECT_EQ(shade->getContentSize(), eng::Director::getInstance().getVisibleSize());
     const std::size_t shadeAt = drawOrderOf(layer, layer->_pauseLayer);

@@ -331,6 +331,27 @@ const Moment kMoments[] = {
     {"title", TourScreen::TITLE, nothing},
 };
 
+// What the pause layer draws above its shade.
+bool isPauseScreensOwn(const Drawn& d) {
+    return d.name == "paused" || d.name == "countdown";
+}
+
+// The pause shade covers the whole screen; everything of the game is drawn under it, only the
+// pause screen's own texts above it, and the game's pause button is gone from it.
+void expectThePauseShadesTheGame(const std::vector<Drawn>& drawn, const std::vector<Box>& buttons,
+                                 const eng::Size& visible) {
+    const auto shade = std::find_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.name == "pauseShade"; });
+    ASSERT_NE(shade, drawn.end());
+    EXPECT_NEAR(shade->box.x, 0, kEdgeSlack);
+    EXPECT_NEAR(shade->box.y, 0, kEdgeSlack);
+    EXPECT_NEAR(shade->box.w, visible.width, kEdgeSlack);
+    EXPECT_NEAR(shade->box.h, visible.height, kEdgeSlack);
+    EXPECT_TRUE(std::any_of(drawn.begin(), shade, [](const Drawn& d) { return d.name == "score"; }));
+    for (auto d = drawn.begin(); d != shade; ++d) EXPECT_FALSE(isPauseScreensOwn(*d)) << d->name << " under the shade";
+    for (auto d = shade + 1; d != drawn.end(); ++d) EXPECT_TRUE(isPauseScreensOwn(*d)) << d->name << " over the shade";
+    for (const Box& b : buttons) EXPECT_NE(b.name, "MAIN_MENU_TAG_PAUSE");
+}
+
 bool isHudTop(const Drawn& d) {
     return d.name == "score" || d.name == "time_left" || d.name == "heart" || d.name == "lostHeart";
 }
@@ -346,6 +367,11 @@ TEST_P(ScreenShapes, EveryDrawnThingStaysInItsPlace) {
             run->runFrames(12);
             const std::vector<Drawn> drawn = drawnNow();
             ASSERT_FALSE(drawn.empty());
+            if (moment.screen == TourScreen::PAUSE || moment.screen == TourScreen::COUNTDOWN) {
+                expectThePauseShadesTheGame(drawn, visibleButtons(), visible);
+            } else {
+                for (const Drawn& d : drawn) EXPECT_NE(d.name, "pauseShade");
+            }
             std::vector<const Drawn*> texts;
             for (const Drawn& d : drawn) {
                 SCOPED_TRACE(d.kind + " " + d.name + " " + d.text);
@@ -470,6 +496,23 @@ TEST_P(ScreenShapes, NoTextIsMagnifiedBeyondItsAtlasDuringABusyArcadeGame) {
     }
     EXPECT_GT(most, 0.0f);
     EXPECT_LE(most, kMostTextMagnification);
+}
+
+using ScreenTour = ShellFixture;
+
+// The pictures of the result screen tell the end it names: no heart is left.
+TEST_F(ScreenTour, TheResultOutOfLivesShowsEveryHeartLost) {
+    harness::RunOptions options = baseOptions();
+    options.settings = harness::tourSettings(TourScreen::RESULT);
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    harness::enterTourScreen(*run, TourScreen::RESULT);
+    ASSERT_EQ(GameControl::_endReason, GAME_END_LIVES);
+    const std::vector<Drawn> drawn = drawnNow();
+    const auto count = [&](const char* name) {
+        return std::count_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.name == name; });
+    };
+    EXPECT_EQ(count("heart"), 0);
+    EXPECT_EQ(count("lostHeart"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),

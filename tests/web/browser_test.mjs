@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium with a phone's metrics (390 x 844 CSS pixels, pixel
-// ratio 3, touch): title, tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a
-// reload, a broken save, offline play, refused desktop flags, all drawn through WebGL; software without
+// ratio 3, touch): title, the one resource pack of each density, music that comes late or never,
+// tutorial, sound, both cats, pausing, a bot's arcade game, a setting across a reload, a broken save,
+// offline play, refused desktop flags, a notch kept clear, all drawn through WebGL; software without
 // WebGL; and the title against the desktop's headless frame: pixel for pixel in software, close by
 // PSNR through WebGL.
 // Usage: node --experimental-websocket tests/web/browser_test.mjs SITE_DIR DESKTOP_MELONADE
@@ -95,6 +96,21 @@ async function pageTitle(page, site, extra) {
   return {frame: report.screen.frame, renderer: report.render.renderer, shot};
 }
 
+// Names of the site's files the page fetched since its navigation, matching `pattern`.
+async function fetched(page, pattern) {
+  const names = await page.evaluate("performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)");
+  return [...new Set(names.map((n) => n.replace(/^\//, '')).filter((n) => pattern.test(n)))].sort();
+}
+
+// Names of the files the service worker keeps, matching `pattern`.
+async function cached(page, pattern) {
+  const names = await page.evaluate(`caches.keys().then((keys) => Promise.all(keys.map((k) => caches.open(k)
+    .then((c) => c.keys())))).then((lists) => lists.flat().map((r) => new URL(r.url).pathname))`);
+  return [...new Set(names.map((n) => n.replace(/^\//, '')).filter((n) => pattern.test(n)))].sort();
+}
+
+const kPacks = /^resources-\d+x\.(js|data)$/;
+
 const site = await serveSite(siteDir);
 const browser = await Browser.launch();
 const page = await browser.newPage(kPhone);
@@ -110,6 +126,53 @@ await step('The title is drawn within 10 s', async () => {
   }
   const ms = Date.now() - start;
   check(lit > 0 && ms < 10000, `title drawn after ${ms} ms`);
+});
+
+// The phone first: its visits so far fetched nothing but its own pack, and the offline copy holds
+// only that one.
+await step('A screen fetches the one resource pack of its density', async () => {
+  for (const [frame, density, pictures] of [['', 3, 2], ['480x800', 1, 1], ['780x1688', 2, 2]]) {
+    const report = await runToReport(page, site, 'seconds=1' + (frame && '&frame-size=' + frame), 1);
+    const packs = await fetched(page, kPacks);
+    const want = [`resources-${density}x.data`, `resources-${density}x.js`];
+    check(packs.join() === want.join(), `${report.screen.frame.join('x')} fetched ${packs.join(', ')}`);
+    check(report.render.density === pictures, `it draws the ${report.render.density}x pictures`);
+    if (!frame) {
+      // The worker stores a pack once the page has read it whole.
+      await page.waitFor(`caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.match('${want[0]}')))))
+        .then((hits) => hits.some((h) => h))`, 10, 'the pack in the offline copy').catch(() => {});
+      const kept = await cached(page, kPacks);
+      check(kept.join() === want.join(), `the offline copy keeps ${kept.join(', ')}`);
+    }
+  }
+});
+
+// The music comes after the first frame: the title waits for it without a fault and starts it when it
+// comes, or says clearly that it never came.
+await step('The title plays on while the music comes late or never', async () => {
+  for (const failing of [false, true]) {
+    await page.evaluate(`caches.keys().then((keys) => Promise.all(keys.map((k) => caches.open(k).then((c) => c.keys()
+      .then((requests) => Promise.all(requests.filter((r) => /\\/late\\//.test(r.url)).map((r) => c.delete(r))))))))`);
+    site.hold('late/');
+    const heard = page.console.length;
+    const since = () => page.console.slice(heard).map((c) => c.text);
+    const report = await runToReport(page, site, 'seconds=4', 4, async () => {
+      await new Promise((r) => setTimeout(r, 1500));
+      check(!since().some((t) => /^\[(error|warning)\]/.test(t)), `no fault while the music is on its way`);
+      site.release(failing);
+    });
+    const lines = since();
+    check(report.state === 'out' && report.music.some((m) => m.call === 'play'), `the title asked for its music (${report.state})`);
+    if (failing) {
+      check(lines.some((t) => /^\[error\] Audio: cannot load "sound\/MD_Music_Logo\.mp3": its download failed/.test(t)),
+        'a lost download says so once it is lost');
+      // The lost download was this step's doing.
+      page.console = page.console.filter((c) => !/download failed|could not be downloaded/.test(c.text));
+    } else {
+      check(lines.some((t) => /^\[info\] Audio: "sound\/MD_Music_Logo\.mp3" has come and starts/.test(t)),
+        'the music starts when it comes');
+    }
+  }
 });
 
 await step('A touch on the play button starts the tutorial', async () => {
@@ -200,6 +263,8 @@ await step('A broken stored save behaves as on the desktop', async () => {
 
 await step('With the network off a reload still plays', async () => {
   await page.waitFor("navigator.serviceWorker.ready.then(() => caches.keys()).then((k) => k.some((n) => n.startsWith('melonade-')))", 20, 'the site cached');
+  const kept = await cached(page, /^(resources-3x\.data|melonade\.wasm|late\/.*)$/);
+  check(kept.length === 4, `the offline copy holds ${kept.join(', ')}`);
   site.down(true);
   const report = await runToReport(page, site, 'set=IsFirstRun=false&mode=arcade&bot=greedy&seconds=6', 6);
   site.down(false);
@@ -246,6 +311,24 @@ await step('Through WebGL the title is close to the desktop\'s software frame', 
   const {psnr} = compareWithDesktop(frame, shot);
   check(renderer === 'gpu', `drawn through WebGL at ${frame.join('x')} (${renderer})`);
   check(psnr >= 35, `${frame[0]}x${frame[1]}: PSNR ${psnr.toFixed(1)} dB`);
+});
+
+// A notch above and a home bar below: the frame keeps out from under both, its shape the safe area's.
+await step('Under a notch the game keeps to the safe area', async () => {
+  const insets = {top: 47, bottom: 34, left: 0, right: 0};
+  await page.send('Emulation.setSafeAreaInsetsOverride', {insets});
+  try {
+    const report = await runToReport(page, site, 'seconds=1', 1);
+    const box = await page.evaluate('(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()');
+    check(box[1] >= insets.top - 0.5 && box[3] <= kPhone.height - insets.bottom + 0.5 && box[0] >= 0 && box[2] <= kPhone.width,
+      `the canvas at ${box.map(Math.round).join(', ')} on a ${kPhone.width} x ${kPhone.height} page`);
+    const [w, h] = report.screen.frame;
+    const safe = kPhone.width / (kPhone.height - insets.top - insets.bottom);
+    check(Math.abs(w / h - safe) < 0.01 && box[3] - box[1] > kPhone.height - insets.top - insets.bottom - 2,
+      `a ${w}x${h} frame fills the safe area`);
+  } finally {
+    await page.send('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+  }
 });
 
 current = 'The console';

@@ -4,7 +4,7 @@
 import {spawn} from 'node:child_process';
 import {randomBytes} from 'node:crypto';
 import {connect} from 'node:net';
-import {mkdtempSync, rmSync, readFileSync, existsSync, statSync} from 'node:fs';
+import {mkdtempSync, rmSync, readFileSync, readdirSync, existsSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {gzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
@@ -13,7 +13,7 @@ import {join, extname, normalize} from 'node:path';
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.mp3': 'audio/mpeg',
 };
 
 // Text frames to and from one ws:// address: enough of the protocol for DevTools.
@@ -98,19 +98,38 @@ class SmallWebSocket {
 
 const WebSocketClient = globalThis.WebSocket || SmallWebSocket;
 
-// Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off).
-export async function serveSite(dir) {
-  const state = {down: false};
+// Serves `dir` on a free port of 127.0.0.1; `down()` makes every request fail (the network off),
+// `hold()` keeps some waiting (a slow download).
+// With `link` ({bitsPerSecond, latencyMs}) every answer waits the latency and all of them share one
+// link of that speed, as a slow network would: the browser's own emulation leaves out what a service
+// worker fetches.
+export async function serveSite(dir, link = null) {
+  const state = {down: false, hold: null, held: [], served: [], linkFreeAt: 0};
   const zipped = new Map();
+  // Compressing a pack takes a while and holds up every other answer: a slow link's figures must not
+  // count it, so its files are compressed before the first request.
+  if (link) {
+    for (const entry of readdirSync(dir, {recursive: true})) {
+      const file = join(dir, entry);
+      if (statSync(file).isFile()) zipped.set(file, gzipSync(readFileSync(file)));
+    }
+  }
   const server = createServer((req, res) => {
     if (state.down) {
       req.socket.destroy();
       return;
     }
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
+    if (state.hold && path.startsWith(state.hold)) {
+      state.held.push((failing) => serve(path, req, res, failing));
+      return;
+    }
+    serve(path, req, res);
+  });
+  function serve(path, req, res, missing = false) {
     let file = join(dir, path || 'index.html');
     if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-    if (!file.startsWith(dir) || !existsSync(file)) {
+    if (missing || !file.startsWith(dir) || !existsSync(file)) {
       res.writeHead(404);
       res.end();
       return;
@@ -123,13 +142,44 @@ export async function serveSite(dir) {
       body = zipped.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
-    res.writeHead(200, headers);
-    res.end(body);
-  });
+    state.served.push({path, bytes: body.length});
+    if (!link) {
+      res.writeHead(200, headers);
+      res.end(body);
+      return;
+    }
+    setTimeout(() => {
+      res.writeHead(200, headers);
+      send(res, body, 0);
+    }, link.latencyMs);
+  }
+  // One piece at a time, each when the shared link is free for it.
+  function send(res, body, at) {
+    const piece = body.subarray(at, at + 16384);
+    const now = Date.now();
+    state.linkFreeAt = Math.max(now, state.linkFreeAt) + piece.length * 8 * 1000 / link.bitsPerSecond;
+    setTimeout(() => {
+      if (at + piece.length >= body.length) {
+        res.end(piece);
+      } else {
+        res.write(piece);
+        send(res, body, at + piece.length);
+      }
+    }, state.linkFreeAt - now);
+  }
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     down: (on) => { state.down = on; },
+    // Requests for paths under `prefix` wait until release(), which serves them, or answers them
+    // 404 as a lost download would.
+    hold: (prefix) => { state.hold = prefix; },
+    release: (failing = false) => {
+      state.hold = null;
+      for (const answer of state.held.splice(0)) answer(failing);
+    },
+    // What was sent since the last call: each file's path and its bytes on the wire.
+    served: () => state.served.splice(0),
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }

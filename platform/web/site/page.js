@@ -1,6 +1,6 @@
 // The page around the game: sizes the frame and the canvas, turns the URL query into the game's
-// flags, mounts the save folder from IndexedDB, fetches the resource packs with a progress bar,
-// and shows a clear line when something cannot run.
+// flags, mounts the save folder from IndexedDB, fetches the screen's resource pack with a progress
+// bar and the music after the first frame, and shows a clear line when something cannot run.
 'use strict';
 (function () {
   const loading = document.getElementById('loading');
@@ -51,7 +51,10 @@
   }
   const software = query.get('renderer') === 'software' || !offersWebGL();
   if (software && !query.has('renderer')) args.push('--renderer', 'software');
-  let cssW = window.innerWidth, cssH = window.innerHeight;
+  // The page runs under the notch (viewport-fit=cover, so the bars beside the frame are black to the
+  // screen's edge); the frame keeps to the safe area, where every button and score stays in view.
+  const safeArea = () => document.getElementById('safe').getBoundingClientRect();
+  let cssW = safeArea().width, cssH = safeArea().height;
   if (cssW > cssH) cssW = Math.round(cssH * 9 / 16);  // a landscape screen shows a portrait frame
   const fullRatio = window.devicePixelRatio || 1;
   const ratio = software ? Math.min(fullRatio, Math.sqrt(kMaxSoftwarePixels / (cssW * cssH))) : fullRatio;
@@ -66,12 +69,13 @@
 
   // Letterboxed as in the desktop window: the frame keeps its shape, centred on the page.
   function fit() {
-    const scale = Math.min(window.innerWidth / frameW, window.innerHeight / frameH);
+    const safe = safeArea();
+    const scale = Math.min(safe.width / frameW, safe.height / frameH);
     const w = frameW * scale, h = frameH * scale;
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
-    canvas.style.left = (window.innerWidth - w) / 2 + 'px';
-    canvas.style.top = (window.innerHeight - h) / 2 + 'px';
+    canvas.style.left = safe.left + (safe.width - w) / 2 + 'px';
+    canvas.style.top = safe.top + (safe.height - h) / 2 + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
@@ -117,6 +121,7 @@
 
   const downloads = {};
   let frameStart = 0;
+  let lateFiles = [];
   window.Module = {
     canvas: canvas,
     arguments: args,
@@ -144,7 +149,10 @@
     preMainLoop: () => { frameStart = performance.now(); },
     postMainLoop: () => {
       const end = performance.now();
-      if (window.melonadeFirstFrame === undefined) window.melonadeFirstFrame = end;
+      if (window.melonadeFirstFrame === undefined) {
+        window.melonadeFirstFrame = end;
+        setTimeout(() => fetchLate(lateFiles), 0);
+      }
       if (Array.isArray(window.melonadeFrameTimes)) window.melonadeFrameTimes.push(end - frameStart);
     },
     onAbort: (what) => fail('The game stopped: ' + what + '. Reload the page to try again.'),
@@ -162,27 +170,69 @@
     },
   };
 
+  // Scripts fetched together and run in order: a pack's loader before the game.
   function load(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = src;
+      script.async = false;
       script.onload = resolve;
       script.onerror = () => reject(new Error(src));
       document.body.appendChild(script);
     });
   }
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('melonade: no offline copy: ' + err));
+
+  // The offline copy is made of what this screen fetches, so the page fetches through the service
+  // worker once it has taken the page over (at once from the second visit on). A worker that does
+  // not come in time leaves the copy incomplete, never the game waiting.
+  function offlineCopy() {
+    if (!('serviceWorker' in navigator)) return Promise.resolve();
+    const worker = navigator.serviceWorker;
+    const registered = worker.register('sw.js').then(() => true, (err) => {
+      console.warn('melonade: no offline copy: ' + err);
+      return false;
+    });
+    if (worker.controller) return Promise.resolve();
+    return new Promise((resolve) => {
+      worker.addEventListener('controllerchange', resolve, {once: true});
+      registered.then((ok) => { if (!ok) resolve(); });
+      setTimeout(resolve, 2000);
+    });
   }
-  // Density packs: every set up to the one the game takes for the screen's pixels per design point
-  // (the design is 800 high): the least that keeps a text at the top of its 1.2 pulse within 1.5
-  // times its atlas, as Classes/app/ResourceDensity.cpp chooses.
-  const perPoint = frameH / 800;
-  const wanted = Math.max(1, Math.ceil(perPoint * 1.2 / 1.5 - 0.001));
-  fetch('build.json').then((r) => r.json()).then((build) => {
-    const packs = Object.keys(build.densities).filter((d) => parseInt(d, 10) <= wanted && parseInt(d, 10) > 1);
-    return packs.reduce((p, d) => p.then(() => load('resources-' + d + '.js')), load('resources.js'));
-  }).then(() => load('melonade.js')).catch((err) => {
+
+  // The music comes after the first frame, written where the game looks for it; the game starts it
+  // then, or logs that it never came.
+  function fetchLate(names) {
+    for (const name of names) {
+      fetch('late/' + name).then((r) => {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then((bytes) => {
+        const path = '/Resources/' + name;
+        let dir = '';
+        for (const part of path.split('/').slice(1, -1)) {
+          dir += '/' + part;
+          if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+        }
+        FS.writeFile(path, new Uint8Array(bytes));
+        Module.ccall('melonade_file_came', null, ['string', 'number'], [name, 1]);
+      }).catch((err) => {
+        console.warn('melonade: ' + name + ' could not be downloaded (' + err.message + ')');
+        Module.ccall('melonade_file_came', null, ['string', 'number'], [name, 0]);
+      });
+    }
+  }
+
+  // One pack: the files the game opens at this frame's density, the densest set whose least frame
+  // height (written from the game's own rule) the frame reaches.
+  Promise.all([fetch('build.json').then((r) => r.json()), offlineCopy()]).then(([build]) => {
+    const [[density]] = Object.entries(build.densities).filter(([, set]) => frameH >= set.fromFrameHeight)
+      .sort(([, a], [, b]) => b.fromFrameHeight - a.fromFrameHeight);
+    for (const name of build.late) args.push('--coming', name);
+    lateFiles = build.late;
+    const [, loader] = build.densities[density].pack;
+    return Promise.all([load(loader), load('melonade.js')]);
+  }).catch((err) => {
     fail('A part of the game could not be downloaded (' + err.message + '). Check the connection and reload.');
   });
 })();

@@ -1,12 +1,14 @@
 // Caches the site of one build, so that a second visit plays without the network. A new build has a
 // new name: it caches itself afresh and drops the caches of the builds before it.
 const CACHE = 'melonade-@BUILD@';
-const FILES = @FILES@;
-// Density packs are cached once a screen that needs them has fetched them.
-const PACKS = @PACKS@;
+// The page's own small files, cached on install.
+const SHELL = @SHELL@;
+// The program, the packs, the music and the home screen's icon: each cached as it is fetched, so a
+// screen keeps the one pack of its density, not all of them.
+const ON_DEMAND = @ON_DEMAND@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -18,12 +20,13 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const scope = new URL(self.registration.scope);
+  const name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : '';
   // The page's query holds the game's flags; the page itself is one file.
   event.respondWith(caches.open(CACHE).then((cache) => cache.match(event.request, {ignoreSearch: true}).then((hit) => {
     if (hit) return hit;
     return fetch(event.request).then((response) => {
-      const name = url.pathname.split('/').pop();
-      if (response.ok && PACKS.includes(name)) cache.put(event.request, response.clone());
+      if (response.ok && ON_DEMAND.includes(name)) cache.put(event.request, response.clone());
       return response;
     });
   })));

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -61,6 +63,12 @@ public:
     std::string fullPathForFilename(const std::string& filename) const { return resolve(filename).path; }
     bool isFileExist(const std::string& filename) const;
 
+    // Files still on their way (the browser fetches the music after the first frame): a reader may
+    // wait for one rather than call it missing. fileCame ends the wait, whether the file came or not.
+    void setFilesComing(std::set<std::string> names) { _coming = std::move(names); }
+    bool isFileComing(const std::string& filename) const { return _coming.count(filename) != 0; }
+    void fileCame(const std::string& filename) { _coming.erase(filename); }
+
     // No asset of the game comes near this; a file above it is broken or hostile.
     static constexpr std::size_t kMaxAssetBytes = std::size_t{64} << 20;
 
@@ -99,6 +107,7 @@ private:
     std::vector<DensityFolder> _densityFolders;  // densest first
     int _density = 1;
     unsigned _searchPathsVersion = 0;
+    std::set<std::string> _coming;
     std::string _writablePath;
     std::string _dataFolderName;
     std::function<void(const std::string&)> _readObserver;

@@ -27,6 +27,10 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
 
+    // A music file that was on its way (FileUtils::isFileComing) has come, or its download failed:
+    // a music asked for meanwhile starts now, fading in. An engine that reads no files has nothing to do.
+    virtual void musicArrived(const std::string& path, bool ok) { (void)path, (void)ok; }
+
     // The installed engine; a recording engine until a backend installs another.
     static AudioEngine& getInstance();
     static void install(std::unique_ptr<AudioEngine> engine);

@@ -43,6 +43,7 @@ public:
     void resumeEffect(unsigned id) override;
     void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& path) override;
+    void musicArrived(const std::string& path, bool ok) override;
 
     // Plays and stops; preloads are kept apart, they make no sound.
     const std::vector<Call>& calls() const { return _calls; }

@@ -76,4 +76,8 @@ void RecordingAudioEngine::unloadEffect(const std::string& path) {
     if (_player) _player->unloadEffect(path);
 }
 
+void RecordingAudioEngine::musicArrived(const std::string& path, bool ok) {
+    if (_player) _player->musicArrived(path, ok);
+}
+
 }  // namespace eng

@@ -218,27 +218,47 @@ SdlMixerAudioEngine::Chunk* SdlMixerAudioEngine::chunk(const std::string& path) 
     return _chunks.emplace(path, std::make_unique<Chunk>(loaded)).first->second.get();
 }
 
-void SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& path) { music(path); }
+void SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& path) {
+    if (!FileUtils::getInstance().isFileComing(path)) music(path);
+}
 
 void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    if (!loop) logWarning("Audio: \"%s\" loops: music always does", path.c_str());
+    if (FileUtils::getInstance().isFileComing(path)) {
+        logDebug("Audio: \"%s\" starts when its file has come", path.c_str());
+        _awaitedMusic = path;
+        return;
+    }
     std::shared_ptr<const MusicLoop> m = music(path);
     if (!m) return;
-    if (!loop) logWarning("Audio: \"%s\" loops: music always does", path.c_str());
+    _awaitedMusic.clear();
     std::lock_guard<std::mutex> lock(_musicLock);
     _musicMixer.play(std::move(m));
     _currentMusic = path;
 }
 
 void SdlMixerAudioEngine::stopBackgroundMusic(bool releaseData) {
+    _awaitedMusic.clear();
     std::lock_guard<std::mutex> lock(_musicLock);
     _musicMixer.stop();
     if (releaseData && !_currentMusic.empty()) _music.erase(_currentMusic);
     _currentMusic.clear();
 }
 
+// A music waiting for its file counts as playing: the game switching music off must stop it.
 bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const {
+    if (!_awaitedMusic.empty()) return true;
     std::lock_guard<std::mutex> lock(_musicLock);
     return _musicMixer.playing();
+}
+
+void SdlMixerAudioEngine::musicArrived(const std::string& path, bool ok) {
+    if (!ok) reportMissing(path, "its download failed");
+    if (path != _awaitedMusic) return;
+    _awaitedMusic.clear();
+    if (!ok) return;
+    logInfo("Audio: \"%s\" has come and starts", path.c_str());
+    playBackgroundMusic(path, true);
 }
 
 void SdlMixerAudioEngine::preloadEffect(const std::string& path) { chunk(path); }

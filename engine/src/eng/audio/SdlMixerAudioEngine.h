@@ -34,6 +34,7 @@ public:
     void resumeEffect(unsigned id) override;
     void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& path) override;
+    void musicArrived(const std::string& path, bool ok) override;
 
 private:
     SdlMixerAudioEngine(int rate, int channels);
@@ -51,6 +52,7 @@ private:
     std::map<std::string, std::unique_ptr<Chunk>> _chunks;
     std::set<std::string> _missing;
     std::string _currentMusic;
+    std::string _awaitedMusic;  // asked for while its file was still coming
     int _channels;
     // The audio thread mixes the music; the main thread starts and stops it.
     mutable std::mutex _musicLock;

@@ -24,13 +24,17 @@ struct Known {
 };
 
 const Known kKnown[] = {
-    {"score", "hud", nullptr},          {"time_left", "hud", nullptr},       {"heart", "hud", nullptr},
-    {"lostHeart", "hud", nullptr},      {"energyBar", "hud", nullptr},       {"monsterBar", "hud", nullptr},
-    {"barFrame", "hud", nullptr},       {"newBest", "badge", nullptr},       {"doubleBadge", "badge", nullptr},
-    {"frozenOverlay", "scenery", nullptr}, {"jetShade", "scenery", nullptr}, {"jetParticles", "scenery", nullptr},
-    {"discoBall", "scenery", nullptr},  {"discoLight", "scenery", nullptr},  {"attackFruitMask", "ring", nullptr},
-    {"avoidBombMask", "ring", nullptr}, {"promptFinger", "hand", nullptr},   {"touchMark", "hand", nullptr},
-    {"dialogFrame", "dialog", nullptr}, {"logo", "text", "MELONADE"},        {"paused", "text", "PAUSED"},
+    {"score", "hud", nullptr},          {"time_left", "hud", nullptr},
+    {"heart", "hud", nullptr},          {"lostHeart", "hud", nullptr},
+    {"energyBar", "hud", nullptr},      {"monsterBar", "hud", nullptr},
+    {"barFrame", "hud", nullptr},       {"newBest", "badge", nullptr},
+    {"doubleBadge", "badge", nullptr},  {"frozenOverlay", "scenery", nullptr},
+    {"jetShade", "scenery", nullptr},   {"jetParticles", "scenery", nullptr},
+    {"pauseShade", "scenery", nullptr}, {"discoBall", "scenery", nullptr},
+    {"discoLight", "scenery", nullptr}, {"attackFruitMask", "ring", nullptr},
+    {"avoidBombMask", "ring", nullptr}, {"promptFinger", "hand", nullptr},
+    {"touchMark", "hand", nullptr},     {"dialogFrame", "dialog", nullptr},
+    {"logo", "text", "MELONADE"},       {"paused", "text", "PAUSED"},
 };
 
 const Known* known(const std::string& name) {

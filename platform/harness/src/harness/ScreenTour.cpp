@@ -72,6 +72,8 @@ void finish(HeadlessRun& run) {
     GameControl* layer = GameControl::getCurLayer();
     layer->_classicScore = kResultScore;
     layer->_scoreLable->setString(std::to_string(kResultScore));
+    // Out of lives: every heart lost, as the result then says.
+    while (layer->getHP() > 0) layer->descHP();
     layer->stopGame(GAME_END_LIVES);
     run.runFrames(static_cast<unsigned>((fStopGameDelay + 1.0f) * kSecond));
 }
