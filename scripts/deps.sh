@@ -4,6 +4,7 @@
 #   scripts/deps.sh test     that, and building and running the tests and benchmarks
 #   scripts/deps.sh package  that, and making and checking the Debian package
 #   scripts/deps.sh web      that, and building the browser version and testing it in Chromium
+#   scripts/deps.sh bench    that of test, and SDL's source package for bench/against_sdl.sh
 # MELONADE_ASSET_TOOLS=1 adds what the asset generator in tools/ needs.
 set -euo pipefail
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
@@ -12,6 +13,7 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless ff
            xvfb x11-utils)
 package_pkgs=(lintian dpkg-dev file)
 web_pkgs=(emscripten binaryen nodejs chromium dpkg-dev python3)
+bench_pkgs=(dpkg-dev python3)
 asset_pkgs=(python3 python3-pil sox lame fonts-dejavu-core zopfli)
 pkgs=("${run_pkgs[@]}")
 case "${1:-run}" in
@@ -19,7 +21,8 @@ case "${1:-run}" in
   test) pkgs+=("${test_pkgs[@]}") ;;
   package) pkgs+=("${package_pkgs[@]}") ;;
   web) pkgs+=("${web_pkgs[@]}") ;;
-  *) echo "usage: $0 [run|test|package|web]" >&2; exit 2 ;;
+  bench) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 [run|test|package|web|bench]" >&2; exit 2 ;;
 esac
 if [ "${MELONADE_ASSET_TOOLS:-0}" = 1 ]; then
   pkgs+=("${asset_pkgs[@]}")

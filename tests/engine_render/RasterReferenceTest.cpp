@@ -141,6 +141,19 @@ TEST_P(RasterReferenceTest, BandsTogetherGiveTheSameBytes) {
     }
 }
 
+// Where the processor has AVX2, turned spans are painted eight pixels at a time; the SSE2
+// baseline that other processors (and the browser) use must give the same bytes.
+TEST_P(RasterReferenceTest, TheBaselineLanesGiveTheSameBytes) {
+    struct Baseline {
+        Baseline() { eng::SoftRasterizer::allowWideLanes(false); }
+        ~Baseline() { eng::SoftRasterizer::allowWideLanes(true); }
+    } baseline;
+    ASSERT_FALSE(eng::SoftRasterizer::usesWideLanes());
+    const Scene& scene = GetParam();
+    const std::vector<uint8_t> canvas = paintScene(scene, {eng::RowBand()});
+    EXPECT_EQ(fnv1a(canvas), scene.hash) << std::hex << "got 0x" << fnv1a(canvas);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, RasterReferenceTest,
     ::testing::Values(Scene{"sprites_odd_width", 1, 331, 217, 300, 0x2651dcfc15419237ull}, Scene{"many_small", 2, 160, 120, 2000, 0x8292e269bf5a3b0cull},

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// Turned spans are painted eight pixels at a time where the processor has AVX2, chosen when the
+// program runs; SSE2 stays the baseline and both give the same bytes.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ENG_RASTER_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace eng {
@@ -274,9 +281,81 @@ inline __m128i fourFrom(Stored& source) {
 inline __m128i fourFrom(Constant& source) { return _mm_set1_epi32(static_cast<int>(source.colour)); }
 #endif
 
-// Blends the next `count` pixels of `source` onto `out`, tinted by `k` when Tinted.
+#if defined(ENG_RASTER_AVX2)
+#define ENG_AVX2 __attribute__((target("avx2")))
+
+ENG_AVX2 inline __m256i div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// As normalLanes(), in sixteen lanes.
+ENG_AVX2 inline __m256i normalLanes16(__m256i s, __m256i d) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i opaque = _mm256_or_si256(s, _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return div255x16(_mm256_add_epi16(_mm256_mullo_epi16(opaque, a), _mm256_mullo_epi16(d, keep)));
+}
+
+// Eight texels at a time down a turned line, fetched by one gather, and blended as NormalRun
+// blends four: the same arithmetic in twice as many lanes. Returns how many pixels it painted
+// (a multiple of eight); the caller paints the rest.
+template <bool Tinted>
+ENG_AVX2 int turnedEightsAvx2(uint8_t* out, const uint8_t* pixels, int64_t pitch, int64_t u, int64_t v, int64_t du,
+                              int64_t dv, int count, const Color4B& k) {
+    const __m256i tint = _mm256_set_epi16(k.a, k.b, k.g, k.r, k.a, k.b, k.g, k.r, k.a, k.b, k.g, k.r, k.a, k.b, k.g, k.r);
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i lu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i lv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
+    const __m256i rowBytes = _mm256_set1_epi32(static_cast<int>(pitch));
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(lv, 16), rowBytes),
+                                            _mm256_slli_epi32(_mm256_srli_epi32(lu, 16), 2));
+        __m256i s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), at, 1);
+        if (Tinted) {
+            s = _mm256_packus_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), tint)),
+                                    div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), tint)));
+        }
+        lu = _mm256_add_epi32(lu, stepU);
+        lv = _mm256_add_epi32(lv, stepV);
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        __m256i* to = reinterpret_cast<__m256i*>(out + i * 4);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, full)) == -1) {
+            _mm256_storeu_si256(to, s);
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        const __m256i d = _mm256_loadu_si256(to);
+        const __m256i lo = normalLanes16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = normalLanes16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(to, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+#endif
+
+bool wideLanesAllowed = true;
+
+bool wideLanes() {
+#if defined(ENG_RASTER_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && wideLanesAllowed;
+#else
+    return false;
+#endif
+}
+
+// Blends the next `count` pixels of `source` onto `out`, tinted by `k` when Tinted. `spare` pixels
+// after them on the same row may be read and written back unchanged: a last group of fewer than
+// four is then blended as four, filled up with clear texels, which leave their pixels as they are.
 template <class Blend, bool Tinted, class Source>
-void blendRun(uint8_t* out, Source& source, int count, const Color4B& k) {
+void blendRun(uint8_t* out, Source& source, int count, const Color4B& k, int spare = 0) {
     using Run = typename RunOf<Blend>::type;
     int i = 0;
 #if defined(__SSE2__)
@@ -284,6 +363,13 @@ void blendRun(uint8_t* out, Source& source, int count, const Color4B& k) {
     for (; i + 4 <= count; i += 4) {
         const __m128i s = fourFrom(source);
         Run::four(out + i * 4, Tinted ? tintFour(s, tint) : s);
+    }
+    if (i < count && count - i + spare >= 4) {
+        uint32_t last[4] = {0, 0, 0, 0};
+        for (int k4 = 0; i + k4 < count; ++k4) last[k4] = source.one();
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        Run::four(out + i * 4, Tinted ? tintFour(s, tint) : s);
+        return;
     }
 #endif
     for (; i < count; ++i) {
@@ -420,11 +506,37 @@ struct Sampler {
 template <class Blend, bool Tinted>
 void paintTextured(const PixelBuffer& target, const RowBand& band, const RasterTriangle& t) {
     const Sampler sampler(t.texture, t.u, t.v);
+    // A turned span needs mostly the texel lines the rows above it fetched; the lines it needs
+    // anew come from far in the memory, so they are asked for three rows ahead, every eight pixels.
+    constexpr int kRowsAhead = 3, kFetchEvery = 8;
+    const int64_t aheadU = Sampler::fixed(t.u.ddy * kRowsAhead), aheadV = Sampler::fixed(t.v.ddy * kRowsAhead);
     scan(target, band, t, [&](uint8_t* out, int count, float x, float y) {
         Sampler::Cursor c = sampler.start(x, y);
+        if (c.dv != 0) {
+            int64_t pu = c.u + aheadU, pv = c.v + aheadV;
+            for (int i = 0; i < count; i += kFetchEvery, pu += c.du * kFetchEvery, pv += c.dv * kFetchEvery) {
+                __builtin_prefetch(t.texture.pixels + sampler.row(pv) * t.texture.pitch + sampler.column(pu) * 4);
+            }
+        }
+        const int rowLeft = target.width - static_cast<int>(x);  // pixels from the span's first to the row's end
         for (int done = 0; done < count; done += kRun) {
             const int n = std::min(kRun, count - done);
-            sampler.run(c, n, [&](auto& source) { blendRun<Blend, Tinted>(out + done * 4, source, n, t.color); });
+            sampler.run(c, n, [&](auto& source) {
+                int painted = 0;
+#if defined(ENG_RASTER_AVX2)
+                if constexpr (std::is_same_v<std::decay_t<decltype(source)>, Sampler::Turned> &&
+                              std::is_same_v<Blend, BlendNormal>) {
+                    if (wideLanes()) {
+                        Sampler::Cursor& at = source.c;
+                        painted = turnedEightsAvx2<Tinted>(out + done * 4, source.pixels, source.pitch, at.u, at.v,
+                                                           at.du, at.dv, n, t.color);
+                        at.u += at.du * painted;
+                        at.v += at.dv * painted;
+                    }
+                }
+#endif
+                blendRun<Blend, Tinted>(out + (done + painted) * 4, source, n - painted, t.color, rowLeft - done - n);
+            });
         }
     });
 }
@@ -573,6 +685,10 @@ bool SoftRasterizer::prepare(const TexelBuffer* texture, const RasterVertex& a, 
     }
     return true;
 }
+
+void SoftRasterizer::allowWideLanes(bool allowed) { wideLanesAllowed = allowed; }
+
+bool SoftRasterizer::usesWideLanes() { return wideLanes(); }
 
 void SoftRasterizer::paint(const RasterTriangle& triangle) {
     if (!_target.pixels) return;

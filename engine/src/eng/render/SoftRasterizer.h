@@ -76,6 +76,11 @@ public:
     // Paints the part of a prepared triangle inside the band.
     void paint(const RasterTriangle& triangle);
 
+    // A setting of the whole process: turned spans use AVX2 where the processor has it unless
+    // this is off; either way gives the same bytes.
+    static void allowWideLanes(bool allowed);
+    static bool usesWideLanes();
+
 private:
     PixelBuffer _target;
     RowBand _band;

@@ -25,7 +25,16 @@ Texture2D::~Texture2D() {
 
 namespace {
 int maxSide = Texture2D::kDefaultMaxPictureSide;
+
+constexpr int kCacheLine = 64;
+
+// Rows an odd number of cache lines apart: a sprite drawn turned walks down its texel rows, and
+// rows a power of two apart would all fall into the same few sets of the cache and evict each other.
+int spreadPitch(int width) {
+    const int lines = (width * 4 + kCacheLine - 1) / kCacheLine;
+    return (lines | 1) * kCacheLine;
 }
+}  // namespace
 
 int Texture2D::maxPictureSide() { return maxSide; }
 
@@ -77,13 +86,26 @@ bool Texture2D::decode() const {
         logError("Texture2D: cannot load picture \"%s\": %s", _name.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
+    const int pitch = converted ? spreadPitch(converted->w) : 0;
+    auto rows = std::make_unique<uint8_t[]>(converted ? static_cast<std::size_t>(pitch) * converted->h : 0);
+    SDL_Surface* rgba = converted ? SDL_CreateRGBSurfaceWithFormatFrom(rows.get(), converted->w, converted->h, 32,
+                                                                       pitch, SDL_PIXELFORMAT_RGBA32)
+                                  : nullptr;
     if (!rgba) {
         logError("Texture2D: cannot convert picture \"%s\": %s", _name.c_str(), SDL_GetError());
+        if (converted) SDL_FreeSurface(converted);
         return false;
     }
+    for (int y = 0; y < converted->h; ++y) {
+        std::memcpy(rows.get() + static_cast<std::size_t>(y) * pitch,
+                    static_cast<const uint8_t*>(converted->pixels) + static_cast<std::size_t>(y) * converted->pitch,
+                    static_cast<std::size_t>(converted->w) * 4);
+    }
+    SDL_FreeSurface(converted);
     _impl->surface = rgba;
+    _impl->rows = std::move(rows);
     return true;
 }
 
