@@ -62,8 +62,10 @@ TEST(MusicMixer, StartsStopsAndChangesWithFadesInsteadOfSteps) {
 
 TEST(MusicMixer, TheLoopRunsOnFromItsEndToItsStart) {
     auto loop = std::make_shared<eng::MusicLoop>();
-    for (std::int16_t v = 0; v < 4; ++v)
-        loop->samples.insert(loop->samples.end(), {static_cast<std::int16_t>(1000 * v), 0});
+    for (std::int16_t v = 0; v < 4; ++v) {
+        loop->samples.push_back(static_cast<std::int16_t>(1000 * v));
+        loop->samples.push_back(0);
+    }
     eng::MusicMixer mixer(kRate, 1.0f, 0.0f);  // no fade: the loop plays at its own level at once
     mixer.play(loop);
     const std::vector<float> out = mixFor(mixer, 10);
