@@ -17,20 +17,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 "$root/scripts/deps.sh" bench
 
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+# shellcheck source=scripts/source_packages.sh
+. "$root/scripts/source_packages.sh"
 
 sdl_version=$(dpkg-query -W -f='${source:Version}' libsdl2-dev)
 sprites=$cache/testsprite2-$sdl_version
 if [ ! -x "$sprites" ]; then
-  # Source packages come from the machine's own archive: a deb-src twin of its apt source list.
-  src_list=/etc/apt/sources.list.d/melonade-src.sources
-  if [ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]; then
-    own=/etc/apt/sources.list.d/debian.sources
-    [ -f "$own" ] || { echo "no $own to take the source packages' address from" >&2; exit 1; }
-    [ -f "$src_list" ] || sed 's/^Types:.*/Types: deb-src/' "$own" | $sudo_cmd tee "$src_list" >/dev/null
-    $sudo_cmd apt-get update -qq
-  fi
+  list_source_packages libsdl2
   work=$cache/source
   rm -rf "$work" && mkdir -p "$work"
   (cd "$work" && apt-get source -qq "libsdl2=$sdl_version" >/dev/null 2>&1) ||

@@ -32,20 +32,9 @@ fi
 
 "$root/scripts/deps.sh" web
 
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-
-# Source packages come from the same archive as the machine's binary ones: a deb-src twin of its
-# own apt source list, so no address is written here.
-src_list=/etc/apt/sources.list.d/melonade-src.sources
-if ! apt-cache showsrc zlib >/dev/null 2>&1 || [ -z "$(apt-cache showsrc zlib 2>/dev/null)" ]; then
-  if [ ! -f "$src_list" ]; then
-    own=/etc/apt/sources.list.d/debian.sources
-    [ -f "$own" ] || { echo "no $own to take the source packages' address from" >&2; exit 1; }
-    sed 's/^Types:.*/Types: deb-src/' "$own" | $sudo_cmd tee "$src_list" >/dev/null
-  fi
-  $sudo_cmd apt-get update -qq
-fi
+# shellcheck source=scripts/source_packages.sh
+. "$root/scripts/source_packages.sh"
+list_source_packages zlib
 
 packages=(libsdl2 libsdl2-image libsdl2-mixer zlib libjsoncpp pugixml)
 versions=""
