@@ -60,9 +60,12 @@ constexpr float kSmallestCaps = 18.0f;
 constexpr float kMostTextMagnification = 1.5f;
 constexpr float kMostPictureMagnification = 1.6f;
 
+// The phones where pictures must stay sharp.
+const Shape kTallPhones[] = {{"1080x2340", 1080, 2340}, {"1170x2532", 1170, 2532}};
+
 bool picturesStaySharpAt(const Shape& shape) {
-    const std::string name = shape.name;
-    return name == "1080x2340" || name == "1170x2532";
+    return std::any_of(std::begin(kTallPhones), std::end(kTallPhones),
+                       [&](const Shape& tall) { return std::string(tall.name) == shape.name; });
 }
 
 Json::Value renderReport() {
@@ -535,7 +538,6 @@ TEST_F(ScreenTour, TheResultOutOfLivesShowsEveryHeartLost) {
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
-// The phones where pictures must stay sharp.
 class TallPhones : public ScreenShapes {};
 
 // The skeletal effects swell up to about twice their size as they play, and the double event's
@@ -580,8 +582,6 @@ TEST_P(TallPhones, GrowingEffectsStaySharpEveryFrame) {
         EXPECT_LE(most, kMostPictureMagnification);
     }
 }
-
-const Shape kTallPhones[] = {{"1080x2340", 1080, 2340}, {"1170x2532", 1170, 2532}};
 
 INSTANTIATE_TEST_SUITE_P(Phones, TallPhones, ::testing::ValuesIn(kTallPhones),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });

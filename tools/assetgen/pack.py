@@ -13,8 +13,8 @@ from .draw import denser, density
 # Pictures the game shows grown, up to about twice their design size on top of the screen's scale
 # (the explosions' rings and smoke, the shot's flash, the double event's sparks; the blade's flash
 # a little less): the denser sets draw them at this many times their density, so a tall phone shows
-# them as sharp as the rest. Skeleton regions and particles take their size in points from their own data, so the
-# extra pixels change only the sharpness; the 1x set keeps them as they are.
+# them as sharp as the rest. Skeleton regions and particles take their size in points from their
+# own data, so the extra pixels change only the sharpness; the 1x set keeps them as they are.
 GROWN = {
     "specially_effect/baozha1/skeleton.atlas": 2,
     "specially_effect/baozha2/skeleton.atlas": 2,
